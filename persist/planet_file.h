@@ -1,0 +1,34 @@
+// The planet state file: the whole world as text, one number per line, CR LF line ends.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "sim/world.h"
+
+namespace tirhan {
+
+// A file that could not be read or written: which file, where, and why (in Russian, like the rest
+// of the interface).
+struct FileError {
+    std::string fileName;
+    int line = 0;  // 1-based; 0 when no line is concerned (opening, writing)
+    std::string cause;
+
+    std::string Message() const;
+};
+
+// Writes the world to `fileName` through a temporary file beside it, which replaces the target
+// only when everything was written. Changes nothing in the world.
+std::optional<FileError> SaveWorld(const World& w, const std::string& fileName);
+
+// Stops the timer (Timer1Interval 0) and replaces the world with the file's planet. All or
+// nothing: on any error the world is left as it was (apart from the stopped timer) and the error
+// is returned. The caller restarts the timer after a load that succeeded.
+std::optional<FileError> LoadWorld(World& w, const std::string& fileName);
+
+// The 23-character float form of the file: sign or space, one digit, ".", 14 digits, "E", the
+// exponent's sign and 4 digits.
+std::string FormatFloat(Extended value);
+
+}  // namespace tirhan

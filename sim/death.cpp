@@ -1,0 +1,53 @@
+#include "sim/simulation.h"
+
+namespace tirhan {
+
+namespace {
+
+void EndWorld(World& w, WorldHost& host) {
+    w.WorldActive = 0;
+    host.ShowExtinctionNotice();
+    w.CreatureCount = 0;  // the arrays keep their one stale entry
+}
+
+void RemoveCreature(World& w, WorldHost& host, Word i) {
+    w.Creatures.erase(w.Creatures.begin() + i);
+    w.DangerFlags.erase(w.DangerFlags.begin() + i);
+    w.Contacts.Remove(i);
+    w.CreatureCount = WrapWord(w.CreatureCount - 1);
+    host.PlayCue(w.SourceDir + "Go.wav");
+}
+
+}  // namespace
+
+void KillCreature(World& w, WorldHost& host, Word index, Flag eaten) {
+    if (eaten != 0) {
+        w.Creatures[index].EatenFrame = 7;
+        return;
+    }
+    if (w.DeathCount < 60000) {
+        ++w.DeathCount;
+    }
+    if (w.CreatureCount == 1) {
+        EndWorld(w, host);
+    } else {
+        RemoveCreature(w, host, index);
+    }
+}
+
+bool AdvanceEatenAnimation(World& w, WorldHost& host, Word index) {
+    Creature& c = w.Creatures[index];
+    if (c.EatenPhase >= 1) {
+        c.EatenFrame = WrapWord(c.EatenFrame + 1);
+        c.EatenPhase = 0;
+    } else {
+        ++c.EatenPhase;
+    }
+    if (c.EatenFrame >= 14) {
+        KillCreature(w, host, index, 0);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace tirhan

@@ -1,0 +1,37 @@
+// What the simulation asks of the program around it. The desktop program shows windows and plays
+// sounds; the headless runner prints; tests record.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tirhan {
+
+struct World;
+
+class WorldHost {
+public:
+    virtual ~WorldHost() = default;
+
+    // A sound cue, by the full file name (SourceDir followed by "Food.wav", "Div.wav" or
+    // "Go.wav"). Called whether or not sound is on; the player decides.
+    virtual void PlayCue(const std::string& fileName) = 0;
+
+    // The last creature has died. WorldActive is already 0 and CreatureCount still 1: hide the
+    // main window, show "Все Чудики вымерли!" and show the window again. CreatureCount becomes 0
+    // when this returns.
+    virtual void ShowExtinctionNotice() = 0;
+
+    // The time of day has just switched (Menu.N19 holds the new state): load the three pictures
+    // of the new time of day.
+    virtual void LoadDaytimePictures(bool day) = 0;
+
+    // The tick's drawing step, run unless "Ничего не рисовать" is ticked: compose and show the
+    // scene, advancing the eaten animations and the decorative monster on the way.
+    virtual void DrawScene(World& world) = 0;
+
+    // The seed a new world takes in place of the clock's reading. Defaults to the clock.
+    virtual std::uint64_t ClockSeed();
+};
+
+}  // namespace tirhan

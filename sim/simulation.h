@@ -1,0 +1,68 @@
+// The procedures of the planet simulation. Each takes the one world by reference; those that
+// reach outside (cues, the extinction notice, pictures, drawing) also take the host.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "sim/host.h"
+#include "sim/world.h"
+
+namespace tirhan {
+
+inline constexpr int kColorCount = 48;
+using ColorCounts = std::array<Word, kColorCount>;
+
+// The program-start state: every number and flag 0, the arrays empty, the menu at its start
+// marks. Creating the main window then sets DayClock to 0 and CreaturesFeed to 1.
+World ProgramStartWorld();
+
+// --- Survival curve ---------------------------------------------------------------------------
+void UpdateSurvivalLines(World& w);
+// The whole-number survival value of a colour: 0 or 1 eaten, 80 spared, otherwise eaten with
+// chance 1/s. Signed: a colour above 47 from a file may lie below 0.
+std::int64_t SurvivalValue(const World& w, Word color);
+
+// --- Seeding ----------------------------------------------------------------------------------
+void SeedWorld(World& w, WorldHost& host, Word maxSize, const ColorCounts& counts, Word foodStock,
+               Word foodPeriod, Word foodGrowth);
+// +1 or -2 per component: random(2) + 1, negated when its rounded value is even.
+Extended FreshVelocityComponent(Random& rng);
+
+// --- The passes of a tick ---------------------------------------------------------------------
+void CollideCreatures(World& w);
+void MoveCreatures(World& w, WorldHost& host);
+void ApplySelection(World& w, WorldHost& host);
+void GrowFood(World& w);
+
+// --- Division and death -----------------------------------------------------------------------
+void DivideCreature(World& w, WorldHost& host, Word parent);
+void KillCreature(World& w, WorldHost& host, Word index, Flag eaten);
+// Advances the being-eaten animation of creature `index` by half a frame, as the creature drawing
+// does right after drawing it; removes the creature when the animation has ended. Returns true
+// when the creature was removed (the same index now holds the next creature).
+bool AdvanceEatenAnimation(World& w, WorldHost& host, Word index);
+
+// --- Decorative monster -----------------------------------------------------------------------
+struct MonsterStep {
+    bool visible = false;  // draw this pass
+    int frame = 0;         // picture 0..6
+    int x = 0;             // top-left corner x; the top is row 380
+};
+// One step of the monster's crawl (its clock, x and the reload at 0); says what to draw.
+MonsterStep AdvanceMonster(World& w);
+
+// --- Day and night ----------------------------------------------------------------------------
+// The "День" and "Ночь" commands: move the check mark and load the new pictures, unless that time
+// of day is already ticked.
+void SwitchToDay(World& w, WorldHost& host);
+void SwitchToNight(World& w, WorldHost& host);
+
+// --- The tick ---------------------------------------------------------------------------------
+// One tick: the three passes, food growth, the day clock and the drawing step.
+void RunTick(World& w, WorldHost& host);
+// The state-changing side of the drawing step without pixels: the eaten animations and, while
+// "Показывать подводный мир" and "Показывать Чудищ" are ticked, the monster's crawl.
+void AdvanceDrawnState(World& w, WorldHost& host);
+
+}  // namespace tirhan

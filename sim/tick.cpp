@@ -1,0 +1,80 @@
+#include "sim/simulation.h"
+
+namespace tirhan {
+
+void GrowFood(World& w) {
+    if (w.FoodCountdown > 0) {
+        --w.FoodCountdown;
+        return;
+    }
+    w.FoodCountdown = w.FoodPeriod;
+    if (w.FoodStock < 60000) {
+        // A growth from a hand-made file may be large; the stock stops at its 16-bit limit.
+        const unsigned grown = static_cast<unsigned>(w.FoodStock) + w.FoodGrowth;
+        w.FoodStock = static_cast<Word>(grown > 0xFFFF ? 0xFFFF : grown);
+    }
+}
+
+void SwitchToDay(World& w, WorldHost& host) {
+    if (w.Menu.N19) {
+        return;
+    }
+    w.Menu.N19 = true;
+    host.LoadDaytimePictures(true);
+}
+
+void SwitchToNight(World& w, WorldHost& host) {
+    if (!w.Menu.N19) {
+        return;
+    }
+    w.Menu.N19 = false;
+    host.LoadDaytimePictures(false);
+}
+
+namespace {
+
+void CountDayClock(World& w, WorldHost& host) {
+    ++w.DayClock;
+    if (w.DayClock > 1000) {
+        if (w.Menu.N19) {
+            SwitchToNight(w, host);
+        } else {
+            SwitchToDay(w, host);
+        }
+        w.DayClock = 0;
+    }
+}
+
+}  // namespace
+
+void RunTick(World& w, WorldHost& host) {
+    CollideCreatures(w);
+    MoveCreatures(w, host);
+    ApplySelection(w, host);
+    if (!w.Menu.N21) {
+        GrowFood(w);
+    }
+    if (w.Menu.N22) {
+        CountDayClock(w, host);
+    }
+    if (!w.Menu.N40) {
+        host.DrawScene(w);
+    }
+}
+
+void AdvanceDrawnState(World& w, WorldHost& host) {
+    if (w.WorldActive != 0) {
+        Word i = 0;
+        while (i < w.CreatureCount) {
+            if (w.Creatures[i].EatenFrame != 0 && AdvanceEatenAnimation(w, host, i)) {
+                continue;
+            }
+            ++i;
+        }
+    }
+    if (w.Menu.N5 && w.Menu.N30) {
+        AdvanceMonster(w);
+    }
+}
+
+}  // namespace tirhan
