@@ -32,17 +32,28 @@ World SeededWorld(int total) {
     return w;
 }
 
+// Each iteration runs a batch of ticks from the freshly seeded world, so the figures describe a
+// population of the stated size rather than whatever a long run leaves of it.
+constexpr int kTicksPerBatch = 20;
+
 void BM_Tick(benchmark::State& state) {
-    World w = SeededWorld(static_cast<int>(state.range(0)));
+    const World seeded = SeededWorld(static_cast<int>(state.range(0)));
     QuietHost host;
     for (auto _ : state) {
-        RunTick(w, host);
+        state.PauseTiming();
+        World w = seeded;
+        state.ResumeTiming();
+        for (int t = 0; t < kTicksPerBatch; ++t) {
+            RunTick(w, host);
+        }
+        benchmark::DoNotOptimize(w.CreatureCount);
     }
-    state.SetItemsProcessed(state.iterations());
-    state.counters["creatures_at_end"] = w.CreatureCount;
+    state.SetItemsProcessed(state.iterations() * kTicksPerBatch);
 }
 BENCHMARK(BM_Tick)->Arg(96)->Arg(480)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// The collision pass alone on a seeded world; positions do not change, so every pass after the
+// first sees the same pairs.
 void BM_CollideCreatures(benchmark::State& state) {
     World w = SeededWorld(static_cast<int>(state.range(0)));
     for (auto _ : state) {

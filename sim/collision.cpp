@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <cstring>
+#include <functional>
 
 #include "sim/simulation.h"
 
@@ -64,6 +66,105 @@ void CollidePair(World& w, std::size_t i, std::size_t j, bool close, std::uint8_
     }
 }
 
+bool IsClose(const Creature& a, const Creature& b) {
+    const std::int64_t dx = static_cast<std::int64_t>(a.X) - b.X;
+    const std::int64_t dy = static_cast<std::int64_t>(a.Y) - b.Y;
+    const std::int64_t k = static_cast<std::int64_t>(a.Size) + b.Size;
+    return 4 * (dx * dx + dy * dy) <= 9 * k * k;
+}
+
+// Every pair in pass order, testing closeness exactly in integers.
+void CollideAllPairs(World& w, std::size_t n) {
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        std::uint8_t* marks = w.Contacts.Row(i);
+        for (std::size_t j = n - 1; j > i; --j) {
+            CollidePair(w, i, j, IsClose(w.Creatures[i], w.Creatures[j]), marks[j]);
+        }
+    }
+}
+
+// Populations below this size are faster without the grid.
+constexpr std::size_t kGridMinCount = 64;
+
+// The same pass for a large population, finding the close pairs through a uniform grid whose
+// cells are at least the largest contact distance wide. Far pairs only ever have their mark
+// cleared, and bounces happen only between close pairs, so handling each row's close pairs in
+// descending order, then writing the row's marks as "close", gives exactly the all-pairs result.
+// Returns false, having changed nothing, when the population is too sparse for a grid.
+bool CollideByGrid(World& w, std::size_t n) {
+    std::int64_t minX = w.Creatures[0].X, maxX = minX;
+    std::int64_t minY = w.Creatures[0].Y, maxY = minY;
+    std::int64_t maxSize = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Creature& c = w.Creatures[i];
+        minX = std::min<std::int64_t>(minX, c.X);
+        maxX = std::max<std::int64_t>(maxX, c.X);
+        minY = std::min<std::int64_t>(minY, c.Y);
+        maxY = std::max<std::int64_t>(maxY, c.Y);
+        maxSize = std::max<std::int64_t>(maxSize, c.Size);
+    }
+    const std::int64_t cell = std::max<std::int64_t>(1, 3 * maxSize);
+    const std::int64_t cols = (maxX - minX) / cell + 1;
+    const std::int64_t rows = (maxY - minY) / cell + 1;
+    if (cols * rows > static_cast<std::int64_t>(16 * n + 4096)) {
+        return false;
+    }
+
+    auto& scratch = w.Scratch;
+    const auto cells = static_cast<std::size_t>(cols * rows);
+    scratch.cellStart.assign(cells + 1, 0);
+    scratch.cellOf.resize(n);
+    scratch.cellItems.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Creature& c = w.Creatures[i];
+        const auto index =
+            static_cast<std::uint32_t>((c.Y - minY) / cell * cols + (c.X - minX) / cell);
+        scratch.cellOf[i] = index;
+        ++scratch.cellStart[index + 1];
+    }
+    for (std::size_t k = 0; k < cells; ++k) {
+        scratch.cellStart[k + 1] += scratch.cellStart[k];
+    }
+    {
+        std::vector<std::uint32_t>& fill = scratch.close;  // reused as the insertion cursors
+        fill.assign(scratch.cellStart.begin(), scratch.cellStart.end() - 1);
+        for (std::size_t i = 0; i < n; ++i) {
+            scratch.cellItems[fill[scratch.cellOf[i]]++] = static_cast<std::uint32_t>(i);
+        }
+    }
+
+    std::vector<std::uint32_t>& close = scratch.close;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        close.clear();
+        const Creature& a = w.Creatures[i];
+        const std::int64_t cx = scratch.cellOf[i] % cols;
+        const std::int64_t cy = scratch.cellOf[i] / cols;
+        for (std::int64_t y = std::max<std::int64_t>(0, cy - 1); y <= std::min(rows - 1, cy + 1);
+             ++y) {
+            for (std::int64_t x = std::max<std::int64_t>(0, cx - 1);
+                 x <= std::min(cols - 1, cx + 1); ++x) {
+                const auto k = static_cast<std::size_t>(y * cols + x);
+                for (std::uint32_t p = scratch.cellStart[k]; p < scratch.cellStart[k + 1]; ++p) {
+                    const std::uint32_t j = scratch.cellItems[p];
+                    if (j > i && IsClose(a, w.Creatures[j])) {
+                        close.push_back(j);
+                    }
+                }
+            }
+        }
+        std::sort(close.begin(), close.end(), std::greater<>());
+        std::uint8_t* marks = w.Contacts.Row(i);
+        for (std::uint32_t j : close) {
+            CollidePair(w, i, j, true, marks[j]);
+        }
+        std::memset(marks + i + 1, 0, n - i - 1);
+        for (std::uint32_t j : close) {
+            marks[j] = 1;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void CollideCreatures(World& w) {
@@ -72,22 +173,13 @@ void CollideCreatures(World& w) {
     }
     const std::size_t n = w.CreatureCount;
     if (AllWithinExactBound(w, n)) {
-        for (std::size_t i = 0; i + 1 < n; ++i) {
-            std::uint8_t* marks = w.Contacts.Row(i);
-            const std::int64_t xi = w.Creatures[i].X;
-            const std::int64_t yi = w.Creatures[i].Y;
-            const std::int64_t si = w.Creatures[i].Size;
-            for (std::size_t j = n - 1; j > i; --j) {
-                const Creature& b = w.Creatures[j];
-                const std::int64_t dx = xi - b.X;
-                const std::int64_t dy = yi - b.Y;
-                const std::int64_t k = si + b.Size;
-                const bool close = 4 * (dx * dx + dy * dy) <= 9 * k * k;
-                CollidePair(w, i, j, close, marks[j]);
-            }
+        if (n < kGridMinCount || !CollideByGrid(w, n)) {
+            CollideAllPairs(w, n);
         }
         return;
     }
+    // Far-flung positions (only a hand-made file brings them): the distances in extended
+    // arithmetic, pair by pair.
     for (std::size_t i = 0; i + 1 < n; ++i) {
         for (std::size_t j = n - 1; j > i; --j) {
             const Creature& a = w.Creatures[i];

@@ -129,6 +129,15 @@ struct World {
     int Timer1Interval = 0;
 
     Random Rng;
+
+    // Working memory of the collision pass, kept between ticks so that the pass allocates
+    // nothing once it has seen the largest population. Holds no state of the world.
+    struct CollisionScratch {
+        std::vector<std::uint32_t> cellStart;
+        std::vector<std::uint32_t> cellItems;
+        std::vector<std::uint32_t> cellOf;
+        std::vector<std::uint32_t> close;
+    } Scratch;
 };
 
 }  // namespace tirhan
