@@ -110,56 +110,63 @@ bool CollideByGrid(World& w, std::size_t n) {
         return false;
     }
 
-    auto& scratch = w.Scratch;
+    // Bucket the creatures by cell (counting sort, index order kept within a cell) and lay out
+    // their positions and radii in that order, so that a row of three neighbouring cells is one
+    // contiguous run.
+    auto& g = w.Scratch;
     const auto cells = static_cast<std::size_t>(cols * rows);
-    scratch.cellStart.assign(cells + 1, 0);
-    scratch.cellOf.resize(n);
-    scratch.cellItems.resize(n);
+    g.cellStart.assign(cells + 1, 0);
+    g.cellOf.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const Creature& c = w.Creatures[i];
-        const auto index =
-            static_cast<std::uint32_t>((c.Y - minY) / cell * cols + (c.X - minX) / cell);
-        scratch.cellOf[i] = index;
-        ++scratch.cellStart[index + 1];
+        const auto k = static_cast<std::uint32_t>((c.Y - minY) / cell * cols + (c.X - minX) / cell);
+        g.cellOf[i] = k;
+        ++g.cellStart[k + 1];
     }
     for (std::size_t k = 0; k < cells; ++k) {
-        scratch.cellStart[k + 1] += scratch.cellStart[k];
+        g.cellStart[k + 1] += g.cellStart[k];
     }
-    {
-        std::vector<std::uint32_t>& fill = scratch.close;  // reused as the insertion cursors
-        fill.assign(scratch.cellStart.begin(), scratch.cellStart.end() - 1);
-        for (std::size_t i = 0; i < n; ++i) {
-            scratch.cellItems[fill[scratch.cellOf[i]]++] = static_cast<std::uint32_t>(i);
-        }
+    g.close.assign(g.cellStart.begin(), g.cellStart.end() - 1);  // insertion cursors
+    g.items.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Creature& c = w.Creatures[i];
+        g.items[g.close[g.cellOf[i]]++] = {static_cast<std::uint32_t>(i), c.X, c.Y, c.Size};
     }
 
-    std::vector<std::uint32_t>& close = scratch.close;
+    // One slot per creature suffices for a row's close pairs; candidates are written
+    // unconditionally and kept by advancing the count, which avoids a branch per candidate.
+    std::vector<std::uint32_t>& close = g.close;
+    close.resize(n + 1);
     for (std::size_t i = 0; i + 1 < n; ++i) {
-        close.clear();
         const Creature& a = w.Creatures[i];
-        const std::int64_t cx = scratch.cellOf[i] % cols;
-        const std::int64_t cy = scratch.cellOf[i] / cols;
+        const std::int64_t cx = g.cellOf[i] % cols;
+        const std::int64_t cy = g.cellOf[i] / cols;
+        const std::int64_t x0 = std::max<std::int64_t>(0, cx - 1);
+        const std::int64_t x1 = std::min(cols - 1, cx + 1);
+        std::size_t count = 0;
         for (std::int64_t y = std::max<std::int64_t>(0, cy - 1); y <= std::min(rows - 1, cy + 1);
              ++y) {
-            for (std::int64_t x = std::max<std::int64_t>(0, cx - 1);
-                 x <= std::min(cols - 1, cx + 1); ++x) {
-                const auto k = static_cast<std::size_t>(y * cols + x);
-                for (std::uint32_t p = scratch.cellStart[k]; p < scratch.cellStart[k + 1]; ++p) {
-                    const std::uint32_t j = scratch.cellItems[p];
-                    if (j > i && IsClose(a, w.Creatures[j])) {
-                        close.push_back(j);
-                    }
-                }
+            const std::uint32_t begin = g.cellStart[static_cast<std::size_t>(y * cols + x0)];
+            const std::uint32_t end = g.cellStart[static_cast<std::size_t>(y * cols + x1 + 1)];
+            for (std::uint32_t p = begin; p < end; ++p) {
+                const World::CollisionScratch::Item& b = g.items[p];
+                const std::int64_t dx = a.X - b.x;
+                const std::int64_t dy = a.Y - b.y;
+                const std::int64_t k = a.Size + b.size;
+                close[count] = b.index;
+                count += (b.index > i) & (4 * (dx * dx + dy * dy) <= 9 * k * k);
             }
         }
-        std::sort(close.begin(), close.end(), std::greater<>());
+        const auto first = close.begin();
+        const auto last = first + static_cast<std::ptrdiff_t>(count);
+        std::sort(first, last, std::greater<>());
         std::uint8_t* marks = w.Contacts.Row(i);
-        for (std::uint32_t j : close) {
-            CollidePair(w, i, j, true, marks[j]);
+        for (auto j = first; j != last; ++j) {
+            CollidePair(w, i, *j, true, marks[*j]);
         }
         std::memset(marks + i + 1, 0, n - i - 1);
-        for (std::uint32_t j : close) {
-            marks[j] = 1;
+        for (auto j = first; j != last; ++j) {
+            marks[*j] = 1;
         }
     }
     return true;

@@ -133,9 +133,14 @@ struct World {
     // Working memory of the collision pass, kept between ticks so that the pass allocates
     // nothing once it has seen the largest population. Holds no state of the world.
     struct CollisionScratch {
+        struct Item {
+            std::uint32_t index;
+            std::int32_t x, y;
+            std::int32_t size;
+        };
         std::vector<std::uint32_t> cellStart;
-        std::vector<std::uint32_t> cellItems;
         std::vector<std::uint32_t> cellOf;
+        std::vector<Item> items;
         std::vector<std::uint32_t> close;
     } Scratch;
 };
