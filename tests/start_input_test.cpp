@@ -28,20 +28,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Decimal.
         SyntaxCase{"0", 0}, SyntaxCase{"2", 2}, SyntaxCase{"   17", 17}, SyntaxCase{"+5", 5},
-        SyntaxCase{"-7", -7}, SyntaxCase{"  -30", -30}, SyntaxCase{"-0", 0},
-        SyntaxCase{"007", 7}, SyntaxCase{"2147483647", 2147483647},
-        SyntaxCase{"-2147483648", INT32_MIN}, SyntaxCase{"000000000002147483647", 2147483647},
-        SyntaxCase{"2147483648", std::nullopt}, SyntaxCase{"-2147483649", std::nullopt},
-        SyntaxCase{"99999999999999999999", std::nullopt},
+        SyntaxCase{"-7", -7}, SyntaxCase{"  -30", -30}, SyntaxCase{"-0", 0}, SyntaxCase{"007", 7},
+        SyntaxCase{"2147483647", 2147483647}, SyntaxCase{"-2147483648", INT32_MIN},
+        SyntaxCase{"000000000002147483647", 2147483647}, SyntaxCase{"2147483648", std::nullopt},
+        SyntaxCase{"-2147483649", std::nullopt}, SyntaxCase{"99999999999999999999", std::nullopt},
         // Hexadecimal, every prefix, both cases of digit.
-        SyntaxCase{"$C", 12}, SyntaxCase{"$c", 12}, SyntaxCase{"xff", 255},
-        SyntaxCase{"XfF", 255}, SyntaxCase{"0x10", 16}, SyntaxCase{"0X1e", 30},
-        SyntaxCase{"  $1E", 30}, SyntaxCase{"0x7FFFFFFF", 2147483647},
-        SyntaxCase{"$80000000", INT32_MIN}, SyntaxCase{"$FFFFFFFF", -1},
-        SyntaxCase{"$0000000FFFFFFFF", -1}, SyntaxCase{"$100000000", std::nullopt},
-        SyntaxCase{"0x", std::nullopt}, SyntaxCase{"$", std::nullopt},
-        SyntaxCase{"x", std::nullopt}, SyntaxCase{"$G", std::nullopt},
-        SyntaxCase{"0x1g", std::nullopt}, SyntaxCase{"00x1", std::nullopt},
+        SyntaxCase{"$C", 12}, SyntaxCase{"$c", 12}, SyntaxCase{"xff", 255}, SyntaxCase{"XfF", 255},
+        SyntaxCase{"0x10", 16}, SyntaxCase{"0X1e", 30}, SyntaxCase{"  $1E", 30},
+        SyntaxCase{"0x7FFFFFFF", 2147483647}, SyntaxCase{"$80000000", INT32_MIN},
+        SyntaxCase{"$FFFFFFFF", -1}, SyntaxCase{"$0000000FFFFFFFF", -1},
+        SyntaxCase{"$100000000", std::nullopt}, SyntaxCase{"0x", std::nullopt},
+        SyntaxCase{"$", std::nullopt}, SyntaxCase{"x", std::nullopt},
+        SyntaxCase{"$G", std::nullopt}, SyntaxCase{"0x1g", std::nullopt},
+        SyntaxCase{"00x1", std::nullopt},
         // A sign is for decimals only, and must touch its digits.
         SyntaxCase{"+$1", std::nullopt}, SyntaxCase{"-$1", std::nullopt},
         SyntaxCase{"-0x1", std::nullopt}, SyntaxCase{"- 1", std::nullopt},
@@ -118,8 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   kTooMany},
         CheckCase{"ThirtyOneFirst", [](StartFields& f) { f.counts[0] = "31"; }, kTooManyOfColour},
-        CheckCase{"ThirtyOneLast", [](StartFields& f) { f.counts[47] = "31"; },
-                  kTooManyOfColour},
+        CheckCase{"ThirtyOneLast", [](StartFields& f) { f.counts[47] = "31"; }, kTooManyOfColour},
         // -1 is 65535: the 16-bit total of the defaults wraps to 93 and passes the 480 check.
         CheckCase{"MinusOneWraps", [](StartFields& f) { f.counts[20] = "-1"; }, kTooManyOfColour},
         // 65536 is 0 as a count; with every other count 0 the world is empty.
@@ -141,8 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"FoodZero", [](StartFields& f) { f.food = "0"; }, nullptr},
         CheckCase{"FoodMinusOne", [](StartFields& f) { f.food = "-1"; }, kNegativeFood},
         // $FFFFFFFF is -1 as a signed number.
-        CheckCase{"FoodHexMinusOne", [](StartFields& f) { f.food = "$FFFFFFFF"; },
-                  kNegativeFood},
+        CheckCase{"FoodHexMinusOne", [](StartFields& f) { f.food = "$FFFFFFFF"; }, kNegativeFood},
         CheckCase{"FoodBeforeSize",
                   [](StartFields& f) {
                       f.food = "60001";

@@ -1,0 +1,495 @@
+#include "tools/runner.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "persist/planet_file.h"
+#include "sim/simulation.h"
+#include "sim/world.h"
+
+namespace tirhan {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+RunResult Sim(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    RunResult result;
+    result.code = RunTirhanSim(args, out, err);
+    result.out = out.str();
+    result.err = err.str();
+    return result;
+}
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+World LoadOrFail(const fs::path& path) {
+    World w = ProgramStartWorld();
+    const auto error = LoadWorld(w, path.string());
+    EXPECT_FALSE(error.has_value()) << (error ? error->Message() : "");
+    return w;
+}
+
+std::string Counts(const std::function<std::string(int)>& entry) {
+    std::string text;
+    for (int c = 0; c < 48; ++c) {
+        if (c > 0) {
+            text += ',';
+        }
+        text += entry(c);
+    }
+    return text;
+}
+
+// Each test works in a directory of its own, removed afterwards.
+class RunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+        for (char& c : name) {
+            if (c == '/') {
+                c = '_';
+            }
+        }
+        dir_ = fs::temp_directory_path() /
+               ("tirhan_runner_" + std::to_string(::getpid()) + "_" + name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+    // A default planet with a fixed seed, as `new` writes it.
+    std::string NewPlanet(const std::string& name, const std::string& seed = "7") {
+        const RunResult r = Sim({"new", "--out", Path(name), "--seed", seed});
+        EXPECT_EQ(r.code, 0) << r.err;
+        return Path(name);
+    }
+
+    void Save(const World& w, const std::string& path) {
+        const auto error = SaveWorld(w, path);
+        ASSERT_FALSE(error.has_value()) << error->Message();
+    }
+
+    fs::path dir_;
+};
+
+// --- Usage errors -----------------------------------------------------------------------------
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> args;  // "IN" stands for a valid planet, "OUT" for the output file
+};
+
+class RunnerUsage : public RunnerTest, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(RunnerUsage, ExitsWithTwoAndWritesNothing) {
+    const std::string in = NewPlanet("in.yelt");
+    std::vector<std::string> args = GetParam().args;
+    for (auto& arg : args) {
+        if (arg == "IN") {
+            arg = in;
+        } else if (arg == "OUT") {
+            arg = Path("out.yelt");
+        }
+    }
+    const RunResult r = Sim(args);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_FALSE(r.err.empty());
+    EXPECT_FALSE(fs::exists(Path("out.yelt")));
+}
+
+// "2,2,...,2" with 47 entries.
+std::string FortySevenCounts() {
+    std::string text = "2";
+    for (int c = 1; c < 47; ++c) {
+        text += ",2";
+    }
+    return text;
+}
+const std::string k47Counts = FortySevenCounts();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunnerUsage,
+    ::testing::Values(
+        UsageCase{"NoArguments", {}}, UsageCase{"UnknownCommand", {"grow", "--out", "OUT"}},
+        UsageCase{"NewUnknownOption", {"new", "--out", "OUT", "--colour", "3"}},
+        UsageCase{"NewRunOnlyOption", {"new", "--out", "OUT", "--ticks", "3"}},
+        UsageCase{"NewMissingOut", {"new", "--food", "5"}},
+        UsageCase{"NewOutWithoutValue", {"new", "--out"}},
+        UsageCase{"NewStrayArgument", {"new", "OUT"}},
+        UsageCase{"NewFlagWithValue", {"new", "--out", "OUT", "--strict=1"}},
+        UsageCase{"Counts47", {"new", "--out", "OUT", "--counts", k47Counts}},
+        UsageCase{"Counts49", {"new", "--out", "OUT", "--counts", k47Counts + ",2,2"}},
+        UsageCase{"CountsTrailingComma", {"new", "--out", "OUT", "--counts", k47Counts + ",2,"}},
+        UsageCase{"SeedNotANumber", {"new", "--out", "OUT", "--seed", "abc"}},
+        UsageCase{"SeedNegative", {"new", "--out", "OUT", "--seed", "-1"}},
+        UsageCase{"SeedPlus", {"new", "--out", "OUT", "--seed", "+1"}},
+        UsageCase{"SeedHex", {"new", "--out", "OUT", "--seed", "0x10"}},
+        UsageCase{"SeedSpace", {"new", "--out", "OUT", "--seed", " 1"}},
+        UsageCase{"SeedEmpty", {"new", "--out", "OUT", "--seed", ""}},
+        UsageCase{"SeedTooLarge", {"new", "--out", "OUT", "--seed", "18446744073709551616"}},
+        UsageCase{"RunMissingTicks", {"run", "IN", "--out", "OUT"}},
+        UsageCase{"RunMissingOut", {"run", "IN", "--ticks", "5"}},
+        UsageCase{"RunMissingInput", {"run", "--ticks", "5", "--out", "OUT"}},
+        UsageCase{"RunTwoInputs", {"run", "IN", "IN", "--ticks", "5", "--out", "OUT"}},
+        UsageCase{"RunTicksNegative", {"run", "IN", "--ticks", "-1", "--out", "OUT"}},
+        UsageCase{"RunTicksTrailing", {"run", "IN", "--ticks", "10x", "--out", "OUT"}},
+        UsageCase{"RunTicksHex", {"run", "IN", "--ticks", "$10", "--out", "OUT"}},
+        UsageCase{"RunTicksTooLarge",
+                  {"run", "IN", "--ticks", "99999999999999999999", "--out", "OUT"}},
+        UsageCase{"RunBadSeed", {"run", "IN", "--ticks", "1", "--out", "OUT", "--seed", "1.5"}},
+        UsageCase{"RunUnknownOption", {"run", "IN", "--ticks", "1", "--out", "OUT", "--fast"}},
+        UsageCase{"RunNewOnlyOption",
+                  {"run", "IN", "--ticks", "1", "--out", "OUT", "--food", "1"}}),
+    [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RunnerTest, HelpExplainsEveryCommandAndOption) {
+    for (const char* help : {"--help", "help"}) {
+        const RunResult r = Sim({help});
+        EXPECT_EQ(r.code, 0);
+        for (const char* word :
+             {"new", "run", "--out", "--counts", "--food", "--max-size", "--strict", "--no-strict",
+              "--seed", "--ticks", "--no-draw", "--hide-monsters"}) {
+            EXPECT_NE(r.out.find(word), std::string::npos) << help << " lacks " << word;
+        }
+    }
+    const RunResult none = Sim({});
+    EXPECT_EQ(none.code, 2);
+    EXPECT_NE(none.err.find("--hide-monsters"), std::string::npos);
+    EXPECT_TRUE(none.out.empty());
+}
+
+// --- Input refused by the start checks --------------------------------------------------------
+
+struct RefusalCase {
+    const char* name;
+    std::vector<std::string> options;
+    const char* message;
+};
+
+class RunnerRefusal : public RunnerTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RunnerRefusal, GivesTheDialogsMessageAndWritesNothing) {
+    std::vector<std::string> args = {"new", "--out", Path("out.yelt"), "--seed", "1"};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    const RunResult r = Sim(args);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(Path("out.yelt")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunnerRefusal,
+    ::testing::Values(
+        RefusalCase{"Food60001", {"--food", "60001"}, "Еды не должно быть больше 60000!"},
+        RefusalCase{"FoodMinusOne", {"--food", "-1"}, "Еды не должно быть меньше 0!"},
+        RefusalCase{"FoodEmpty", {"--food", ""}, "Неверный формат числа!"},
+        RefusalCase{
+            "Size3", {"--max-size", "3"}, "Размер чудиков не должен быть меньше 4 и больше 15!"},
+        RefusalCase{
+            "Size16", {"--max-size=16"}, "Размер чудиков не должен быть меньше 4 и больше 15!"},
+        // -1 wraps to 65535 like a dialog field: the total stays small, the colour is too many.
+        RefusalCase{"CountMinusOne",
+                    {"--counts", Counts([](int c) { return c == 9 ? "-1" : "2"; })},
+                    "Число Чудиков каждого цвета не должно превышать 30!"},
+        RefusalCase{"Count31",
+                    {"--counts", Counts([](int c) { return c == 0 ? "31" : "0"; })},
+                    "Число Чудиков каждого цвета не должно превышать 30!"},
+        RefusalCase{"Total481",
+                    {"--counts", Counts([](int c) { return c < 16    ? "30"
+                                                           : c == 16 ? "1"
+                                                                     : "0"; })},
+                    "Чудиков не должно быть больше 480!"},
+        RefusalCase{
+            "AllZero", {"--counts", Counts([](int) { return "0"; })}, "Число Чудиков равно 0!"},
+        RefusalCase{"CountTrailingSpace",
+                    {"--counts", Counts([](int c) { return c == 47 ? "2 " : "2"; })},
+                    "Неверный формат числа!"},
+        RefusalCase{"CountEmpty",
+                    {"--counts", Counts([](int c) { return c == 3 ? "" : "2"; })},
+                    "Неверный формат числа!"}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+// --- new --------------------------------------------------------------------------------------
+
+TEST_F(RunnerTest, NewWithTheSameSeedGivesTheSameBytes) {
+    const std::string a = NewPlanet("a.yelt", "12345");
+    const std::string b = NewPlanet("b.yelt", "12345");
+    const std::string c = NewPlanet("c.yelt", "12346");
+    const std::string max = NewPlanet("max.yelt", "18446744073709551615");
+    EXPECT_FALSE(ReadBytes(a).empty());
+    EXPECT_EQ(ReadBytes(a), ReadBytes(b));
+    EXPECT_NE(ReadBytes(a), ReadBytes(c));
+    EXPECT_NE(ReadBytes(a), ReadBytes(max));
+}
+
+TEST_F(RunnerTest, NewDefaultsAreTheDialogs) {
+    const RunResult r = Sim({"new", "--out", Path("p.yelt"), "--seed", "99"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("96"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(Path("p.yelt")), std::string::npos) << r.out;
+    EXPECT_TRUE(r.err.empty());
+
+    const World w = LoadOrFail(Path("p.yelt"));
+    ASSERT_EQ(w.CreatureCount, 96);
+    EXPECT_EQ(w.FoodStock, 100);
+    EXPECT_EQ(w.MaxSize, 15);
+    EXPECT_EQ(w.FoodPeriod, 50);
+    EXPECT_EQ(w.FoodGrowth, 1);
+    EXPECT_EQ(w.StrictHalving, 1);
+    EXPECT_TRUE(w.Menu.N34);
+    EXPECT_EQ(w.WorldActive, 1);
+    EXPECT_EQ(w.CreaturesFeed, 1);
+    EXPECT_EQ(w.DayClock, 0);
+    for (int i = 0; i < 96; ++i) {
+        const Creature& c = w.Creatures[static_cast<std::size_t>(i)];
+        EXPECT_EQ(c.Color, i / 2) << "creature " << i;
+        EXPECT_GE(c.Size, 7);  // strict halving with size 15: radii 7..14
+        EXPECT_LE(c.Size, 14);
+    }
+}
+
+TEST_F(RunnerTest, NewPassesTheOptionsToTheSeeding) {
+    // Counts in every syntax of the dialog: colour 0 "+1", colour 5 "$C" (12), colour 47 " 3".
+    const std::string counts = Counts([](int c) {
+        return c == 0 ? "+1" : c == 5 ? "$C" : c == 47 ? " 3" : "0";
+    });
+    const RunResult r = Sim({"new", "--out", Path("p.yelt"), "--seed", "5", "--counts", counts,
+                             "--food", "0x1F4", "--max-size", "8", "--no-strict"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const World w = LoadOrFail(Path("p.yelt"));
+    ASSERT_EQ(w.CreatureCount, 16);
+    EXPECT_EQ(w.FoodStock, 500);
+    EXPECT_EQ(w.MaxSize, 8);
+    EXPECT_EQ(w.StrictHalving, 0);
+    EXPECT_FALSE(w.Menu.N34);
+    for (std::size_t i = 0; i < 16; ++i) {
+        const Word expected = i == 0 ? 0 : i <= 12 ? 5 : 47;
+        EXPECT_EQ(w.Creatures[i].Color, expected) << "creature " << i;
+        EXPECT_GE(w.Creatures[i].Size, 1);  // without strict halving: radii 1..8
+        EXPECT_LE(w.Creatures[i].Size, 8);
+    }
+
+    // The last of --strict and --no-strict wins.
+    ASSERT_EQ(Sim({"new", "--out", Path("q.yelt"), "--seed", "5", "--no-strict", "--strict"}).code,
+              0);
+    EXPECT_EQ(LoadOrFail(Path("q.yelt")).StrictHalving, 1);
+}
+
+TEST_F(RunnerTest, UnwritableOutputIsAFileError) {
+    const std::string out = Path("missing-dir/p.yelt");
+    const RunResult made = Sim({"new", "--out", out, "--seed", "1"});
+    EXPECT_EQ(made.code, 1);
+    EXPECT_NE(made.err.find("p.yelt"), std::string::npos) << made.err;
+
+    const std::string in = NewPlanet("in.yelt");
+    const RunResult ran = Sim({"run", in, "--ticks", "3", "--out", out});
+    EXPECT_EQ(ran.code, 1);
+    EXPECT_NE(ran.err.find("p.yelt"), std::string::npos) << ran.err;
+    EXPECT_TRUE(ran.out.empty());
+}
+
+// --- run --------------------------------------------------------------------------------------
+
+TEST_F(RunnerTest, RunIsReproducible) {
+    const std::string in = NewPlanet("in.yelt");
+    auto runTo = [&](const std::string& name, std::vector<std::string> extra) {
+        std::vector<std::string> args = {"run", in, "--ticks", "1000", "--out", Path(name)};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const RunResult r = Sim(args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        return ReadBytes(Path(name));
+    };
+    const std::string seeded = runTo("a.yelt", {"--seed", "31"});
+    EXPECT_EQ(seeded, runTo("b.yelt", {"--seed", "31"}));
+    EXPECT_NE(seeded, ReadBytes(in));
+    EXPECT_NE(seeded, runTo("c.yelt", {"--seed", "32"}));
+    // Without --seed the generator starts from the program-start state every time.
+    const std::string unseeded = runTo("d.yelt", {});
+    EXPECT_EQ(unseeded, runTo("e.yelt", {}));
+}
+
+TEST_F(RunnerTest, ZeroTicksRewritesThePlanetUnchanged) {
+    const std::string in = NewPlanet("in.yelt");
+    for (const auto& extra : std::vector<std::vector<std::string>>{
+             {}, {"--seed", "3", "--no-draw", "--hide-monsters"}}) {
+        std::vector<std::string> args = {"run", in, "--ticks", "0", "--out", Path("out.yelt")};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const RunResult r = Sim(args);
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(ReadBytes(Path("out.yelt")), ReadBytes(in));
+    }
+    // The output may be the input itself.
+    ASSERT_EQ(Sim({"run", in, "--ticks", "0", "--out", in}).code, 0);
+    EXPECT_EQ(ReadBytes(in), ReadBytes(Path("out.yelt")));
+}
+
+TEST_F(RunnerTest, RunSummaryDescribesTheResult) {
+    const std::string in = NewPlanet("in.yelt");
+    const RunResult still = Sim({"run", in, "--ticks", "0", "--out", Path("still.yelt")});
+    ASSERT_EQ(still.code, 0) << still.err;
+    EXPECT_NE(still.out.find("Ticks run: 0\n"), std::string::npos) << still.out;
+    EXPECT_NE(still.out.find("Creatures: 96\n"), std::string::npos) << still.out;
+    EXPECT_NE(still.out.find("Deaths: 0\n"), std::string::npos) << still.out;
+    EXPECT_NE(still.out.find("Food on the bottom: 100\n"), std::string::npos) << still.out;
+    std::string colours;
+    for (int c = 0; c < 48; ++c) {
+        colours += " " + std::to_string(c) + "×2";
+    }
+    EXPECT_NE(still.out.find(colours + "\n"), std::string::npos) << still.out;
+
+    const RunResult moved = Sim({"run", in, "--ticks", "1000", "--out", Path("moved.yelt")});
+    ASSERT_EQ(moved.code, 0) << moved.err;
+    const World w = LoadOrFail(Path("moved.yelt"));
+    EXPECT_NE(moved.out.find("Ticks run: 1000\n"), std::string::npos) << moved.out;
+    EXPECT_NE(moved.out.find("Creatures: " + std::to_string(w.CreatureCount) + "\n"),
+              std::string::npos)
+        << moved.out;
+    EXPECT_NE(moved.out.find("Deaths: " + std::to_string(w.DeathCount) + "\n"), std::string::npos)
+        << moved.out;
+    EXPECT_NE(moved.out.find("Food on the bottom: " + std::to_string(w.FoodStock) + "\n"),
+              std::string::npos)
+        << moved.out;
+}
+
+TEST_F(RunnerTest, MissingInputIsAFileErrorNamingTheFile) {
+    const std::string missing = Path("nowhere.yelt");
+    const RunResult r = Sim({"run", missing, "--ticks", "5", "--out", Path("out.yelt")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("nowhere.yelt"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_FALSE(fs::exists(Path("out.yelt")));
+}
+
+// A creature in its being-eaten animation is removed on the 14th drawn tick; with --no-draw it
+// stays as it is.
+TEST_F(RunnerTest, NoDrawHoldsTheEatenAnimation) {
+    World w = LoadOrFail(NewPlanet("seed.yelt"));
+    w.Creatures[5].EatenFrame = 7;
+    const Creature eaten = w.Creatures[5];
+    // A creature being eaten may still be knocked by a collision; the rest of it stays put.
+    auto sameApartFromVelocity = [](const Creature& a, const Creature& b) {
+        return a.X == b.X && a.Y == b.Y && a.Color == b.Color && a.Size == b.Size &&
+               a.HungerClock == b.HungerClock && a.EatenFrame == b.EatenFrame &&
+               a.EatenPhase == b.EatenPhase;
+    };
+    Save(w, Path("in.yelt"));
+
+    ASSERT_EQ(Sim({"run", Path("in.yelt"), "--ticks", "13", "--out", Path("13.yelt")}).code, 0);
+    const World after13 = LoadOrFail(Path("13.yelt"));
+    EXPECT_EQ(after13.CreatureCount, 96);
+    EXPECT_EQ(after13.Creatures[5].EatenFrame, 13);
+
+    ASSERT_EQ(Sim({"run", Path("in.yelt"), "--ticks", "14", "--out", Path("14.yelt")}).code, 0);
+    const World after14 = LoadOrFail(Path("14.yelt"));
+    EXPECT_EQ(after14.CreatureCount, 95);
+    EXPECT_EQ(after14.DeathCount, 1);
+
+    ASSERT_EQ(
+        Sim({"run", Path("in.yelt"), "--ticks", "14", "--out", Path("held.yelt"), "--no-draw"})
+            .code,
+        0);
+    const World held = LoadOrFail(Path("held.yelt"));
+    EXPECT_EQ(held.CreatureCount, 96);
+    EXPECT_EQ(held.DeathCount, 0);
+    EXPECT_TRUE(sameApartFromVelocity(held.Creatures[5], eaten));
+}
+
+// With a survival curve of zeros every creature that reaches the danger zone is eaten: shown
+// monsters start the animation (held here by --no-draw), hidden ones remove it at once.
+TEST_F(RunnerTest, HideMonstersRemovesTheEatenAtOnce) {
+    World w = LoadOrFail(NewPlanet("seed.yelt"));
+    w.CurveLeft = 0;
+    w.CurvePeak = 0;
+    w.CurveRight = 0;
+    Save(w, Path("in.yelt"));
+
+    ASSERT_EQ(
+        Sim({"run", Path("in.yelt"), "--ticks", "600", "--out", Path("shown.yelt"), "--no-draw"})
+            .code,
+        0);
+    const World shown = LoadOrFail(Path("shown.yelt"));
+    EXPECT_EQ(shown.CreatureCount, 96);
+    EXPECT_EQ(shown.DeathCount, 0);
+    int animated = 0;
+    for (const Creature& c : shown.Creatures) {
+        animated += c.EatenFrame == 7 ? 1 : 0;
+    }
+    EXPECT_GT(animated, 0);
+
+    ASSERT_EQ(Sim({"run", Path("in.yelt"), "--ticks", "600", "--out", Path("hidden.yelt"),
+                   "--no-draw", "--hide-monsters"})
+                  .code,
+              0);
+    const World hidden = LoadOrFail(Path("hidden.yelt"));
+    EXPECT_GT(hidden.DeathCount, 0);
+    EXPECT_EQ(hidden.CreatureCount + hidden.DeathCount, 96);
+    for (const Creature& c : hidden.Creatures) {
+        EXPECT_EQ(c.EatenFrame, 0);
+    }
+}
+
+TEST_F(RunnerTest, ExtinctionIsReportedAndTheRunGoesOn) {
+    const std::string counts = Counts([](int c) { return c == 4 ? "1" : "0"; });
+    ASSERT_EQ(Sim({"new", "--out", Path("one.yelt"), "--seed", "2", "--counts", counts}).code, 0);
+    World w = LoadOrFail(Path("one.yelt"));
+    w.Creatures[0].Size = 1;
+    w.Creatures[0].HungerClock = 0;  // starves on the first turn
+    Save(w, Path("in.yelt"));
+
+    const RunResult r = Sim({"run", Path("in.yelt"), "--ticks", "40", "--out", Path("out.yelt")});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "Все Чудики вымерли!\n");
+    EXPECT_NE(r.out.find("Ticks run: 40\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Creatures: 0\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Deaths: 1\n"), std::string::npos) << r.out;
+    const World after = LoadOrFail(Path("out.yelt"));
+    EXPECT_EQ(after.CreatureCount, 0);
+    EXPECT_EQ(after.WorldActive, 0);
+    EXPECT_EQ(after.FoodStock, 101);  // food grows on the first tick, then every 51st tick
+}
+
+// --- The executable ---------------------------------------------------------------------------
+
+int ExitStatus(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(RunnerTest, ExecutableMatchesTheEntryPoint) {
+    const std::string exe = TIRHAN_SIM_EXE;
+    const std::string quiet = " >/dev/null 2>&1";
+    EXPECT_EQ(ExitStatus("'" + exe + "' new --seed 77 --out '" + Path("exe.yelt") + "'" + quiet),
+              0);
+    EXPECT_EQ(ReadBytes(Path("exe.yelt")), ReadBytes(NewPlanet("lib.yelt", "77")));
+    EXPECT_EQ(ExitStatus("'" + exe + "'" + quiet), 2);
+    EXPECT_EQ(ExitStatus("'" + exe + "' run '" + Path("none.yelt") + "' --ticks 1 --out '" +
+                         Path("o.yelt") + "'" + quiet),
+              1);
+}
+
+}  // namespace
+}  // namespace tirhan
