@@ -102,6 +102,9 @@ struct UsageCase {
     const char* name;
     std::vector<std::string> args;  // "IN" stands for a valid planet, "OUT" for the output file
 };
+void PrintTo(const UsageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RunnerUsage : public RunnerTest, public ::testing::WithParamInterface<UsageCase> {};
 
@@ -189,6 +192,9 @@ struct RefusalCase {
     std::vector<std::string> options;
     const char* message;
 };
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RunnerRefusal : public RunnerTest, public ::testing::WithParamInterface<RefusalCase> {};
 
