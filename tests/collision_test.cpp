@@ -1,0 +1,407 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "sim/simulation.h"
+#include "tests/test_support.h"
+
+namespace tirhan {
+namespace {
+
+using testing::MakeCreature;
+using testing::MakeWorld;
+using testing::SameBits;
+using testing::SameWorld;
+
+TEST(CollisionTest, NoCreatureOrASingleOneChangesNothing) {
+    World empty = MakeWorld({});
+    const World emptyBefore = empty;
+    CollideCreatures(empty);
+    EXPECT_TRUE(SameWorld(empty, emptyBefore));
+
+    World one = MakeWorld({MakeCreature(100, 100, 1, -2, 5)});
+    const World oneBefore = one;
+    CollideCreatures(one);
+    EXPECT_TRUE(SameWorld(one, oneBefore));
+}
+
+TEST(CollisionTest, InactiveWorldChangesNothing) {
+    World w = MakeWorld({MakeCreature(100, 100, 1, 0, 2), MakeCreature(105, 100, -2, 0, 2)});
+    w.WorldActive = 0;
+    const World before = w;
+    CollideCreatures(w);
+    EXPECT_TRUE(SameWorld(w, before));
+}
+
+TEST(CollisionTest, ContactDistanceCountsEquality) {
+    // Two radii of 2: contact distance 1.5 * 4 = 6.
+    World close = MakeWorld({MakeCreature(100, 100, 1, 0, 2), MakeCreature(106, 100, -2, 0, 2)});
+    CollideCreatures(close);
+    EXPECT_EQ(close.Contacts(0, 1), 1);
+    EXPECT_EQ(close.Creatures[0].VX, -2);
+    EXPECT_EQ(close.Creatures[1].VX, 1);
+
+    World apart = MakeWorld({MakeCreature(100, 100, 1, 0, 2), MakeCreature(107, 100, -2, 0, 2)});
+    apart.Contacts(0, 1) = 1;
+    CollideCreatures(apart);
+    EXPECT_EQ(apart.Contacts(0, 1), 0);
+    EXPECT_EQ(apart.Creatures[0].VX, 1);
+    EXPECT_EQ(apart.Creatures[1].VX, -2);
+}
+
+TEST(CollisionTest, HeadOnPairExchangesVelocitiesAndIsMarked) {
+    World w = MakeWorld({MakeCreature(100, 100, 1, 0, 2), MakeCreature(105, 100, -2, 0, 2)});
+    CollideCreatures(w);
+    EXPECT_EQ(w.Creatures[0].VX, -2);
+    EXPECT_EQ(w.Creatures[0].VY, 0);
+    EXPECT_EQ(w.Creatures[1].VX, 1);
+    EXPECT_EQ(w.Creatures[1].VY, 0);
+    EXPECT_EQ(w.Contacts(0, 1), 1);
+    EXPECT_EQ(w.Creatures[0].X, 100);
+    EXPECT_EQ(w.Creatures[0].Y, 100);
+    EXPECT_EQ(w.Creatures[1].X, 105);
+    EXPECT_EQ(w.Creatures[1].Y, 100);
+}
+
+TEST(CollisionTest, MotionAlongTheTangentIsKept) {
+    World w = MakeWorld({MakeCreature(100, 100, 0, 1, 2), MakeCreature(104, 100, 0, -2, 2)});
+    CollideCreatures(w);
+    EXPECT_EQ(w.Creatures[0].VX, 0);
+    EXPECT_EQ(w.Creatures[0].VY, 1);
+    EXPECT_EQ(w.Creatures[1].VX, 0);
+    EXPECT_EQ(w.Creatures[1].VY, -2);
+    EXPECT_EQ(w.Contacts(0, 1), 1);
+}
+
+TEST(CollisionTest, MarkedPairKeepsItsVelocitiesUntilItHasMovedApart) {
+    World w = MakeWorld({MakeCreature(100, 100, 1, 0, 2), MakeCreature(105, 100, -2, 0, 2)});
+    w.Contacts(0, 1) = 1;
+    CollideCreatures(w);
+    EXPECT_EQ(w.Creatures[0].VX, 1);
+    EXPECT_EQ(w.Creatures[1].VX, -2);
+    EXPECT_EQ(w.Contacts(0, 1), 1);
+
+    w.Creatures[1].X = 107;
+    CollideCreatures(w);
+    EXPECT_EQ(w.Contacts(0, 1), 0);
+    EXPECT_EQ(w.Creatures[0].VX, 1);
+    EXPECT_EQ(w.Creatures[1].VX, -2);
+
+    // Close again: the pair bounces on this meeting.
+    w.Creatures[1].X = 105;
+    CollideCreatures(w);
+    EXPECT_EQ(w.Contacts(0, 1), 1);
+    EXPECT_EQ(w.Creatures[0].VX, -2);
+    EXPECT_EQ(w.Creatures[1].VX, 1);
+}
+
+TEST(CollisionTest, OnlyTheEntriesAboveTheDiagonalAreReadAndWritten) {
+    World w = MakeWorld({MakeCreature(100, 100, 1, 0, 2), MakeCreature(105, 100, -2, 0, 2),
+                         MakeCreature(300, 300, 0, 0, 2)});
+    w.Contacts.Fill(1);
+    w.Contacts(0, 1) = 0;
+    w.Contacts(0, 2) = 0;
+    w.Contacts(1, 2) = 0;
+    CollideCreatures(w);
+    EXPECT_EQ(w.Creatures[0].VX, -2);  // bounced although [1][0] is 1
+    EXPECT_EQ(w.Contacts(0, 1), 1);
+    EXPECT_EQ(w.Contacts(0, 2), 0);
+    EXPECT_EQ(w.Contacts(1, 2), 0);
+    for (std::size_t r = 0; r < 3; ++r) {
+        for (std::size_t c = 0; c <= r; ++c) {
+            EXPECT_EQ(w.Contacts(r, c), 1) << r << "," << c;
+        }
+    }
+}
+
+TEST(CollisionTest, ACreatureBouncesTwiceInPairOrder) {
+    // Creature 0 sits between 1 (right) and 2 (left); 1 and 2 are 10 apart, not close. The pairs
+    // come as (0, 2) and then (0, 1): 0 takes 2's velocity 3, hands over 1, then takes 1's -2
+    // and hands over 3. The other order would leave 0 with 3, 1 with 1 and 2 with -2.
+    World w = MakeWorld({MakeCreature(100, 100, 1, 0, 2), MakeCreature(105, 100, -2, 0, 2),
+                         MakeCreature(95, 100, 3, 0, 2)});
+    w.Contacts(1, 2) = 1;
+    CollideCreatures(w);
+    EXPECT_EQ(w.Creatures[0].VX, -2);
+    EXPECT_EQ(w.Creatures[1].VX, 3);
+    EXPECT_EQ(w.Creatures[2].VX, 1);
+    EXPECT_EQ(w.Contacts(0, 1), 1);
+    EXPECT_EQ(w.Contacts(0, 2), 1);
+    EXPECT_EQ(w.Contacts(1, 2), 0);
+}
+
+TEST(CollisionTest, CoincidentCentresBringBothToRest) {
+    World w = MakeWorld({MakeCreature(50, 50, 1, -2, 3), MakeCreature(50, 50, -2, 1.5L, 3)});
+    CollideCreatures(w);
+    EXPECT_EQ(w.Creatures[0].VX, 0);
+    EXPECT_EQ(w.Creatures[0].VY, 0);
+    EXPECT_EQ(w.Creatures[1].VX, 0);
+    EXPECT_EQ(w.Creatures[1].VY, 0);
+    EXPECT_EQ(w.Contacts(0, 1), 1);
+}
+
+TEST(CollisionTest, CreaturesBeingEatenTakePart) {
+    World w = MakeWorld({MakeCreature(100, 100, 1, 0, 2), MakeCreature(105, 100, -2, 0, 2)});
+    w.Creatures[1].EatenFrame = 9;
+    CollideCreatures(w);
+    EXPECT_EQ(w.Creatures[0].VX, -2);
+    EXPECT_EQ(w.Creatures[1].VX, 1);
+    EXPECT_EQ(w.Creatures[1].EatenFrame, 9);
+}
+
+TEST(CollisionTest, SizesDoNotWeighTheExchange) {
+    // Radii 1 and 20 along a 3-4-5 line: the velocity along the normal is swapped whole.
+    World w = MakeWorld({MakeCreature(0, 0, 3, 4, 1), MakeCreature(3, 4, 0, 0, 20)});
+    CollideCreatures(w);
+    const Extended speed0 =
+        std::sqrt(w.Creatures[0].VX * w.Creatures[0].VX + w.Creatures[0].VY * w.Creatures[0].VY);
+    const Extended speed1 =
+        std::sqrt(w.Creatures[1].VX * w.Creatures[1].VX + w.Creatures[1].VY * w.Creatures[1].VY);
+    EXPECT_NEAR(static_cast<double>(speed0), 0, 1e-15);
+    EXPECT_NEAR(static_cast<double>(speed1), 5, 1e-15);
+}
+
+// ------------------------------------------------------------------------------------------------
+// A deliberately plain collision pass, straight from the rule: every pair in the stated order, a
+// byte matrix of its own, the distance with sqrtl, and the bounce in the order it is written.
+// The production pass must agree with it to the last bit, whatever it does to be fast.
+
+using Marks = std::vector<std::vector<std::uint8_t>>;
+
+void ReferenceCollide(std::vector<Creature>& cs, Marks& marks, int count, bool active,
+                      int& bounces) {
+    if (!active || count < 2) {
+        return;
+    }
+    const int n = count;
+    for (int i = 0; i <= n - 2; ++i) {
+        for (int j = n - 1; j >= i + 1; --j) {
+            Creature& a = cs[i];
+            Creature& b = cs[j];
+            const std::int64_t dxWhole = static_cast<std::int64_t>(a.X) - b.X;
+            const std::int64_t dyWhole = static_cast<std::int64_t>(a.Y) - b.Y;
+            const long double dx = static_cast<long double>(dxWhole);
+            const long double dy = static_cast<long double>(dyWhole);
+            const long double dx2 = dx * dx;
+            const long double dy2 = dy * dy;
+            long double d = sqrtl(dx2 + dy2);
+            const int radii = static_cast<int>(a.Size) + static_cast<int>(b.Size);
+            const long double contact = 1.5L * static_cast<long double>(radii);
+            if (d > contact) {
+                marks[i][j] = 0;
+                continue;
+            }
+            if (marks[i][j] == 1) {
+                continue;
+            }
+            const long double vxi = a.VX;
+            const long double vyi = a.VY;
+            const long double vxj = b.VX;
+            const long double vyj = b.VY;
+            if (d == 0) {
+                d = 0.1L;
+            }
+            const long double nx = dx / d;
+            const long double ny = dy / d;
+            const long double pi = ny * vyi + nx * vxi;
+            const long double ti = ny * vxi - nx * vyi;
+            const long double pj = ny * vyj + nx * vxj;
+            const long double tj = ny * vxj - nx * vyj;
+            const long double newVxi = nx * pj + ny * ti;
+            const long double newVyi = ny * pj - nx * ti;
+            const long double newVxj = nx * pi + ny * tj;
+            const long double newVyj = ny * pi - nx * tj;
+            a.VX = newVxi;
+            a.VY = newVyi;
+            b.VX = newVxj;
+            b.VY = newVyj;
+            marks[i][j] = 1;
+            ++bounces;
+        }
+    }
+}
+
+constexpr std::int32_t kLowest = -(1 << 30);
+constexpr std::int32_t kHighest = (1 << 30) - 1;
+
+std::int32_t Clamp(std::int64_t v) {
+    return static_cast<std::int32_t>(
+        std::min<std::int64_t>(std::max<std::int64_t>(v, kLowest), kHighest));
+}
+
+long double RandomVelocity(std::mt19937_64& gen) {
+    switch (gen() % 4) {
+        case 0:
+            return static_cast<long double>(static_cast<int>(gen() % 7) - 3);
+        case 1:
+            return static_cast<long double>(static_cast<int>(gen() % 25) - 12) / 4.0L;
+        case 2: {
+            // A value with a full 64-bit significand.
+            const long double unit =
+                static_cast<long double>(gen()) / 18446744073709551616.0L;  // [0, 1)
+            return (unit - 0.5L) * 6.0L;
+        }
+        default:
+            return gen() % 2 == 0 ? 1.0L : -2.0L;
+    }
+}
+
+// How a random world is laid out.
+struct Layout {
+    int minCount = 2;
+    int maxCount = 60;
+    std::int64_t spread = 0;  // side of the square the centres fall in; 0: crowded by count
+    std::int64_t baseX = 0;   // its top-left corner
+    std::int64_t baseY = 0;
+    int maxSize = 20;
+    int largeSizeOneIn = 0;  // now and then a radius of 1000..32767
+    int outlierOneIn = 0;    // now and then a centre at a corner of the whole coordinate range
+};
+
+World RandomWorld(std::mt19937_64& gen, const Layout& layout) {
+    const int n =
+        layout.minCount +
+        static_cast<int>(gen() % static_cast<std::uint64_t>(layout.maxCount - layout.minCount + 1));
+    // Crowded: about one radius of room per creature, so many pairs lie within reach.
+    const std::int64_t box = layout.spread > 0 ? layout.spread : 10 + 2 * n;
+    std::vector<Creature> cs;
+    for (int k = 0; k < n; ++k) {
+        Creature c;
+        if (k > 0 && gen() % 8 == 0) {
+            const Creature& other = cs[gen() % cs.size()];  // coincident centres now and then
+            c.X = other.X;
+            c.Y = other.Y;
+        } else {
+            c.X = Clamp(layout.baseX + static_cast<std::int64_t>(gen() % box));
+            c.Y = Clamp(layout.baseY + static_cast<std::int64_t>(gen() % box));
+        }
+        if (layout.outlierOneIn > 0 && gen() % layout.outlierOneIn == 0) {
+            // Differences near 2^31 and squares near 2^62.
+            c.X = gen() % 2 == 0 ? kLowest : kHighest;
+            c.Y = gen() % 2 == 0 ? kLowest : kHighest;
+        }
+        c.VX = RandomVelocity(gen);
+        c.VY = RandomVelocity(gen);
+        c.Size = static_cast<Word>(gen() % static_cast<std::uint64_t>(layout.maxSize + 1));
+        if (layout.largeSizeOneIn > 0 && gen() % layout.largeSizeOneIn == 0) {
+            c.Size = static_cast<Word>(1000 + gen() % 31768);
+        }
+        c.Color = static_cast<Word>(gen() % 48);
+        c.HungerClock = static_cast<Word>(gen() % 2001);
+        c.EatenFrame = gen() % 10 == 0 ? 7 + gen() % 7 : 0;
+        cs.push_back(c);
+    }
+    World w = MakeWorld(cs);
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < n; ++c) {
+            w.Contacts(r, c) = static_cast<std::uint8_t>(gen() % 2);
+        }
+    }
+    return w;
+}
+
+// Runs the production pass and the reference side by side for a few ticks, nudging every centre
+// a little between ticks, and demands the same bytes throughout.
+void ExpectSameAsReference(World w, std::mt19937_64& gen, int ticks, int label, int& bounces) {
+    const int n = w.CreatureCount;
+    std::vector<Creature> ref = w.Creatures;
+    Marks marks(n, std::vector<std::uint8_t>(n));
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < n; ++c) {
+            marks[r][c] = w.Contacts(r, c);
+        }
+    }
+    for (int tick = 0; tick < ticks; ++tick) {
+        CollideCreatures(w);
+        ReferenceCollide(ref, marks, n, true, bounces);
+        ASSERT_EQ(w.CreatureCount, n);
+        ASSERT_EQ(w.Contacts.Size(), static_cast<std::size_t>(n));
+        for (int k = 0; k < n; ++k) {
+            const Creature& got = w.Creatures[k];
+            const Creature& want = ref[k];
+            ASSERT_TRUE(std::memcmp(&got.VX, &want.VX, 10) == 0)
+                << "world " << label << " tick " << tick << " creature " << k << " VX "
+                << static_cast<double>(got.VX) << " vs " << static_cast<double>(want.VX);
+            ASSERT_TRUE(std::memcmp(&got.VY, &want.VY, 10) == 0)
+                << "world " << label << " tick " << tick << " creature " << k << " VY "
+                << static_cast<double>(got.VY) << " vs " << static_cast<double>(want.VY);
+            ASSERT_TRUE(testing::SameCreature(got, want))
+                << "world " << label << " tick " << tick << " creature " << k;
+        }
+        for (int r = 0; r < n; ++r) {
+            for (int c = 0; c < n; ++c) {
+                ASSERT_EQ(w.Contacts(r, c), marks[r][c])
+                    << "world " << label << " tick " << tick << " mark " << r << "," << c;
+            }
+        }
+        for (int k = 0; k < n; ++k) {
+            const std::int64_t ddx = static_cast<std::int64_t>(gen() % 7) - 3;
+            const std::int64_t ddy = static_cast<std::int64_t>(gen() % 7) - 3;
+            w.Creatures[k].X = Clamp(w.Creatures[k].X + ddx);
+            w.Creatures[k].Y = Clamp(w.Creatures[k].Y + ddy);
+            ref[k].X = w.Creatures[k].X;
+            ref[k].Y = w.Creatures[k].Y;
+        }
+    }
+}
+
+TEST(CollisionDifferentialTest, SmallCrowdedWorldsAgreeBitForBitWithThePlainReference) {
+    std::mt19937_64 gen(20240601);
+    int bounces = 0;
+    for (int worldIndex = 0; worldIndex < 400; ++worldIndex) {
+        Layout layout;
+        if (worldIndex % 7 == 3) {
+            layout.largeSizeOneIn = 6;
+        }
+        if (worldIndex % 10 == 9) {
+            // Huge coordinates: a crowd in a corner of the range, and a few at its corners.
+            layout.baseX = gen() % 2 == 0 ? kLowest : kHighest - 200;
+            layout.baseY = gen() % 2 == 0 ? kLowest : kHighest - 200;
+            layout.outlierOneIn = 10;
+        }
+        ExpectSameAsReference(RandomWorld(gen, layout), gen, 6, worldIndex, bounces);
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+    EXPECT_GT(bounces, 5000);  // crowded enough to exercise the bounce a great deal
+}
+
+TEST(CollisionDifferentialTest, LargeAndSparseWorldsAgreeBitForBitWithThePlainReference) {
+    std::mt19937_64 gen(777);
+    int bounces = 0;
+    const Layout layouts[] = {
+        // Crowded populations in the scene.
+        {64, 300, 0, 100, 100, 20, 0, 0},
+        {64, 300, 400, 0, 0, 15, 0, 0},
+        // Radius 0 everywhere: only coincident centres touch.
+        {64, 200, 12, 0, 0, 0, 0, 0},
+        // A few very large creatures among small ones.
+        {64, 200, 600, 0, 0, 10, 25, 0},
+        // Scattered far and wide, a crowd here and there by chance.
+        {64, 200, 100000, -50000, -50000, 20, 0, 0},
+        // Around the edge of a million pixels, and beyond.
+        {64, 200, 300, (1 << 20) - 150, -(1 << 20) - 150, 20, 0, 0},
+        {64, 160, 300, 0, 0, 20, 0, 40},
+        // Negative coordinates.
+        {64, 250, 350, -2000, -1000, 20, 0, 0},
+    };
+    int label = 0;
+    for (const Layout& layout : layouts) {
+        for (int k = 0; k < 5; ++k, ++label) {
+            ExpectSameAsReference(RandomWorld(gen, layout), gen, 4, label, bounces);
+            if (HasFatalFailure()) {
+                return;
+            }
+        }
+    }
+    EXPECT_GT(bounces, 5000);
+}
+
+}  // namespace
+}  // namespace tirhan

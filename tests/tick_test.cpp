@@ -1,0 +1,414 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sim/simulation.h"
+#include "tests/test_support.h"
+
+namespace tirhan {
+namespace {
+
+using testing::kGoCue;
+using testing::MakeCreature;
+using testing::MakeWorld;
+using testing::RecordingHost;
+using testing::SameWorld;
+
+// --- Food growth --------------------------------------------------------------------------------
+
+TEST(GrowFoodTest, CountdownAtZeroGrowsAndReloads) {
+    World w = MakeWorld({});
+    w.FoodCountdown = 0;
+    w.FoodPeriod = 50;
+    w.FoodGrowth = 1;
+    w.FoodStock = 10;
+    GrowFood(w);
+    EXPECT_EQ(w.FoodStock, 11);
+    EXPECT_EQ(w.FoodCountdown, 50);
+    GrowFood(w);
+    EXPECT_EQ(w.FoodStock, 11);
+    EXPECT_EQ(w.FoodCountdown, 49);
+}
+
+TEST(GrowFoodTest, GrowsOnceEveryPeriodPlusOneTicks) {
+    World w = MakeWorld({});
+    w.FoodPeriod = 50;
+    w.FoodGrowth = 1;
+    std::vector<int> growthTicks;
+    for (int tick = 1; tick <= 160; ++tick) {
+        const Word before = w.FoodStock;
+        GrowFood(w);
+        if (w.FoodStock != before) {
+            growthTicks.push_back(tick);
+        }
+    }
+    EXPECT_EQ(growthTicks, (std::vector<int>{1, 52, 103, 154}));
+}
+
+TEST(GrowFoodTest, PeriodZeroGrowsOnEveryTickUpTo60000) {
+    World w = MakeWorld({});
+    w.FoodPeriod = 0;
+    w.FoodGrowth = 1;
+    w.FoodStock = 59990;
+    for (int tick = 1; tick <= 10; ++tick) {
+        GrowFood(w);
+        EXPECT_EQ(w.FoodStock, 59990 + tick);
+    }
+    for (int tick = 0; tick < 5; ++tick) {
+        GrowFood(w);
+        EXPECT_EQ(w.FoodStock, 60000);
+    }
+}
+
+TEST(GrowFoodTest, TheCapIsTestedBeforeTheAddition) {
+    struct Case {
+        Word stock, growth, after;
+    };
+    const Case cases[] = {
+        {59999, 1, 60000},    {60000, 1, 60000},    {59999, 5, 60004},
+        {59999, 5535, 65534}, {59999, 5536, 65535}, {59999, 10000, 65535},  // stops at 65535
+        {0, 65535, 65535},    {60001, 3, 60001},
+    };
+    for (const Case& cs : cases) {
+        World w = MakeWorld({});
+        w.FoodStock = cs.stock;
+        w.FoodGrowth = cs.growth;
+        GrowFood(w);
+        EXPECT_EQ(w.FoodStock, cs.after) << cs.stock << " + " << cs.growth;
+    }
+}
+
+// --- The tick -----------------------------------------------------------------------------------
+
+// A world with nobody in it: the tick then only grows food, counts the day and draws.
+World EmptyWorld() {
+    World w = MakeWorld({});
+    w.WorldActive = 0;
+    return w;
+}
+
+TEST(TickTest, FoodDoesNotGrowWhileFrozenAndResumesWhereItStopped) {
+    World w = EmptyWorld();
+    w.FoodCountdown = 3;
+    w.FoodStock = 5;
+    w.Menu.N21 = true;
+    RecordingHost host(&w);
+    for (int k = 0; k < 10; ++k) {
+        RunTick(w, host);
+    }
+    EXPECT_EQ(w.FoodCountdown, 3);
+    EXPECT_EQ(w.FoodStock, 5);
+    w.Menu.N21 = false;
+    RunTick(w, host);
+    EXPECT_EQ(w.FoodCountdown, 2);
+    RunTick(w, host);
+    RunTick(w, host);
+    RunTick(w, host);
+    EXPECT_EQ(w.FoodStock, 6);
+    EXPECT_EQ(w.FoodCountdown, w.FoodPeriod);
+}
+
+TEST(TickTest, DayAndNightSwitchOnThe1001stCountedTick) {
+    for (bool day : {false, true}) {
+        World w = EmptyWorld();
+        w.Menu.N19 = day;
+        w.DayClock = 0;
+        RecordingHost host(&w);
+        for (int k = 1; k <= 1000; ++k) {
+            RunTick(w, host);
+        }
+        EXPECT_EQ(w.DayClock, 1000);
+        EXPECT_TRUE(host.pictureLoads.empty());
+        EXPECT_EQ(w.Menu.N19, day);
+        RunTick(w, host);
+        EXPECT_EQ(w.DayClock, 0);
+        EXPECT_EQ(w.Menu.N19, !day);
+        EXPECT_EQ(host.pictureLoads, std::vector<bool>{!day});
+        // And back again after another 1001.
+        for (int k = 1; k <= 1001; ++k) {
+            RunTick(w, host);
+        }
+        EXPECT_EQ(w.Menu.N19, day);
+        EXPECT_EQ(host.pictureLoads, (std::vector<bool>{!day, day}));
+    }
+}
+
+TEST(TickTest, DayClockAbove1000SwitchesOnTheFirstTick) {
+    World w = EmptyWorld();
+    w.DayClock = 5000;
+    w.Menu.N19 = false;
+    RecordingHost host(&w);
+    RunTick(w, host);
+    EXPECT_EQ(w.DayClock, 0);
+    EXPECT_TRUE(w.Menu.N19);
+    EXPECT_EQ(host.pictureLoads, std::vector<bool>{true});
+}
+
+TEST(TickTest, DayClockKeepsItsCountWhileStopped) {
+    World w = EmptyWorld();
+    w.DayClock = 700;
+    w.Menu.N22 = false;
+    RecordingHost host(&w);
+    for (int k = 0; k < 2000; ++k) {
+        RunTick(w, host);
+    }
+    EXPECT_EQ(w.DayClock, 700);
+    EXPECT_TRUE(host.pictureLoads.empty());
+    w.Menu.N22 = true;
+    for (int k = 0; k < 300; ++k) {
+        RunTick(w, host);
+    }
+    EXPECT_EQ(w.DayClock, 1000);
+    RunTick(w, host);
+    EXPECT_EQ(w.DayClock, 0);
+    EXPECT_EQ(host.pictureLoads.size(), 1u);
+}
+
+TEST(TickTest, SwitchingToTheTickedTimeOfDayDoesNothing) {
+    World w = EmptyWorld();
+    RecordingHost host(&w);
+    w.Menu.N19 = true;
+    SwitchToDay(w, host);
+    EXPECT_TRUE(w.Menu.N19);
+    EXPECT_TRUE(host.pictureLoads.empty());
+    SwitchToNight(w, host);
+    EXPECT_FALSE(w.Menu.N19);
+    EXPECT_TRUE(w.Menu.N20());
+    SwitchToNight(w, host);
+    EXPECT_EQ(host.pictureLoads, std::vector<bool>{false});
+    SwitchToDay(w, host);
+    EXPECT_TRUE(w.Menu.N19);
+    EXPECT_EQ(host.pictureLoads, (std::vector<bool>{false, true}));
+}
+
+TEST(TickTest, NothingIsDrawnWhileDrawingIsOff) {
+    World w = EmptyWorld();
+    RecordingHost host(&w);
+    RunTick(w, host);
+    EXPECT_EQ(host.drawSceneCalls, 1);
+    w.Menu.N40 = true;
+    RunTick(w, host);
+    RunTick(w, host);
+    EXPECT_EQ(host.drawSceneCalls, 1);
+}
+
+TEST(TickTest, TheSceneIsDrawnLastAfterFoodAndDay) {
+    World w = EmptyWorld();
+    w.FoodStock = 7;
+    w.FoodCountdown = 0;
+    w.DayClock = 1000;
+    RecordingHost host(&w);
+    Word foodSeen = 0;
+    Word daySeen = 1;
+    bool loadedBeforeDraw = false;
+    host.onDraw = [&](World& drawn) {
+        foodSeen = drawn.FoodStock;
+        daySeen = drawn.DayClock;
+        loadedBeforeDraw = !host.pictureLoads.empty();
+    };
+    RunTick(w, host);
+    EXPECT_EQ(foodSeen, 8);
+    EXPECT_EQ(daySeen, 0);
+    EXPECT_TRUE(loadedBeforeDraw);
+}
+
+TEST(TickTest, InactiveWorldKeepsItsPopulationButFoodGrows) {
+    // Creatures that would starve, bounce, be eaten and divide if the world were running.
+    World w = MakeWorld({MakeCreature(100, 450, 1, 1, 1, 0, 0), MakeCreature(103, 450, -2, 1, 1),
+                         MakeCreature(300, 300, 1, 1, 15)});
+    w.DangerFlags[2] = 1;
+    testing::SetCurve(w, 0, 0, 0, 23);
+    w.WorldActive = 0;
+    w.FoodCountdown = 0;
+    w.FoodStock = 3;
+    World want = w;
+    RecordingHost host(&w);
+    RunTick(w, host);
+    want.FoodStock = 4;
+    want.FoodCountdown = want.FoodPeriod;
+    want.DayClock = 1;
+    EXPECT_TRUE(SameWorld(w, want));
+    EXPECT_EQ(host.drawSceneCalls, 1);
+    EXPECT_TRUE(host.cues.empty());
+}
+
+TEST(TickTest, PassesRunCollideMoveSelect) {
+    // Head-on pair: the bounce comes before the move, so each moves with the other's velocity.
+    // Creature 2 just above the danger zone reaches it in this tick's move and is flagged by the
+    // selection that follows.
+    World w = MakeWorld({MakeCreature(100, 100, 1, 0, 2), MakeCreature(105, 100, -2, 0, 2),
+                         MakeCreature(300, 444, 0, 1, 5)});
+    testing::SetCurve(w, 80, 80, 80, 23);
+    RecordingHost host(&w);
+    RunTick(w, host);
+    EXPECT_EQ(w.Creatures[0].X, 98);
+    EXPECT_EQ(w.Creatures[1].X, 106);
+    EXPECT_EQ(w.Creatures[2].Y, 445);
+    EXPECT_EQ(w.DangerFlags[2], 1);
+}
+
+TEST(TickTest, EatenAnimationRunsOnlyWhileDrawn) {
+    World w = MakeWorld({MakeCreature(300, 450, 0, 0, 5), MakeCreature(300, 200, 0, 0, 5)});
+    testing::SetCurve(w, 0, 0, 0, 23);
+    w.Menu.N30 = true;
+    RecordingHost host(&w);
+    host.advanceWhenDrawing = true;
+    RunTick(w, host);  // eaten, and its first frame drawn in the same tick
+    EXPECT_EQ(w.Creatures[0].EatenFrame, 7);
+    EXPECT_EQ(w.Creatures[0].EatenPhase, 1);
+    RunTick(w, host);
+    EXPECT_EQ(w.Creatures[0].EatenFrame, 8);
+
+    w.Menu.N40 = true;
+    for (int k = 0; k < 50; ++k) {
+        RunTick(w, host);
+    }
+    EXPECT_EQ(w.CreatureCount, 2);
+    EXPECT_EQ(w.Creatures[0].EatenFrame, 8);
+    EXPECT_EQ(w.Creatures[0].X, 300);
+    EXPECT_EQ(w.Creatures[0].Y, 450);
+
+    w.Menu.N40 = false;
+    for (int k = 0; k < 11; ++k) {
+        RunTick(w, host);
+    }
+    EXPECT_EQ(w.CreatureCount, 2);
+    EXPECT_EQ(w.Creatures[0].EatenFrame, 13);
+    EXPECT_EQ(w.Creatures[0].EatenPhase, 1);
+    EXPECT_EQ(w.DeathCount, 0);
+    RunTick(w, host);  // the 14th drawing pass
+    EXPECT_EQ(w.CreatureCount, 1);
+    EXPECT_EQ(w.DeathCount, 1);
+    EXPECT_EQ(host.CueFiles(), std::vector<std::string>{kGoCue});
+}
+
+TEST(TickTest, NestedTicksDuringTheExtinctionNoticeOnlyGrowFoodCountAndDraw) {
+    // The last creature starves in the motion pass; while its notice is open, two ticks run.
+    World w = MakeWorld({MakeCreature(300, 200, 0, 0, 1, 0, 0)});
+    w.FoodPeriod = 0;
+    w.FoodStock = 10;
+    w.DayClock = 0;
+    RecordingHost host(&w);
+    int nestedCountSeen = -1;
+    host.onNotice = [&](World& nested) {
+        RunTick(nested, host);
+        RunTick(nested, host);
+        nestedCountSeen = nested.CreatureCount;
+    };
+    RunTick(w, host);
+    EXPECT_EQ(nestedCountSeen, 1);
+    EXPECT_EQ(w.CreatureCount, 0);
+    EXPECT_EQ(w.WorldActive, 0);
+    EXPECT_EQ(w.DeathCount, 1);
+    EXPECT_EQ(w.FoodStock, 13);  // two nested growths, then the outer tick's own
+    EXPECT_EQ(w.DayClock, 3);
+    EXPECT_EQ(host.drawSceneCalls, 3);
+    EXPECT_EQ(host.notices.size(), 1u);
+}
+
+// --- The decorative monster ---------------------------------------------------------------------
+
+TEST(MonsterTest, ClockThirtyOneBecomesThirtyAndShowsFrameSix) {
+    World w = MakeWorld({});
+    w.MonsterClock = 31;
+    w.MonsterX = 100;
+    const MonsterStep step = AdvanceMonster(w);
+    EXPECT_EQ(w.MonsterClock, 30);
+    EXPECT_EQ(w.MonsterX, 104);
+    EXPECT_TRUE(step.visible);
+    EXPECT_EQ(step.frame, 6);
+    EXPECT_EQ(step.x, 104);
+}
+
+TEST(MonsterTest, ClockOneShowsFrameZeroThenReloads) {
+    World w = MakeWorld({});
+    w.MonsterClock = 1;
+    w.MonsterX = 200;
+    Random replay = w.Rng;
+    const Word newX = static_cast<Word>(replay.Below(590));
+    const MonsterStep step = AdvanceMonster(w);
+    EXPECT_TRUE(step.visible);
+    EXPECT_EQ(step.frame, 0);
+    EXPECT_EQ(step.x, 204);
+    EXPECT_EQ(w.MonsterX, newX);
+    EXPECT_EQ(w.MonsterClock, 100);
+    EXPECT_EQ(w.Rng.State(), replay.State());
+}
+
+TEST(MonsterTest, HiddenAboveThirtyAndZeroWrapsTo65535) {
+    World w = MakeWorld({});
+    w.MonsterClock = 50;
+    w.MonsterX = 7;
+    const std::uint64_t state = w.Rng.State();
+    EXPECT_FALSE(AdvanceMonster(w).visible);
+    EXPECT_EQ(w.MonsterClock, 49);
+    EXPECT_EQ(w.MonsterX, 7);
+
+    w.MonsterClock = 0;
+    EXPECT_FALSE(AdvanceMonster(w).visible);
+    EXPECT_EQ(w.MonsterClock, 65535);
+    EXPECT_EQ(w.MonsterX, 7);
+    EXPECT_EQ(w.Rng.State(), state);
+}
+
+TEST(MonsterTest, XWrapsAsASixteenBitNumber) {
+    World w = MakeWorld({});
+    w.MonsterClock = 20;
+    w.MonsterX = 65534;
+    const MonsterStep step = AdvanceMonster(w);
+    EXPECT_EQ(w.MonsterX, 2);
+    EXPECT_EQ(step.x, 2);
+}
+
+TEST(MonsterTest, OneCycleHides69PassesAndShows31) {
+    World w = MakeWorld({});
+    w.MonsterClock = 100;
+    w.MonsterX = 10;
+    std::vector<int> frames;
+    int hidden = 0;
+    int lastX = 0;
+    for (int pass = 0; pass < 100; ++pass) {
+        const MonsterStep step = AdvanceMonster(w);
+        if (step.visible) {
+            frames.push_back(step.frame);
+            lastX = step.x;
+        } else {
+            ++hidden;
+        }
+    }
+    EXPECT_EQ(hidden, 69);
+    ASSERT_EQ(frames.size(), 31u);
+    EXPECT_EQ(frames[0], 6);
+    for (int k = 1; k <= 30; ++k) {
+        EXPECT_EQ(frames[k], 5 - (k - 1) / 5) << k;
+    }
+    EXPECT_EQ(lastX, 10 + 124);
+    EXPECT_EQ(w.MonsterClock, 100);
+    EXPECT_LT(w.MonsterX, 590);
+}
+
+TEST(MonsterTest, CrawlsOnlyWithTheUnderwaterWorldAndTheMonstersShown) {
+    struct Case {
+        bool n5, n30, moves;
+    };
+    for (const Case cs : {Case{false, false, false}, Case{true, false, false},
+                          Case{false, true, false}, Case{true, true, true}}) {
+        for (Flag active : {Flag{0}, Flag{1}}) {
+            World w = MakeWorld({});
+            w.WorldActive = active;
+            w.Menu.N5 = cs.n5;
+            w.Menu.N30 = cs.n30;
+            w.MonsterClock = 31;
+            w.MonsterX = 40;
+            RecordingHost host(&w);
+            AdvanceDrawnState(w, host);
+            EXPECT_EQ(w.MonsterClock, cs.moves ? 30 : 31) << cs.n5 << cs.n30 << +active;
+            EXPECT_EQ(w.MonsterX, cs.moves ? 44 : 40) << cs.n5 << cs.n30 << +active;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tirhan
