@@ -183,6 +183,9 @@ struct MutationCase {
     int lo;
     int hi;
 };
+void PrintTo(const MutationCase& c, std::ostream* os) {
+    *os << "amplitude " << c.amplitude << ", colour " << c.color;
+}
 
 class MutationRangeTest : public ::testing::TestWithParam<MutationCase> {};
 

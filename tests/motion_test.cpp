@@ -110,6 +110,9 @@ struct WallCase {
     std::int32_t x, y;  // after the turn
     Extended vx, vy;
 };
+void PrintTo(const WallCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MotionWallTest : public ::testing::TestWithParam<WallCase> {};
 

@@ -262,6 +262,9 @@ struct RadiusCase {
     Word lo;
     Word hi;
 };
+void PrintTo(const RadiusCase& c, std::ostream* os) {
+    *os << "max size " << c.maxSize << (c.strict ? ", strict" : ", not strict");
+}
 
 class SeedingRadiusTest : public ::testing::TestWithParam<RadiusCase> {};
 

@@ -15,6 +15,9 @@ struct SyntaxCase {
     const char* text;
     std::optional<std::int32_t> expected;  // nullopt: not a number
 };
+void PrintTo(const SyntaxCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
 
 class WholeNumberSyntax : public ::testing::TestWithParam<SyntaxCase> {};
 
@@ -82,6 +85,9 @@ struct CheckCase {
     std::function<void(StartFields&)> edit;  // applied to the default fields
     const char* message;                     // nullptr: every check passes
 };
+void PrintTo(const CheckCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StartChecks : public ::testing::TestWithParam<CheckCase> {};
 
