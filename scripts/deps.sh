@@ -3,7 +3,9 @@
 # is missing. Uses sudo when not run as root.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev)
+# Qt 6 Gui and Multimedia; QMediaPlayer needs both GStreamer plug-in sets at run time.
+packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev
+  qt6-base-dev qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
 
 missing=()
 for p in "${packages[@]}"; do

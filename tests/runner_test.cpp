@@ -499,3 +499,77 @@ TEST_F(RunnerTest, ExecutableMatchesTheEntryPoint) {
 
 }  // namespace
 }  // namespace tirhan
+
+namespace tirhan {
+namespace {
+
+// --- render -----------------------------------------------------------------------------------
+
+struct BitmapInfo {
+    long width = 0;
+    long height = 0;
+    int bits = 0;
+};
+
+BitmapInfo ReadBitmapHeader(const std::string& bytes) {
+    auto le = [&](std::size_t offset, int size) {
+        long value = 0;
+        for (int k = size - 1; k >= 0; --k) {
+            value = value << 8 | static_cast<unsigned char>(bytes[offset + k]);
+        }
+        return value;
+    };
+    if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0) {
+        return {};
+    }
+    return {le(18, 4), le(22, 4), static_cast<int>(le(28, 2))};
+}
+
+TEST_F(RunnerTest, RenderWritesTheSceneAsA24BitBitmap) {
+    const std::string in = NewPlanet("in.yelt");
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{},
+          {"--underwater", "--danger-line", "--day", "--palette"},
+          {"--underwater", "--hide-monsters"}}) {
+        std::vector<std::string> args = {"render", in, "--out", Path("scene.bmp")};
+        args.insert(args.end(), options.begin(), options.end());
+        const RunResult r = Sim(args);
+        ASSERT_EQ(r.code, 0) << r.err;
+        const BitmapInfo info = ReadBitmapHeader(ReadBytes(Path("scene.bmp")));
+        EXPECT_EQ(info.width, 639);
+        EXPECT_EQ(info.height, 461);
+        EXPECT_EQ(info.bits, 24);
+    }
+}
+
+TEST_F(RunnerTest, RenderDrawsPlanetsWithOutOfRangeFields) {
+    World w = LoadOrFail(NewPlanet("in.yelt"));
+    w.Creatures[0].Color = 65535;
+    w.Creatures[1].EatenFrame = 40;
+    w.Creatures[2].EatenFrame = 3;
+    w.Creatures[3].Size = 300;
+    w.Creatures[4].X = -2000000000;
+    w.MaxSize = 0;
+    w.MonsterClock = 2;
+    w.MonsterX = 65534;
+    Save(w, Path("odd.yelt"));
+    const RunResult r = Sim(
+        {"render", Path("odd.yelt"), "--out", Path("odd.bmp"), "--underwater", "--danger-line"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(ReadBitmapHeader(ReadBytes(Path("odd.bmp"))).width, 639);
+}
+
+TEST_F(RunnerTest, RenderReportsFilesItCannotReadOrWrite) {
+    const std::string in = NewPlanet("in.yelt");
+    const RunResult missing = Sim({"render", Path("none.yelt"), "--out", Path("a.bmp")});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.err.find("none.yelt"), std::string::npos) << missing.err;
+    const RunResult unwritable = Sim({"render", in, "--out", Path("no/such/dir/a.bmp")});
+    EXPECT_EQ(unwritable.code, 1);
+    EXPECT_NE(unwritable.err.find("a.bmp"), std::string::npos) << unwritable.err;
+    EXPECT_EQ(Sim({"render", in}).code, 2);
+    EXPECT_EQ(Sim({"render", in, "--out", Path("a.bmp"), "--ticks", "3"}).code, 2);
+}
+
+}  // namespace
+}  // namespace tirhan

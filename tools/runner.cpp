@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -11,7 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include <QGuiApplication>
+#include <filesystem>
+
 #include "persist/planet_file.h"
+#include "scene/asset_folder.h"
+#include "scene/scene.h"
 #include "sim/host.h"
 #include "sim/simulation.h"
 #include "sim/start_input.h"
@@ -28,6 +34,8 @@ constexpr std::string_view kUsage =
   tirhan-sim new --out FILE [--counts C0,...,C47] [--food F] [--max-size M]
                  [--strict | --no-strict] [--seed S]
   tirhan-sim run FILE --ticks N --out FILE [--seed S] [--no-draw] [--hide-monsters]
+  tirhan-sim render FILE --out PICTURE.bmp [--underwater] [--danger-line] [--hide-monsters]
+                 [--day] [--palette]
   tirhan-sim help | --help
 
 Commands:
@@ -35,6 +43,9 @@ Commands:
         Every number is checked with the dialog's rules and refused with its messages.
   run   Load a planet file, run it for N ticks and write the result to a planet file; then print
         a short summary (ticks, creatures, deaths, food, creatures per colour).
+  render
+        Load a planet file, compose one scene of it as the program's window does and write the
+        639 x 461 picture as a 24-bit Windows bitmap. Needs no display.
   help  Show this text.
 
 Options of new:
@@ -62,7 +73,19 @@ Options of run:
   --hide-monsters     Run as with "Показывать Чудищ" unticked: eaten creatures are removed at
                       once instead of after the monster's animation.
 
-Exit status: 0 success, 1 a planet file could not be loaded or saved, 2 a usage error or input
+Options of render:
+  FILE                The planet file to load (required).
+  --out PICTURE.bmp   The bitmap to write (required).
+  --underwater        Tick "Показывать подводный мир" (a planet saved with it ticked has it
+                      ticked anyway): the ground, the monster and the danger line are shown,
+                      the lowest water band is not.
+  --danger-line       Tick "Показывать зону опасности" (drawn with the underwater world).
+  --hide-monsters     Untick "Показывать Чудищ".
+  --day               Use the day pictures (the night ones otherwise).
+  --palette           Show the palette strip at the top left.
+  The pictures come from the asset folder Source/ beside the program.
+
+Exit status: 0 success, 1 a file could not be loaded or saved, 2 a usage error or input
 that the start checks refuse. Messages go to the standard error.
 )";
 
@@ -420,6 +443,86 @@ int RunRun(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return kExitOk;
 }
 
+int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const ParsedOptions parsed = ParseOptions(args, 1,
+                                              {{"--out", true},
+                                               {"--underwater", false},
+                                               {"--danger-line", false},
+                                               {"--hide-monsters", false},
+                                               {"--day", false},
+                                               {"--palette", false}});
+    if (parsed.help) {
+        out << kUsage;
+        return kExitOk;
+    }
+    if (parsed.positionals.size() != 1) {
+        throw UsageError(parsed.positionals.empty()
+                             ? "render needs the planet file to load"
+                             : "render takes one planet file, got '" + parsed.positionals[1] + "'");
+    }
+    std::optional<std::string> outFile;
+    World w = MainWindowWorld();
+    for (const auto& [name, value] : parsed.options) {
+        if (name == "--out") {
+            outFile = value;
+        } else if (name == "--underwater") {
+            w.Menu.N5 = true;
+        } else if (name == "--danger-line") {
+            w.Menu.N41 = true;
+        } else if (name == "--hide-monsters") {
+            w.Menu.N30 = false;
+        } else if (name == "--day") {
+            w.Menu.N19 = true;
+        } else if (name == "--palette") {
+            w.ShowPalette = 1;
+        }
+    }
+    if (!outFile || outFile->empty()) {
+        throw UsageError("render needs --out PICTURE.bmp");
+    }
+    const MenuMarks display = w.Menu;
+    if (const auto error = LoadWorld(w, parsed.positionals.front())) {
+        err << error->Message() << "\n";
+        return kExitFileError;
+    }
+    // The file brings its own "Показывать подводный мир"; --underwater ticks it in any case.
+    w.Menu.N5 = w.Menu.N5 || display.N5;
+
+    // Composing needs fonts, which need a Qt application; a display it does not need.
+    std::optional<QGuiApplication> app;
+    static int argc = 1;
+    static char name[] = "tirhan-sim";
+    static char* argv[] = {name, nullptr};
+    if (QGuiApplication::instance() == nullptr) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The platform's notes on a headless environment (no runtime folder, no display) are
+        // not the user's concern here; errors still come through.
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtCriticalMsg || type == QtFatalMsg) {
+                std::fprintf(stderr, "%s\n", qPrintable(text));
+            }
+        });
+        app.emplace(argc, argv);
+    }
+    w.SourceDir = SourceDirFor(std::filesystem::read_symlink("/proc/self/exe").string());
+
+    Scene scene;
+    const std::vector<std::string> errors = scene.LoadDaytimePictures(w.SourceDir, w.Menu.N19);
+    for (const std::string& error : errors) {
+        err << error << "\n";
+    }
+    if (!errors.empty()) {
+        return kExitFileError;
+    }
+    RunnerHost host(err, std::nullopt);
+    scene.InitPage(w, host);
+    if (!SaveBitmap(scene.Image(), *outFile)) {
+        err << "Не удаётся записать рисунок в файл \"" << *outFile << "\"\n";
+        return kExitFileError;
+    }
+    return kExitOk;
+}
+
 }  // namespace
 
 int RunTirhanSim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -439,6 +542,9 @@ int RunTirhanSim(const std::vector<std::string>& args, std::ostream& out, std::o
         }
         if (command == "run") {
             return RunRun(args, out, err, options);
+        }
+        if (command == "render") {
+            return RunRender(args, out, err);
         }
         throw UsageError("unknown command '" + command + "'");
     } catch (const UsageError& e) {

@@ -1,0 +1,205 @@
+#include "scene/scene.h"
+
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <algorithm>
+
+#include "scene/asset_folder.h"
+#include "scene/palette.h"
+#include "sim/simulation.h"
+
+namespace tirhan {
+
+namespace {
+
+constexpr int kSkyHeight = 320;
+constexpr int kUpperBandTop = 320;
+constexpr int kUpperBandRows = 49;
+constexpr int kGroundTop = 369;
+constexpr int kLowerBandRows = 110;
+constexpr int kMonsterTop = 380;
+constexpr int kTextLeft = Scene::kWidth - 250;
+constexpr int kDiscCacheRadius =
+    64;  // larger radii (only a hand-made file brings them) are drawn directly
+
+QFont StatisticsFont() {
+    QFont font(QStringLiteral("Arial Black"));
+    font.setPixelSize(19);  // 14 points on a 96-dpi canvas
+    font.setWeight(QFont::Black);
+    font.setStyleHint(QFont::SansSerif, QFont::PreferAntialias);
+    return font;
+}
+
+QImage Blank(int width, int height) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    return picture;
+}
+
+// The ellipse of a creature in the rectangle (left, top, left + 2r, top + 2r), right and bottom
+// excluded: filled with the brush, outlined with a 1-pixel pen.
+void PaintEllipse(QPainter& painter, int left, int top, int radius, QRgb fill, QRgb outline) {
+    painter.setPen(QPen(QColor::fromRgb(outline), 1));
+    painter.setBrush(QColor::fromRgb(fill));
+    painter.drawEllipse(QRect(left, top, 2 * radius - 1, 2 * radius - 1));
+}
+
+}  // namespace
+
+Scene::Scene()
+    : image_(Blank(kWidth, kHeight)),
+      water_(Blank(640, 160)),
+      paletteStrip_(PaletteStrip(144, 16)),
+      monsterFrames_(DrawMonsterFrames()),
+      font_(StatisticsFont()) {}
+
+std::vector<std::string> Scene::LoadDaytimePictures(const std::string& sourceDir, bool day) {
+    const char* names[3][2] = {{"NightSky.bmp", "DaySky.bmp"},
+                               {"NightWater.bmp", "DayWater.bmp"},
+                               {"NightGround.bmp", "DayGround.bmp"}};
+    std::vector<std::string> errors;
+    for (int k = 0; k < 3; ++k) {
+        const std::string path = AssetPath(sourceDir, names[k][day ? 1 : 0]);
+        QImageReader reader(QString::fromStdString(path));
+        QImage picture;
+        if (!reader.canRead() || !reader.read(&picture)) {
+            const bool missing = reader.error() == QImageReader::FileNotFoundError ||
+                                 reader.error() == QImageReader::DeviceError;
+            errors.push_back((missing ? "Не удаётся открыть файл \"" + path + "\""
+                                      : "Файл \"" + path + "\" не является правильным рисунком"));
+            continue;
+        }
+        picture = picture.convertToFormat(QImage::Format_RGB32);
+        if (k == 0) {
+            SetSky(picture);
+        } else if (k == 1) {
+            SetWater(picture);
+        } else {
+            SetGround(picture);
+        }
+    }
+    return errors;
+}
+
+void Scene::SetSky(const QImage& picture) {
+    sky_ = picture.convertToFormat(QImage::Format_RGB32);
+    skyStretched_ = sky_.isNull() ? QImage()
+                                  : sky_.scaled(kWidth, kSkyHeight, Qt::IgnoreAspectRatio,
+                                                Qt::SmoothTransformation);
+}
+
+void Scene::SetWater(const QImage& picture) {
+    water_ = picture.convertToFormat(QImage::Format_RGB32);
+}
+
+void Scene::SetGround(const QImage& picture) {
+    ground_ = picture.convertToFormat(QImage::Format_RGB32);
+}
+
+void Scene::InitPage(World& w, WorldHost& host) {
+    QPainter painter(&image_);
+    if (!skyStretched_.isNull()) {
+        painter.drawImage(0, 0, skyStretched_);
+    }
+    painter.drawImage(QPoint(0, kUpperBandTop), water_, QRect(0, 0, kWidth, kUpperBandRows));
+    if (w.Menu.N5) {
+        if (!ground_.isNull()) {
+            painter.drawImage(0, kGroundTop, ground_);
+        }
+        DrawCreatures(painter, w, host);
+        if (w.Menu.N30) {
+            DrawMonster(painter, w);
+        }
+        if (w.Menu.N41) {
+            painter.fillRect(0, 459 - static_cast<int>(w.MaxSize), kWidth, 1, QColor(255, 0, 0));
+        }
+    } else {
+        DrawCreatures(painter, w, host);
+        painter.drawImage(QPoint(0, kGroundTop), water_,
+                          QRect(0, kUpperBandRows, kWidth, kLowerBandRows));
+    }
+    DrawStatistics(painter, w);
+    if (w.ShowPalette != 0) {
+        painter.drawImage(0, 0, paletteStrip_);
+    }
+}
+
+void Scene::DrawCreatures(QPainter& painter, World& w, WorldHost& host) {
+    if (w.WorldActive == 0) {
+        return;
+    }
+    Word i = 0;
+    while (i < w.CreatureCount) {
+        const Creature& c = w.Creatures[i];
+        DrawDisc(painter, c);
+        if (c.EatenFrame == 0) {
+            ++i;
+            continue;
+        }
+        if (c.EatenFrame < kMonsterFrameCount) {
+            const int frame = c.EatenFrame;
+            const int top =
+                frame <= 10 ? c.Y - 50 - 10 * (frame - 7) : c.Y - 80 + 10 * (frame - 10);
+            painter.drawImage(c.X - 50, top, monsterFrames_[static_cast<std::size_t>(frame)]);
+        }
+        if (!AdvanceEatenAnimation(w, host, i)) {
+            ++i;
+        }
+    }
+}
+
+void Scene::DrawDisc(QPainter& painter, const Creature& c) {
+    const int r = c.Size;
+    if (r == 0) {
+        return;
+    }
+    const QRgb fill = DiscFill(c.Color);
+    const QRgb outline = DiscOutline(c.Color);
+    if (r > kDiscCacheRadius) {
+        PaintEllipse(painter, c.X - r, c.Y - r, r, fill, outline);
+        return;
+    }
+    const auto colorClass = static_cast<std::uint32_t>(std::min<Word>(c.Color, 47));
+    const std::uint32_t key = colorClass << 16 | static_cast<std::uint32_t>(r);
+    auto it = discs_.find(key);
+    if (it == discs_.end()) {
+        QImage disc(2 * r + 1, 2 * r + 1, QImage::Format_ARGB32_Premultiplied);
+        disc.fill(Qt::transparent);
+        QPainter discPainter(&disc);
+        PaintEllipse(discPainter, 0, 0, r, fill, outline);
+        discPainter.end();
+        it = discs_.emplace(key, std::move(disc)).first;
+    }
+    painter.drawImage(c.X - r, c.Y - r, it->second);
+}
+
+void Scene::DrawMonster(QPainter& painter, World& w) {
+    const MonsterStep step = AdvanceMonster(w);
+    if (step.visible) {
+        painter.drawImage(step.x, kMonsterTop,
+                          monsterFrames_[static_cast<std::size_t>(step.frame)]);
+    }
+}
+
+void Scene::DrawStatistics(QPainter& painter, const World& w) {
+    painter.setFont(font_);
+    painter.setPen(QColor(255, 255, 0));
+    painter.setBrush(Qt::NoBrush);
+    const QString lines[3] = {
+        QStringLiteral("Запас корма: ") + QString::number(w.FoodStock),
+        QStringLiteral("Чудиков: ") + QString::number(w.CreatureCount),
+        QStringLiteral("Умерло: ") + QString::number(w.DeathCount),
+    };
+    for (int k = 0; k < 3; ++k) {
+        painter.drawText(QRect(kTextLeft, 20 * k, kWidth - kTextLeft, 40),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, lines[k]);
+    }
+}
+
+bool SaveBitmap(const QImage& image, const std::string& fileName) {
+    QImageWriter writer(QString::fromStdString(fileName), "bmp");
+    return writer.write(image.convertToFormat(QImage::Format_RGB32));
+}
+
+}  // namespace tirhan

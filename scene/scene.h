@@ -1,0 +1,73 @@
+// The underwater scene, composed layer by layer in an off-screen image of 639 x 461 pixels: the
+// sky, the water, the ground, the creatures, the bottom monster, the danger line, the statistics
+// and the palette strip. Composing also advances the creatures' being-eaten animations and the
+// monster's crawl. Qt Gui only; the window copies Image() to the screen.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <array>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "scene/artwork.h"
+#include "sim/host.h"
+#include "sim/world.h"
+
+class QPainter;
+
+namespace tirhan {
+
+class Scene {
+public:
+    static constexpr int kWidth = 639;
+    static constexpr int kHeight = 461;
+
+    Scene();
+
+    // Loads "DaySky.bmp", "DayWater.bmp", "DayGround.bmp" (or the Night ones) from the asset
+    // folder into the sky, water and ground pictures, in that order. A picture that cannot be
+    // loaded keeps the one it had; the returned messages name each file that failed.
+    std::vector<std::string> LoadDaytimePictures(const std::string& sourceDir, bool day);
+
+    // Replace one background picture (the scene keeps its own copy).
+    void SetSky(const QImage& picture);
+    void SetWater(const QImage& picture);
+    void SetGround(const QImage& picture);
+
+    // Composes one scene from the world and its menu switches (Menu.N5, N30, N41, ShowPalette):
+    // the eaten animations advance (finished creatures are removed through the host's cue) and
+    // the monster crawls while the underwater world and the monsters are shown.
+    void InitPage(World& w, WorldHost& host);
+
+    // The off-screen image in the state the last composition left it (Format_RGB32).
+    const QImage& Image() const { return image_; }
+
+    // The statistics font: "Arial Black", 14 points (19 pixels), heavy; another heavy sans-serif
+    // face where that one is not installed.
+    const QFont& TextFont() const { return font_; }
+
+private:
+    void DrawCreatures(QPainter& painter, World& w, WorldHost& host);
+    void DrawDisc(QPainter& painter, const Creature& c);
+    void DrawMonster(QPainter& painter, World& w);
+    void DrawStatistics(QPainter& painter, const World& w);
+
+    QImage image_;
+    QImage sky_;
+    QImage skyStretched_;  // the sky fitted to 639 x 320, redone only when the sky changes
+    QImage water_;
+    QImage ground_;
+    QImage paletteStrip_;
+    std::array<QImage, kMonsterFrameCount> monsterFrames_;
+    QFont font_;
+    // Discs already drawn, by colour class and radius: a blit is many times cheaper than an
+    // ellipse, and it lays down exactly the ellipse's pixels.
+    std::unordered_map<std::uint32_t, QImage> discs_;
+};
+
+// Writes the image as a 24-bit Windows bitmap. False on failure.
+bool SaveBitmap(const QImage& image, const std::string& fileName);
+
+}  // namespace tirhan

@@ -1,0 +1,93 @@
+#include "scene/sound.h"
+
+#include <utility>
+
+#include "scene/asset_folder.h"
+
+namespace tirhan {
+
+namespace {
+
+// The three sound files, under the names that start-up tests. Start-up opens the first.
+constexpr const char* kSoundFiles[] = {"Go.Wav", "Food.Wav", "Div.Wav"};
+
+// The file behind a full cue name: the folder part as given, the name matched in that folder
+// without regard to letter case.
+std::string FileToOpen(const std::string& fileName) {
+    const auto slash = fileName.find_last_of('/');
+    if (slash == std::string::npos) {
+        return AssetPath(std::string(), fileName);
+    }
+    return AssetPath(fileName.substr(0, slash + 1), fileName.substr(slash + 1));
+}
+
+}  // namespace
+
+SoundCues::SoundCues(std::unique_ptr<CuePlayer> player,
+                     std::function<void(const std::string&)> reportError)
+    : player_(std::move(player)), reportError_(std::move(reportError)) {}
+
+void SoundCues::StartUp(World& w, const std::string& programPath) {
+    w.SoundOn = 1;
+    w.SourceDir = SourceDirFor(programPath);
+    for (const char* name : kSoundFiles) {
+        if (!AssetExists(w.SourceDir, name)) {
+            w.SoundOn = 0;
+        }
+    }
+    available_ = false;
+    if (w.SoundOn != 1) {
+        return;
+    }
+    fileName_ = w.SourceDir + kSoundFiles[0];
+    std::string error;
+    if (!player_->Open(FileToOpen(fileName_), error)) {
+        Fail(w, error);
+        return;
+    }
+    available_ = true;
+}
+
+void SoundCues::PlayCue(World& w, const std::string& fileName) {
+    if (w.SoundOn == 0 || !available_) {
+        return;
+    }
+    // A cue passes when the sound is at its start (opened, not yet started) or at its end.
+    if (player_->Position() != 0) {
+        const auto position = player_->Position();
+        if (position != player_->Length()) {
+            return;
+        }
+    }
+    std::string error;
+    if (fileName_ != fileName) {
+        player_->Close();
+        fileName_ = fileName;
+        if (!player_->Open(FileToOpen(fileName_), error)) {
+            Fail(w, error);
+            return;
+        }
+    }
+    if (!player_->Play(error)) {
+        Fail(w, error);
+    }
+}
+
+void SoundCues::Close() {
+    if (available_) {
+        player_->Close();
+    }
+}
+
+// Called at most once a run: afterwards sound is unavailable and PlayCue returns at once.
+void SoundCues::Fail(World& w, const std::string& error) {
+    available_ = false;
+    w.SoundOn = 0;
+    w.Menu.N15 = false;
+    player_->Close();
+    if (reportError_) {
+        reportError_(error.empty() ? std::string("Ошибка воспроизведения звука") : error);
+    }
+}
+
+}  // namespace tirhan

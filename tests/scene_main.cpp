@@ -1,0 +1,12 @@
+// The scene tests run inside a QGuiApplication on the offscreen platform: fonts and painting need
+// one, a display does not.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
