@@ -3,9 +3,11 @@
 # is missing. Uses sudo when not run as root.
 set -euo pipefail
 
-# Qt 6 Gui and Multimedia; QMediaPlayer needs both GStreamer plug-in sets at run time.
+# Qt 6; QMediaPlayer needs both GStreamer plug-in sets at run time; the real-window test runs
+# on a virtual X display.
 packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev
-  qt6-base-dev qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
+  qt6-base-dev qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  xvfb xauth)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,770 @@
+// The start dialog "Ввод...": its fields, checks and buttons, driven through the real widgets of a
+// whole program whose dialogs answer from a script.
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+#include <array>
+#include <map>
+#include <memory>
+
+#include "persist/planet_file.h"
+#include "scene/palette.h"
+#include "sim/simulation.h"
+#include "tests/ui_support.h"
+#include "ui/about_box.h"
+#include "ui/main_window.h"
+#include "ui/start_dialog.h"
+
+namespace {
+
+// A text typed into one of the dialog's fields, by the field's number (Edit1..Edit50).
+struct FieldEdit {
+    int number;
+    QString text;
+};
+using FieldEdits = QList<FieldEdit>;
+
+}  // namespace
+
+Q_DECLARE_METATYPE(FieldEdits)
+
+namespace tirhan::ui::testing {
+namespace {
+
+const QString kRefusalCaption = QStringLiteral("Внимание, ошибка...");
+const QString kFormat = QStringLiteral("Неверный формат числа!");
+const QString kTotal = QStringLiteral("Чудиков не должно быть больше 480!");
+const QString kPerColour = QStringLiteral("Число Чудиков каждого цвета не должно превышать 30!");
+const QString kNone = QStringLiteral("Число Чудиков равно 0!");
+const QString kFoodHigh = QStringLiteral("Еды не должно быть больше 60000!");
+const QString kFoodLow = QStringLiteral("Еды не должно быть меньше 0!");
+const QString kSize = QStringLiteral("Размер чудиков не должен быть меньше 4 и больше 15!");
+
+// The field that holds the count of a colour: Edit1..16, Edit19..34, Edit35..50.
+int CountField(int color) {
+    const int k = color % 16;
+    switch (color / 16) {
+        case 0:
+            return 1 + k;
+        case 1:
+            return 19 + k;
+        default:
+            return 35 + k;
+    }
+}
+
+FieldEdits AllCounts(const QString& text) {
+    FieldEdits edits;
+    for (int c = 0; c < kColorCount; ++c) {
+        edits.push_back({CountField(c), text});
+    }
+    return edits;
+}
+
+// Sixteen counts of 30 spread over the three columns (colours 0, 3, ..., 45), the rest 0.
+FieldEdits FullHouse() {
+    FieldEdits edits = AllCounts("0");
+    for (int k = 0; k < 16; ++k) {
+        edits.push_back({CountField(3 * k), "30"});
+    }
+    return edits;
+}
+
+// A started program without a planet file: only the start dialog is shown.
+class Started {
+public:
+    Started() : t(std::make_unique<TestProgram>()) { t->program->Start(); }
+
+    Program& program() { return *t->program; }
+    World& world() { return t->program->world; }
+    TForm2& dialog() { return *t->program->Form2; }
+    TForm1& form1() { return *t->program->Form1; }
+    ScriptedDialogs& dialogs() { return *t->dialogs; }
+
+    QLineEdit* Field(int number) {
+        return dialog().findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(number));
+    }
+    QPushButton* Button(const char* name) {
+        return dialog().findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    void Click(const char* name) {
+        QPushButton* button = Button(name);
+        QVERIFY(button != nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    void Type(const FieldEdits& edits) {
+        for (const FieldEdit& e : edits) {
+            Field(e.number)->setText(e.text);
+        }
+    }
+    std::array<QString, 51> Texts() {
+        std::array<QString, 51> texts;
+        for (int n = 1; n <= 50; ++n) {
+            texts[static_cast<std::size_t>(n)] = Field(n)->text();
+        }
+        return texts;
+    }
+    // A default world seeded through "Оk", then the dialog shown over it again ("Перезапуск").
+    void RunDefaultWorldBehindDialog() {
+        Click("Button1");
+        QCOMPARE(world().CreatureCount, Word{96});
+        form1().N3Click();
+        QVERIFY(dialog().isVisible());
+    }
+
+    std::unique_ptr<TestProgram> t;
+};
+
+std::array<int, kColorCount> CountsByColour(const World& w) {
+    std::array<int, kColorCount> counts{};
+    for (Word i = 0; i < w.CreatureCount; ++i) {
+        ++counts.at(w.Creatures[i].Color);
+    }
+    return counts;
+}
+
+}  // namespace
+
+class StartDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void windowAndControls_data();
+    void windowAndControls();
+    void windowFrame();
+    void tabOrderFollowsTheColours();
+    void creationSetsUpFolderAndSound_data();
+    void creationSetsUpFolderAndSound();
+    void swatchesShowFillAndOutline_data();
+    void swatchesShowFillAndOutline();
+
+    void confirmChecksTheFields_data();
+    void confirmChecksTheFields();
+    void countsFollowTheColourOrder();
+    void refusalLeavesARunningWorldAlone();
+    void checkBoxSetsHalvingAndMarks_data();
+    void checkBoxSetsHalvingAndMarks();
+    void entriesSurviveHidingAndShowing();
+
+    void enterConfirmsLikeOk_data();
+    void enterConfirmsLikeOk();
+    void otherKeysReachTheField();
+    void escapeClosesTheDialog_data();
+    void escapeClosesTheDialog();
+    void cancelHidesOrCloses_data();
+    void cancelHidesOrCloses();
+
+    void loadFromFile_data();
+    void loadFromFile();
+    void helpOpensThePage();
+    void aboutShowsTheBoxWithoutBlocking();
+};
+
+// --- Window, controls and swatches ------------------------------------------------------------
+
+void StartDialogTest::windowAndControls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPoint>("position");
+    QTest::addColumn<QSize>("size");  // invalid: sized to its text
+    QTest::addColumn<QString>("text");
+
+    auto row = [](const char* name, QPoint pos, QSize size, const char* text) {
+        QTest::newRow(name) << QString::fromLatin1(name) << pos << size << QString::fromUtf8(text);
+    };
+    row("Label1", {0, 0}, QSize(), "Сколько Чудиков:");
+    row("Label2", {0, 280}, QSize(), "Корм:");
+    row("Label3", {216, 280}, QSize(), "Максимальный размер:");
+    row("Image1", {0, 16}, {16, 256}, "");
+    row("Image2", {152, 16}, {16, 256}, "");
+    row("Image3", {304, 16}, {16, 256}, "");
+    for (int k = 0; k < 16; ++k) {
+        constexpr std::pair<int, int> kColumns[] = {{1, 24}, {19, 176}, {35, 328}};
+        for (const auto& [first, left] : kColumns) {
+            const QByteArray name = "Edit" + QByteArray::number(first + k);
+            QTest::newRow(name.constData())
+                << QString::fromLatin1(name) << QPoint(left, 16 + 16 * k) << QSize(121, 16)
+                << QStringLiteral("2");
+        }
+    }
+    row("Edit17", {0, 296}, {217, 16}, "100");
+    row("Edit18", {214, 296}, {233, 16}, "15");
+    row("CheckBox1", {0, 320}, {265, 16}, "Строго половинное деление Чудиков");
+    row("Button1", {0, 336}, {75, 25}, "Оk");
+    row("Button2", {80, 336}, {75, 25}, "Отмена");
+    row("Button5", {160, 336}, {129, 25}, "Загрузка из файла...");
+    row("Button3", {296, 336}, {75, 25}, "Помощь");
+    row("Button4", {376, 336}, {75, 25}, "О программе");
+}
+
+void StartDialogTest::windowAndControls() {
+    QFETCH(QString, name);
+    QFETCH(QPoint, position);
+    QFETCH(QSize, size);
+    QFETCH(QString, text);
+
+    Started s;
+    auto* widget = s.dialog().findChild<QWidget*>(name);
+    QVERIFY2(widget != nullptr, qPrintable(name));
+    QVERIFY(widget->parentWidget() == &s.dialog());
+    QCOMPARE(widget->pos(), position);
+    if (size.isValid()) {
+        QCOMPARE(widget->size(), size);
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        QCOMPARE(edit->text(), text);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        QCOMPARE(button->text(), text);
+    } else if (auto* label = qobject_cast<QLabel*>(widget); label && !text.isEmpty()) {
+        QCOMPARE(label->text(), text);
+    }
+    // The Latin "k" of "Оk" is the dialog's own spelling.
+    if (name == "Button1") {
+        QCOMPARE(text.at(1), QChar('k'));
+    }
+    if (name == "CheckBox1") {
+        QVERIFY(s.dialog().CheckBox1()->isChecked());
+    }
+}
+
+void StartDialogTest::windowFrame() {
+    Started s;
+    TForm2& d = s.dialog();
+    QVERIFY(d.isVisible());
+    QVERIFY(!s.form1().isVisible());
+    QCOMPARE(d.objectName(), QStringLiteral("TForm2"));
+    QCOMPARE(d.windowTitle(), QStringLiteral("Ввод..."));
+    QVERIFY(d.isWindow());
+    QCOMPARE(d.size(), QSize(451, 361));
+    QCOMPARE(d.minimumSize(), QSize(451, 361));
+    QCOMPARE(d.maximumSize(), QSize(451, 361));
+    const Qt::WindowFlags flags = d.windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+    QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
+    QCOMPARE(d.font().pointSize(), 8);
+    // Centred on the screen.
+    const QRect area = d.screen()->availableGeometry();
+    const QRect outer = d.frameGeometry();
+    QVERIFY(qAbs((outer.x() + outer.width() / 2.0) - (area.x() + area.width() / 2.0)) <= 1);
+    QVERIFY(qAbs((outer.y() + outer.height() / 2.0) - (area.y() + area.height() / 2.0)) <= 1);
+    // Every field's accessor names the field of that number.
+    for (int n = 1; n <= 50; ++n) {
+        QCOMPARE(d.Edit(n), s.Field(n));
+    }
+    QVERIFY(d.Edit(0) == nullptr);
+    QVERIFY(d.Edit(51) == nullptr);
+}
+
+void StartDialogTest::tabOrderFollowsTheColours() {
+    Started s;
+    QList<QWidget*> expected;
+    for (int c = 0; c < kColorCount; ++c) {
+        expected.push_back(s.Field(CountField(c)));
+    }
+    expected.push_back(s.Field(17));
+    expected.push_back(s.Field(18));
+    for (const char* name : {"Button1", "Button2", "Button3", "Button4", "Button5"}) {
+        expected.push_back(s.Button(name));
+    }
+    expected.push_back(s.dialog().CheckBox1());
+    for (qsizetype i = 0; i + 1 < expected.size(); ++i) {
+        QWidget* next = expected[i]->nextInFocusChain();
+        QVERIFY2(next == expected[i + 1],
+                 qPrintable(expected[i]->objectName() + " -> " + next->objectName()));
+    }
+    for (QWidget* w : expected) {
+        QVERIFY2(w->focusPolicy() & Qt::TabFocus, qPrintable(w->objectName()));
+    }
+}
+
+void StartDialogTest::creationSetsUpFolderAndSound_data() {
+    QTest::addColumn<QString>("missingSound");  // empty: all three present
+
+    QTest::newRow("all sounds present") << QString();
+    QTest::newRow("Div.wav missing") << QStringLiteral("Div.wav");
+}
+
+void StartDialogTest::creationSetsUpFolderAndSound() {
+    QFETCH(QString, missingSound);
+
+    ProgramFolder folder;
+    if (!missingSound.isEmpty()) {
+        QVERIFY(QFile::remove(folder.SourceDir() + missingSound));
+    }
+    TestProgram t(QString(), &folder);
+    Program& p = *t.program;
+    QCOMPARE(QString::fromStdString(p.world.SourceDir), folder.SourceDir());
+    QCOMPARE(p.sound.Available(), missingSound.isEmpty());
+    if (missingSound.isEmpty()) {
+        // "Go.Wav" opened (the folder's file of that name, whatever the case of its letters).
+        QCOMPARE(t.playerLog.size(), 1);
+        QCOMPARE(t.playerLog.front().compare("open " + folder.SourceDir() + "Go.Wav",
+                                             Qt::CaseInsensitive),
+                 0);
+        QCOMPARE(QString::fromStdString(p.sound.PlayerFileName()), folder.SourceDir() + "Go.Wav");
+    } else {
+        QVERIFY(t.playerLog.isEmpty());
+    }
+    // The swatches are drawn in either case.
+    QCOMPARE(p.Form2->Swatches(2).pixel(8, 8), DiscFill(32));
+    QVERIFY(t.dialogs->boxes.empty());
+}
+
+void StartDialogTest::swatchesShowFillAndOutline_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("k");
+
+    for (int column = 0; column < 3; ++column) {
+        for (int k : {0, 1, 9, 15}) {
+            QTest::addRow("column %d, swatch %d", column, k) << column << k;
+        }
+    }
+}
+
+void StartDialogTest::swatchesShowFillAndOutline() {
+    QFETCH(int, column);
+    QFETCH(int, k);
+
+    Started s;
+    const int c = 16 * column + k;
+    const QImage& image = s.dialog().Swatches(column);
+    QCOMPARE(image.size(), QSize(16, 256));
+    const int top = 16 * k;
+    const QRgb fill = DiscFill(c) | 0xFF000000u;
+    const QRgb outline = DiscOutline(c) | 0xFF000000u;
+    QVERIFY(fill != outline);
+    auto at = [&image](int x, int y) { return image.pixel(x, y) | 0xFF000000u; };
+    for (int i = 0; i < 16; ++i) {
+        QCOMPARE(at(i, top), outline);
+        QCOMPARE(at(i, top + 15), outline);
+        QCOMPARE(at(0, top + i), outline);
+        QCOMPARE(at(15, top + i), outline);
+    }
+    for (const QPoint p : {QPoint(1, 1), QPoint(8, 8), QPoint(14, 14), QPoint(1, 14)}) {
+        QCOMPARE(at(p.x(), top + p.y()), fill);
+    }
+    // The label Image<column+1> shows that image.
+    auto* label = s.dialog().findChild<QLabel*>(QStringLiteral("Image%1").arg(column + 1));
+    QVERIFY(label != nullptr);
+    const QImage shown = label->pixmap().toImage();
+    QCOMPARE(shown.size(), QSize(16, 256));
+    QCOMPARE(shown.pixel(8, top + 8) | 0xFF000000u, fill);
+    QCOMPARE(shown.pixel(0, top + 8) | 0xFF000000u, outline);
+}
+
+// --- Confirm ----------------------------------------------------------------------------------
+
+void StartDialogTest::confirmChecksTheFields_data() {
+    QTest::addColumn<FieldEdits>("edits");
+    QTest::addColumn<QString>("refusal");  // empty: every check passes
+    QTest::addColumn<int>("creatures");
+    QTest::addColumn<int>("food");
+    QTest::addColumn<int>("maxSize");
+
+    auto pass = [](const char* name, const FieldEdits& edits, int creatures, int food = 100,
+                   int maxSize = 15) {
+        QTest::newRow(name) << edits << QString() << creatures << food << maxSize;
+    };
+    auto refuse = [](const char* name, const FieldEdits& edits, const QString& message) {
+        QTest::newRow(name) << edits << message << 0 << 0 << 0;
+    };
+
+    pass("the entries at start", {}, 96);
+    pass("sixteen counts of 30", FullHouse(), 480);
+    refuse("one more in the first column", FullHouse() + FieldEdits{{CountField(1), "1"}}, kTotal);
+    refuse("one more in the last column", FullHouse() + FieldEdits{{CountField(47), "1"}}, kTotal);
+    refuse("48 counts of 30", AllCounts("30"), kTotal);
+    refuse("31 in Edit1", {{1, "31"}}, kPerColour);
+    refuse("31 in Edit16", {{16, "31"}}, kPerColour);
+    refuse("31 in Edit19", {{19, "31"}}, kPerColour);
+    refuse("31 in Edit34", {{34, "31"}}, kPerColour);
+    refuse("31 in Edit50", {{50, "31"}}, kPerColour);
+    refuse("-1 wraps the total to 93", {{27, "-1"}}, kPerColour);
+    refuse("all counts 0", AllCounts("0"), kNone);
+    pass("a single creature of colour 47", AllCounts("0") + FieldEdits{{50, "1"}}, 1);
+    pass("food 60000", {{17, "60000"}}, 96, 60000);
+    pass("food 0", {{17, "0"}}, 96, 0);
+    refuse("food 60001", {{17, "60001"}}, kFoodHigh);
+    refuse("food -1", {{17, "-1"}}, kFoodLow);
+    pass("size 4", {{18, "4"}}, 96, 100, 4);
+    pass("size 15", {{18, "15"}}, 96, 100, 15);
+    refuse("size 3", {{18, "3"}}, kSize);
+    refuse("size 16", {{18, "16"}}, kSize);
+    refuse("size -5", {{18, "-5"}}, kSize);
+    refuse("empty count", {{5, ""}}, kFormat);
+    refuse("spaces only in the food", {{17, "   "}}, kFormat);
+    refuse("trailing space in the size", {{18, "15 "}}, kFormat);
+    refuse("trailing space in Edit40", {{40, "2 "}}, kFormat);
+    refuse("letters after the digits", {{22, "2a"}}, kFormat);
+    pass("leading spaces", {{19, "   3"}}, 97);
+    pass("a plus sign", {{33, "+3"}}, 97);
+    pass("$C counts 12", {{2, "$C"}}, 106);
+    pass("$C as the size", {{18, "$C"}}, 96, 100, 12);
+    pass("0x3E8 as the food", {{17, "0x3E8"}}, 96, 1000);
+    // The first failing check speaks.
+    refuse("format before the counts", AllCounts("31") + FieldEdits{{18, ""}}, kFormat);
+    refuse("per colour before the food", {{1, "31"}, {17, "60001"}}, kPerColour);
+    refuse("no creature before the food", AllCounts("0") + FieldEdits{{17, "-1"}}, kNone);
+    refuse("food before the size", {{17, "60001"}, {18, "3"}}, kFoodHigh);
+}
+
+void StartDialogTest::confirmChecksTheFields() {
+    QFETCH(FieldEdits, edits);
+    QFETCH(QString, refusal);
+    QFETCH(int, creatures);
+    QFETCH(int, food);
+    QFETCH(int, maxSize);
+
+    Started s;
+    s.Type(edits);
+    const auto before = s.Texts();
+    bool dialogVisibleAfterBox = false;
+    s.dialogs().whileShown = [&] { dialogVisibleAfterBox = s.dialog().isVisible(); };
+    s.Click("Button1");
+
+    World& w = s.world();
+    if (refusal.isEmpty()) {
+        QVERIFY(s.dialogs().boxes.empty());
+        QCOMPARE(int{w.CreatureCount}, creatures);
+        QCOMPARE(w.WorldActive, Flag{1});
+        QCOMPARE(int{w.FoodStock}, food);
+        QCOMPARE(int{w.MaxSize}, maxSize);
+        QCOMPARE(w.FoodPeriod, Word{50});
+        QCOMPARE(w.FoodGrowth, Word{1});
+        QCOMPARE(s.form1().Timer1().interval(), 1);
+        QVERIFY(s.form1().isVisible());
+        QVERIFY(!s.dialog().isVisible());
+    } else {
+        QCOMPARE(s.dialogs().boxes.size(), std::size_t{1});
+        const ShownBox& box = s.dialogs().boxes.front();
+        QCOMPARE(box.text, refusal);
+        QCOMPARE(box.caption, kRefusalCaption);
+        QCOMPARE(box.icon, BoxIcon::Information);
+        QVERIFY(!box.parentVisible);
+        QVERIFY(!dialogVisibleAfterBox);
+        QVERIFY(s.dialog().isVisible());
+        QVERIFY(s.Texts() == before);
+        // Nothing of the world changed, not even the halving flag the ticked box asks for.
+        QCOMPARE(w.CreatureCount, Word{0});
+        QCOMPARE(w.WorldActive, Flag{0});
+        QCOMPARE(w.StrictHalving, Flag{0});
+        QVERIFY(!w.Menu.N34);
+        QVERIFY(!s.form1().Item("N34")->isChecked());
+        QCOMPARE(s.form1().Timer1().interval(), 0);
+        QVERIFY(!s.form1().isVisible());
+    }
+}
+
+void StartDialogTest::countsFollowTheColourOrder() {
+    Started s;
+    std::array<int, kColorCount> expected{};
+    for (int c = 0; c < kColorCount; ++c) {
+        expected[static_cast<std::size_t>(c)] = (c * 7) % 5;
+        s.Field(CountField(c))->setText(QString::number(expected[static_cast<std::size_t>(c)]));
+    }
+    s.Field(17)->setText("321");
+    s.Field(18)->setText("9");
+    s.Click("Button1");
+    QVERIFY(s.dialogs().boxes.empty());
+    QVERIFY(CountsByColour(s.world()) == expected);
+    QCOMPARE(s.world().FoodStock, Word{321});
+    QCOMPARE(s.world().MaxSize, Word{9});
+}
+
+void StartDialogTest::refusalLeavesARunningWorldAlone() {
+    Started s;
+    s.RunDefaultWorldBehindDialog();
+    const World& w = s.world();
+    const Molekular creatures = w.Creatures;
+    const Word food = w.FoodStock;
+    s.Field(18)->setText("3");
+    s.Click("Button1");
+    QCOMPARE(s.dialogs().boxes.size(), std::size_t{1});
+    QCOMPARE(s.dialogs().boxes.front().text, kSize);
+    QVERIFY(w.Creatures == creatures);
+    QCOMPARE(w.FoodStock, food);
+    QCOMPARE(w.MaxSize, Word{15});
+    QCOMPARE(s.form1().Timer1().interval(), 1);
+    QVERIFY(s.form1().isVisible());
+    QVERIFY(s.dialog().isVisible());
+}
+
+void StartDialogTest::checkBoxSetsHalvingAndMarks_data() {
+    QTest::addColumn<bool>("ticked");
+
+    QTest::newRow("ticked") << true;
+    QTest::newRow("not ticked") << false;
+}
+
+void StartDialogTest::checkBoxSetsHalvingAndMarks() {
+    QFETCH(bool, ticked);
+
+    Started s;
+    World& w = s.world();
+    // The opposite state beforehand, and the two monster/creature marks that seeding clears.
+    w.StrictHalving = ticked ? 0 : 1;
+    w.Menu.N34 = !ticked;
+    w.Menu.N23 = true;
+    w.Menu.N28 = true;
+    s.form1().SyncMarks();
+    QCOMPARE(s.form1().Item("N34")->isChecked(), !ticked);
+
+    s.dialog().CheckBox1()->setChecked(ticked);
+    s.Click("Button1");
+    QCOMPARE(w.StrictHalving, static_cast<Flag>(ticked ? 1 : 0));
+    QCOMPARE(w.Menu.N34, ticked);
+    QCOMPARE(s.form1().Item("N34")->isChecked(), ticked);
+    QVERIFY(!s.form1().Item("N23")->isChecked());
+    QVERIFY(!s.form1().Item("N28")->isChecked());
+    QVERIFY(!w.Menu.N23);
+    QVERIFY(!w.Menu.N28);
+}
+
+void StartDialogTest::entriesSurviveHidingAndShowing() {
+    Started s;
+    s.Field(7)->setText("5");
+    s.Field(17)->setText("$10");
+    s.dialog().CheckBox1()->setChecked(false);
+    s.Click("Button1");
+    QVERIFY(!s.dialog().isVisible());
+    s.form1().N3Click();
+    QCOMPARE(s.Field(7)->text(), QStringLiteral("5"));
+    QCOMPARE(s.Field(17)->text(), QStringLiteral("$10"));
+    QCOMPARE(s.Field(1)->text(), QStringLiteral("2"));
+    QVERIFY(!s.dialog().CheckBox1()->isChecked());
+}
+
+// --- Keys -------------------------------------------------------------------------------------
+
+void StartDialogTest::enterConfirmsLikeOk_data() {
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<bool>("seeds");
+
+    QTest::newRow("Return in Edit1") << 1 << int{Qt::Key_Return} << "15" << true;
+    QTest::newRow("keypad Enter in Edit16") << 16 << int{Qt::Key_Enter} << "15" << true;
+    QTest::newRow("Return in Edit17") << 17 << int{Qt::Key_Return} << "4" << true;
+    QTest::newRow("Return in Edit18") << 18 << int{Qt::Key_Return} << "15" << true;
+    QTest::newRow("keypad Enter in Edit34") << 34 << int{Qt::Key_Enter} << "15" << true;
+    QTest::newRow("Return in Edit50") << 50 << int{Qt::Key_Return} << "15" << true;
+    QTest::newRow("Return with a bad size") << 19 << int{Qt::Key_Return} << "16" << false;
+}
+
+void StartDialogTest::enterConfirmsLikeOk() {
+    QFETCH(int, field);
+    QFETCH(int, key);
+    QFETCH(QString, size);
+    QFETCH(bool, seeds);
+
+    Started s;
+    s.Field(18)->setText(size);
+    const auto before = s.Texts();
+    const Qt::KeyboardModifiers modifiers =
+        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(s.Field(field), static_cast<Qt::Key>(key), modifiers);
+
+    QVERIFY(s.Texts() == before);  // the key itself is discarded
+    World& w = s.world();
+    if (seeds) {
+        QVERIFY(s.dialogs().boxes.empty());
+        QCOMPARE(w.CreatureCount, Word{96});
+        std::array<int, kColorCount> twos;
+        twos.fill(2);
+        QVERIFY(CountsByColour(w) == twos);
+        QCOMPARE(int{w.MaxSize}, size.toInt());
+        QCOMPARE(w.FoodStock, Word{100});
+        QCOMPARE(w.StrictHalving, Flag{1});
+        QCOMPARE(s.form1().Timer1().interval(), 1);
+        QVERIFY(s.form1().isVisible());
+        QVERIFY(!s.dialog().isVisible());
+    } else {
+        QCOMPARE(s.dialogs().boxes.size(), std::size_t{1});
+        QCOMPARE(s.dialogs().boxes.front().text, kSize);
+        QVERIFY(!s.dialogs().boxes.front().parentVisible);
+        QCOMPARE(w.CreatureCount, Word{0});
+        QCOMPARE(s.form1().Timer1().interval(), 0);
+        QVERIFY(s.dialog().isVisible());
+    }
+}
+
+void StartDialogTest::otherKeysReachTheField() {
+    Started s;
+    QLineEdit* edit = s.Field(23);
+    QTest::keyClick(edit, Qt::Key_5);
+    QCOMPARE(edit->text(), QStringLiteral("25"));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, "$C");
+    QCOMPARE(edit->text(), QStringLiteral("$C"));
+    QVERIFY(s.dialog().isVisible());
+    QVERIFY(s.dialogs().boxes.empty());
+    QCOMPARE(s.world().CreatureCount, Word{0});
+}
+
+void StartDialogTest::escapeClosesTheDialog_data() {
+    QTest::addColumn<int>("field");
+    QTest::addColumn<bool>("worldRunning");
+
+    QTest::newRow("Edit1, no world") << 1 << false;
+    QTest::newRow("Edit18, no world") << 18 << false;
+    QTest::newRow("Edit50, world running") << 50 << true;
+    QTest::newRow("Edit17, world running") << 17 << true;
+}
+
+void StartDialogTest::escapeClosesTheDialog() {
+    QFETCH(int, field);
+    QFETCH(bool, worldRunning);
+
+    Started s;
+    if (worldRunning) {
+        s.RunDefaultWorldBehindDialog();
+    }
+    const QString text = s.Field(field)->text();
+    QSignalSpy closed(&s.dialog(), &TForm2::closed);
+    QTest::keyClick(s.Field(field), Qt::Key_Escape);
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!s.dialog().isVisible());
+    QCOMPARE(s.Field(field)->text(), text);
+    QVERIFY(s.dialogs().boxes.empty());
+}
+
+void StartDialogTest::cancelHidesOrCloses_data() {
+    QTest::addColumn<bool>("worldRunning");
+
+    QTest::newRow("no world: the program ends") << false;
+    QTest::newRow("world running: only hidden") << true;
+}
+
+void StartDialogTest::cancelHidesOrCloses() {
+    QFETCH(bool, worldRunning);
+
+    Started s;
+    if (worldRunning) {
+        s.RunDefaultWorldBehindDialog();
+    }
+    QSignalSpy closed(&s.dialog(), &TForm2::closed);
+    s.Click("Button2");
+    QVERIFY(!s.dialog().isVisible());
+    QCOMPARE(closed.count(), worldRunning ? 0 : 1);
+    QCOMPARE(s.form1().Timer1().interval(), worldRunning ? 1 : 0);
+    QCOMPARE(s.form1().isVisible(), worldRunning);
+    QCOMPARE(int{s.world().CreatureCount}, worldRunning ? 96 : 0);
+}
+
+// --- Load, help, about ------------------------------------------------------------------------
+
+void StartDialogTest::loadFromFile_data() {
+    QTest::addColumn<QString>("file");  // "good", "broken", "missing"; empty: cancelled
+    QTest::addColumn<bool>("worldRunning");
+
+    for (const bool running : {false, true}) {
+        const char* behind = running ? ", world running" : ", no world";
+        for (const char* file : {"good", "broken", "missing", ""}) {
+            const QByteArray name = QByteArray(*file ? file : "cancelled") + behind;
+            QTest::newRow(name.constData()) << QString::fromLatin1(file) << running;
+        }
+    }
+}
+
+void StartDialogTest::loadFromFile() {
+    QFETCH(QString, file);
+    QFETCH(bool, worldRunning);
+
+    Started s;
+    if (worldRunning) {
+        s.RunDefaultWorldBehindDialog();
+    }
+    World& w = s.world();
+
+    // A small planet of 10 creatures, written as the program writes planets.
+    World planet = ProgramStartWorld();
+    ColorCounts counts{};
+    counts[5] = 7;
+    counts[40] = 3;
+    SeedWorld(planet, s.form1(), 9, counts, 777, 50, 1);
+    const QString path = s.t->folder.Path(file + ".yelt");
+    if (file == "good") {
+        QVERIFY(!SaveWorld(planet, path.toStdString()).has_value());
+    } else if (file == "broken") {
+        QFile broken(path);
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("12\r\nnot a number\r\n");
+    }
+    s.dialogs().answers.push_back(file.isEmpty() ? QString() : path);
+
+    const Molekular creaturesBefore = w.Creatures;
+    const Word countBefore = w.CreatureCount;
+    const int intervalBefore = s.form1().Timer1().interval();
+    s.Click("Button5");
+
+    QCOMPARE(s.dialogs().fileDialogs.size(), std::size_t{1});
+    const FileDialogSpec& spec = s.dialogs().fileDialogs.front();
+    QCOMPARE(spec.folder, s.t->folder.SourceDir());
+    QCOMPARE(spec.defaultSuffix, QStringLiteral("yelt"));
+
+    if (file == "good") {
+        QVERIFY(s.dialogs().boxes.empty());
+        QCOMPARE(w.CreatureCount, Word{10});
+        QVERIFY(w.Creatures == planet.Creatures);
+        QCOMPARE(w.FoodStock, Word{777});
+        QCOMPARE(w.MaxSize, Word{9});
+        QCOMPARE(s.form1().Timer1().interval(), 1);
+        QVERIFY(s.form1().isVisible());
+        QVERIFY(!s.dialog().isVisible());
+        return;
+    }
+    QVERIFY(s.dialog().isVisible());
+    QCOMPARE(w.CreatureCount, countBefore);
+    QVERIFY(w.Creatures == creaturesBefore);
+    QCOMPARE(s.form1().isVisible(), worldRunning);
+    if (file.isEmpty()) {
+        QVERIFY(s.dialogs().boxes.empty());
+        QCOMPARE(s.form1().Timer1().interval(), intervalBefore);
+        return;
+    }
+    // A file that cannot be read: one report naming it, and the world stands still.
+    QCOMPARE(s.dialogs().boxes.size(), std::size_t{1});
+    const ShownBox& box = s.dialogs().boxes.front();
+    QCOMPARE(box.icon, BoxIcon::Critical);
+    QVERIFY2(box.text.contains(QFileInfo(path).fileName()), qPrintable(box.text));
+    QCOMPARE(s.form1().Timer1().interval(), 0);
+    // With the world stopped, "Отмена" now ends the program.
+    QSignalSpy closed(&s.dialog(), &TForm2::closed);
+    s.Click("Button2");
+    QCOMPARE(closed.count(), 1);
+}
+
+void StartDialogTest::helpOpensThePage() {
+    Started s;
+    s.Click("Button3");
+    QCOMPARE(s.dialogs().documents, QStringList{s.t->folder.SourceDir() + "YeltHelp.htm"});
+    QVERIFY(s.dialog().isVisible());
+    QVERIFY(s.dialogs().boxes.empty());
+}
+
+void StartDialogTest::aboutShowsTheBoxWithoutBlocking() {
+    Started s;
+    QVERIFY(!s.program().AboutBox->isVisible());
+    s.Click("Button4");
+    QVERIFY(s.program().AboutBox->isVisible());
+    QVERIFY(!s.program().AboutBox->isModal());
+    QVERIFY(s.dialog().isVisible());
+    // The dialog still works while the box is up.
+    s.Click("Button1");
+    QCOMPARE(s.world().CreatureCount, Word{96});
+}
+
+}  // namespace tirhan::ui::testing
+
+QTEST_MAIN(tirhan::ui::testing::StartDialogTest)
+#include "ui_start_dialog_test.moc"

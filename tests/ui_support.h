@@ -1,0 +1,145 @@
+// Shared fixtures of the window tests: a dialog seam that answers from a script and records
+// what was shown, a player that never needs a sound device, and a program over a temporary
+// asset folder.
+#pragma once
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "scene/artwork.h"
+#include "scene/cue_sounds.h"
+#include "scene/scene.h"
+#include "scene/sound.h"
+#include "ui/platform.h"
+#include "ui/program.h"
+
+namespace tirhan::ui::testing {
+
+struct ShownBox {
+    BoxIcon icon;
+    QString caption;
+    QString text;
+    bool parentVisible;  // whether the box's parent window was visible while it was shown
+};
+
+// Answers every dialog without a person. File dialogs take the next scripted answer (an empty
+// string = cancelled); message boxes are recorded and closed at once, after running `whileShown`
+// (which may, for instance, let the event loop run to see that the timer ticks under the box).
+class ScriptedDialogs : public Dialogs {
+public:
+    void Message(QWidget* parent, BoxIcon icon, const QString& caption,
+                 const QString& text) override {
+        boxes.push_back({icon, caption, text, parent != nullptr && parent->isVisible()});
+        if (whileShown) {
+            whileShown();
+        }
+    }
+    QString OpenFileName(QWidget*, const FileDialogSpec& spec) override {
+        fileDialogs.push_back(spec);
+        return Next();
+    }
+    QString SaveFileName(QWidget*, const FileDialogSpec& spec) override {
+        fileDialogs.push_back(spec);
+        return Next();
+    }
+    void OpenDocument(const QString& path) override { documents.push_back(path); }
+
+    QString Next() {
+        if (answers.empty()) {
+            return {};
+        }
+        QString answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    std::deque<QString> answers;
+    std::vector<ShownBox> boxes;
+    std::vector<FileDialogSpec> fileDialogs;
+    QStringList documents;
+    std::function<void()> whileShown;
+};
+
+// A player that opens anything and is never playing (every cue goes through).
+class SilentPlayer : public CuePlayer {
+public:
+    explicit SilentPlayer(QStringList* log = nullptr) : log_(log) {}
+    bool Open(const std::string& fileName, std::string&) override {
+        if (log_ != nullptr) {
+            log_->push_back("open " + QString::fromStdString(fileName));
+        }
+        return true;
+    }
+    void Close() override {}
+    bool Play(std::string&) override {
+        if (log_ != nullptr) {
+            log_->push_back("play");
+        }
+        return true;
+    }
+    std::int64_t Position() override { return 0; }
+    std::int64_t Length() override { return 100; }
+
+private:
+    QStringList* log_;
+};
+
+// A program folder with a complete asset folder: the six pictures and the three sounds.
+class ProgramFolder {
+public:
+    ProgramFolder() {
+        const QString source = dir.path() + "/Source/";
+        QDir().mkpath(source);
+        const std::string s = source.toStdString();
+        for (const bool day : {false, true}) {
+            const std::string prefix = s + (day ? "Day" : "Night");
+            SaveBitmap(DrawSky(day), prefix + "Sky.bmp");
+            SaveBitmap(DrawWater(day), prefix + "Water.bmp");
+            SaveBitmap(DrawGround(day), prefix + "Ground.bmp");
+        }
+        for (const CueSound cue : {CueSound::Go, CueSound::Food, CueSound::Div}) {
+            QFile file(source + CueFileName(cue));
+            file.open(QIODevice::WriteOnly);
+            const std::vector<std::uint8_t> bytes = CueWavFile(cue);
+            file.write(reinterpret_cast<const char*>(bytes.data()),
+                       static_cast<qint64>(bytes.size()));
+        }
+    }
+    QString ProgramPath() const { return dir.path() + "/tirhan"; }
+    QString SourceDir() const { return dir.path() + "/Source/"; }
+    QString Path(const QString& name) const { return dir.path() + "/" + name; }
+
+    QTemporaryDir dir;
+};
+
+// A program as the desktop starts it, with the scripted seam and the silent player, over its own
+// program folder or one the test made (drawing a folder's pictures is the slow part of set-up).
+struct TestProgram {
+    explicit TestProgram(const QString& planetFile = {}, const ProgramFolder* existing = nullptr)
+        : ownFolder(existing == nullptr ? std::make_unique<ProgramFolder>() : nullptr),
+          folder(existing != nullptr ? *existing : *ownFolder) {
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        dialogs = scripted.get();
+        ProgramOptions options;
+        options.programPath = folder.ProgramPath();
+        options.planetFile = planetFile;
+        program = std::make_unique<Program>(options, std::move(scripted),
+                                            std::make_unique<SilentPlayer>(&playerLog));
+    }
+
+    std::unique_ptr<ProgramFolder> ownFolder;
+    const ProgramFolder& folder;
+    QStringList playerLog;
+    ScriptedDialogs* dialogs = nullptr;
+    std::unique_ptr<Program> program;
+};
+
+}  // namespace tirhan::ui::testing

@@ -1,0 +1,105 @@
+// Starts the real desktop program on an X display with a planet file, lets it run, grabs the
+// screen twice and checks what a person would see: the window with its menu bar at the centre of
+// the screen, the scene below it, and creatures that moved between the two pictures.
+// Usage (under a virtual display): tirhan_window_probe PROGRAM PLANET.yelt OUT_FOLDER
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QSet>
+#include <QThread>
+#include <cstdio>
+
+namespace {
+
+int failures = 0;
+
+void Check(bool ok, const char* what) {
+    std::printf("%s: %s\n", ok ? "ok" : "FAILED", what);
+    if (!ok) {
+        ++failures;
+    }
+}
+
+QImage Grab() {
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
+        QImage::Format_RGB32);
+}
+
+void Wait(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    }
+}
+
+int DistinctColours(const QImage& image, const QRect& area) {
+    QSet<QRgb> colours;
+    for (int y = area.top(); y <= area.bottom(); y += 2) {
+        for (int x = area.left(); x <= area.right(); x += 2) {
+            colours.insert(image.pixel(x, y));
+        }
+    }
+    return static_cast<int>(colours.size());
+}
+
+int ChangedPixels(const QImage& a, const QImage& b, const QRect& area) {
+    int changed = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            changed += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+        }
+    }
+    return changed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: tirhan_window_probe PROGRAM PLANET.yelt OUT_FOLDER\n");
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[3]);
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QString::fromLocal8Bit(argv[1]), {QString::fromLocal8Bit(argv[2])});
+    Check(program.waitForStarted(10000), "the program starts");
+
+    Wait(4000);
+    const QImage first = Grab();
+    Wait(1500);
+    const QImage second = Grab();
+    first.save(out + "/window-1.png");
+    second.save(out + "/window-2.png");
+    Check(program.state() == QProcess::Running, "the program is still running");
+
+    const QSize screen = first.size();
+    const QRect window((screen.width() - 639) / 2, (screen.height() - 479) / 2, 639, 479);
+    std::printf("screen %dx%d, window expected at %d,%d\n", screen.width(), screen.height(),
+                window.x(), window.y());
+    const QRect menu(window.x(), window.y(), 639, 18);
+    const QRect scene(window.x(), window.y() + 20, 639, 459);
+    const QRgb background = first.pixel(2, 2);  // the bare screen around the window
+    int outside = 0;
+    for (int x = 0; x < window.x() - 2; x += 3) {
+        outside += first.pixel(x, window.center().y()) == background ? 1 : 0;
+    }
+    Check(outside > (window.x() - 2) / 3 - 2,
+          "the window stands alone at the centre of the screen");
+    Check(DistinctColours(first, menu) >= 3, "the menu bar shows its captions");
+    Check(DistinctColours(first, scene) > 200, "the scene shows sky, water and creatures");
+    const int moved = ChangedPixels(first, second, scene);
+    std::printf("pixels changed in the scene: %d\n", moved);
+    Check(moved > 500, "the world moves");
+
+    program.kill();
+    program.waitForFinished(5000);
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,80 @@
+// The desktop program: tirhan [--ticks-per-second N|max] [planet.yelt]
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "scene/sound.h"
+#include "ui/program.h"
+#include "ui/start_dialog.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: tirhan [--ticks-per-second N | --ticks-per-second max] [PLANET.yelt]\n"
+    "  PLANET.yelt           open this planet and run it at once\n"
+    "  --ticks-per-second N  the pace of the simulation (default 64); max: as fast as it goes\n";
+
+bool HasDisplay() {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    tirhan::ui::ProgramOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (arg == "--ticks-per-second" && i + 1 < argc) {
+            const std::string value = argv[++i];
+            char* end = nullptr;
+            const long n = std::strtol(value.c_str(), &end, 10);
+            if (value == "max") {
+                options.ticksPerSecond = 0;
+            } else if (!value.empty() && *end == '\0' && n >= 1 && n <= 100000) {
+                options.ticksPerSecond = static_cast<int>(n);
+            } else {
+                std::fprintf(stderr, "tirhan: --ticks-per-second takes 1..100000 or max\n%s",
+                             kUsage);
+                return 2;
+            }
+        } else if (options.planetFile.isEmpty() && (arg.empty() || arg[0] != '-')) {
+            options.planetFile = QString::fromLocal8Bit(argv[i]);
+        } else {
+            std::fprintf(stderr, "tirhan: unexpected argument '%s'\n%s", argv[i], kUsage);
+            return 2;
+        }
+    }
+    if (!HasDisplay()) {
+        std::fputs(
+            "tirhan: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is "
+            "set).\n"
+            "  Run it under a virtual display:  xvfb-run -a tirhan [PLANET.yelt]\n"
+            "  or work without windows:         tirhan-sim --help\n",
+            stderr);
+        return 1;
+    }
+
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);  // the start dialog's closing ends the program
+    app.setWindowIcon(tirhan::ui::ProgramIcon());
+
+    options.programPath = QCoreApplication::applicationFilePath();
+    tirhan::ui::Program program(options, tirhan::ui::MakeDesktopDialogs(),
+                                tirhan::MakeQtCuePlayer());
+    QObject::connect(program.Form2.get(), &tirhan::ui::TForm2::closed, &app,
+                     &QCoreApplication::quit);
+    program.Start();
+    return app.exec();
+}

@@ -1,0 +1,133 @@
+// The simulation window "Тирхан.": a borderless 639 x 479 window with the main menu and the paint
+// box that shows the scene, copied in one block on every tick. It runs the timer and steers the
+// world from its menu, and it is the simulation's host: cues, the extinction notice, pictures and
+// drawing reach the program here.
+#pragma once
+
+#include <QMainWindow>
+#include <QMap>
+#include <QString>
+#include <functional>
+
+#include "sim/host.h"
+#include "ui/platform.h"
+
+class QAction;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QScrollBar;
+class QWidget;
+
+namespace tirhan::ui {
+
+class Program;
+class PaintBox;
+
+class TForm1 : public QMainWindow, public WorldHost {
+    Q_OBJECT
+public:
+    explicit TForm1(Program& program);
+    ~TForm1() override;
+
+    // The creation step: day clock and feeding flag, sound off, size, night pictures, and the
+    // planet file of the command line (then the window shows itself and the timer runs).
+    void FormCreate();
+    // Whether FormCreate opened the command line's planet.
+    bool OpenedPlanetAtStart() const { return openedPlanetAtStart_; }
+
+    void Timer1Timer();  // one tick
+
+    // Commands of the menu, each named after its item.
+    void N3Click();   // "Перезапуск"
+    void N5Click();   // "Показывать подводный мир"
+    void N7Click();   // "Выход"
+    void N8Click();   // "Очистить дно то корма"
+    void N9Click();   // "Скорость роста корма..."
+    void N10Click();  // "Покормить Чудиков..."
+    void N12Click();  // "О программе..."
+    void N14Click();  // "Вызов справки."
+    void N15Click();  // "Озвучка"
+    void N16Click();  // "Сохранить картинку в файл..." (and N11 of the pop-up menu)
+    void N19Click();  // "День"
+    void N20Click();  // "Ночь"
+    void N21Click();  // "Корм не растёт"
+    void N22Click();  // "Менять сутки автоматически"
+    void N23Click();  // "Чудища не хочтят есть"
+    void N25Click();  // "Аппетит Чудищ..."
+    void N27Click();  // "Аппетит Чудиков..."
+    void N28Click();  // "Чудики не хотят есть"
+    void N30Click();  // "Показывать Чудищ"
+    void N32Click();  // "Сохранить состояние планеты..."
+    void N33Click();  // "Загрузить состояние планеты..."
+    void N34Click();  // "Строго половинное деление"
+    void N35Click();  // "Настройка амплитуды мутации..."
+    void N36Click();  // "Сообщить чудикам скорость"
+    void N37Click();  // "Настройка времени голодания..."
+    void N38Click();  // "Посмотреть гамму чудиков"
+    void N39Click();  // "Интенсивность тирхана..."
+    void N40Click();  // "Ничего не рисовать"
+    void N41Click();  // "Показывать зону опасности"
+
+    // The setting controls' buttons "Закончить настройку", the feeding button "Покормить!" and
+    // the palette button "Закончить просмотр".
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    void Button7Click();
+
+    // Loads a planet (the timer stops first); reports a failure with the file, line and cause.
+    // Returns whether the planet was loaded. The caller restarts the timer after a success.
+    bool LoadPlanet(const QString& fileName);
+    // The check marks that follow the world's flags after a seeding or a load.
+    void SyncMarks();
+
+    SimulationTimer& Timer1() { return *timer1_; }
+    // The menu item of that name ("N8", ...; "N11" is the pop-up menu's).
+    QAction* Item(const QString& name) const { return items_.value(name); }
+    QScrollBar* ScrollBar(int number) const;  // ScrollBar1..ScrollBar5
+    QPushButton* Button(int number) const;    // Button1..Button7
+    QLineEdit* Edit1() const { return edit1_; }
+    QWidget* PaintBox1() const;
+    // The dialog specs of SavePictureDialog1, SaveDialog1 and OpenDialog1, folder = SourceDir.
+    FileDialogSpec SavePictureDialog1() const;
+    FileDialogSpec SaveDialog1() const;
+    FileDialogSpec OpenDialog1() const;
+
+    // WorldHost
+    void PlayCue(const std::string& fileName) override;
+    void ShowExtinctionNotice() override;
+    void LoadDaytimePictures(bool day) override;
+    void DrawScene(World& world) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;  // FormKeyDown: Alt+F4 is swallowed
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateMenu();
+    void CreateControls();
+    void DrawPage();
+    void OpenSetting(int bar, int maximum, int position);
+    void ToggleMark(const char* name, bool& mark);
+    // Shows a box from inside a tick: the simulation keeps ticking under it.
+    void ShowModalInTick(const std::function<void()>& show);
+    // Reports a failure once the current tick has ended.
+    void ReportLater(const QString& text);
+
+    Program& program_;
+    SimulationTimer* timer1_ = nullptr;
+    QMap<QString, QAction*> items_;
+    PaintBox* paintBox1_ = nullptr;
+    QScrollBar* bars_[6] = {};
+    QPushButton* buttons_[8] = {};
+    QLineEdit* edit1_ = nullptr;
+    QMenu* popupMenu1_ = nullptr;
+    bool openedPlanetAtStart_ = false;
+    int tickDepth_ = 0;
+};
+
+}  // namespace tirhan::ui

@@ -1,0 +1,51 @@
+// The running program: the one world, the scene, the sound cues, the dialog seam, and the four
+// windows, created once and in order at start-up.
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "scene/scene.h"
+#include "scene/sound.h"
+#include "sim/world.h"
+#include "ui/platform.h"
+
+namespace tirhan::ui {
+
+class TForm1;
+class TForm2;
+class TForm3;
+class TAboutBox;
+
+struct ProgramOptions {
+    QString programPath;  // the program file; the asset folder Source/ lies beside it
+    QString planetFile;   // the first command-line argument; empty for none
+    int ticksPerSecond = SimulationTimer::kDefaultTicksPerSecond;  // 0: as fast as possible
+};
+
+class Program {
+public:
+    // Creates the start dialog (whose creation works out SourceDir and sets up sound), the
+    // simulation window (which may open the planet file), the about box and the survival-curve
+    // dialog, in this order. Needs a QApplication.
+    Program(const ProgramOptions& options, std::unique_ptr<Dialogs> dialogs,
+            std::unique_ptr<CuePlayer> player);
+    ~Program();
+
+    // Shows the start dialog, unless the simulation window opened a planet file and shows it.
+    void Start();
+
+    World world;
+    Scene scene;
+    SoundCues sound;
+    std::unique_ptr<Dialogs> dialogs;
+    ProgramOptions options;
+
+    // The four windows, owned here.
+    std::unique_ptr<TForm2> Form2;
+    std::unique_ptr<TForm1> Form1;
+    std::unique_ptr<TAboutBox> AboutBox;
+    std::unique_ptr<TForm3> Form3;
+};
+
+}  // namespace tirhan::ui

@@ -1,0 +1,301 @@
+#include "ui/start_dialog.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFont>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <string>
+
+#include "scene/asset_folder.h"
+#include "scene/palette.h"
+#include "sim/simulation.h"
+#include "sim/start_input.h"
+#include "ui/about_box.h"
+#include "ui/main_window.h"
+#include "ui/platform.h"
+#include "ui/program.h"
+
+namespace tirhan::ui {
+
+namespace {
+
+constexpr int kClientWidth = 451;
+constexpr int kClientHeight = 361;
+constexpr int kSwatchSide = 16;
+constexpr int kSwatchesPerColumn = 16;
+constexpr int kColumns = 3;
+
+// The left edge of each column's swatch image; its count fields start 24 pixels further right.
+constexpr int kColumnLeft[kColumns] = {0, 152, 304};
+
+// The number of the edit field that holds the count of a colour.
+int CountEditNumber(int color) {
+    const int column = color / kSwatchesPerColumn;
+    const int k = color % kSwatchesPerColumn;
+    return column == 0 ? 1 + k : (column == 1 ? 19 + k : 35 + k);
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, int left, int top) {
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, int number, const char* text, int left, int top, int width) {
+    auto* edit = new QLineEdit(QString::fromUtf8(text), parent);
+    edit->setObjectName(QStringLiteral("Edit%1").arg(number));
+    edit->setGeometry(left, top, width, 16);
+    edit->setTextMargins(0, 0, 0, 0);
+    return edit;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, int left, int width) {
+    auto* button = new QPushButton(QString::fromUtf8(text), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(left, 336, width, 25);
+    button->setAutoDefault(false);
+    return button;
+}
+
+// Enter and Esc as the fields see them: plain or with Shift, from the main keys or the keypad.
+bool IsPlainKey(const QKeyEvent& key) {
+    return (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+}
+
+}  // namespace
+
+TForm2::TForm2(Program& program) : QWidget(nullptr), program_(program) {
+    setObjectName(QStringLiteral("TForm2"));
+    setWindowTitle(QStringLiteral("Ввод..."));
+    // A fixed frame with a title and no system buttons, above the other windows.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowStaysOnTopHint);
+    setFixedSize(kClientWidth, kClientHeight);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(8);
+    setFont(font);
+
+    // The labels and pictures first: the focus chain then runs through the fields and buttons
+    // alone, in the tab order set below.
+    MakeLabel(this, "Label1", "Сколько Чудиков:", 0, 0);
+    MakeLabel(this, "Label2", "Корм:", 0, 280);
+    MakeLabel(this, "Label3", "Максимальный размер:", 216, 280);
+    for (int column = 0; column < kColumns; ++column) {
+        QImage blank(kSwatchSide, kSwatchSide * kSwatchesPerColumn, QImage::Format_RGB32);
+        blank.fill(palette().color(QPalette::Window));
+        swatches_[static_cast<std::size_t>(column)] = blank;
+        auto* image = new QLabel(this);
+        image->setObjectName(QStringLiteral("Image%1").arg(column + 1));
+        image->setGeometry(kColumnLeft[column], 16, kSwatchSide, kSwatchSide * kSwatchesPerColumn);
+        image->setPixmap(QPixmap::fromImage(blank));
+        swatchLabels_[static_cast<std::size_t>(column)] = image;
+    }
+    for (int color = 0; color < kColorCount; ++color) {
+        const int column = color / kSwatchesPerColumn;
+        const int k = color % kSwatchesPerColumn;
+        const int number = CountEditNumber(color);
+        edits_[static_cast<std::size_t>(number)] =
+            MakeEdit(this, number, "2", kColumnLeft[column] + 24, 16 + 16 * k, 121);
+    }
+    edits_[17] = MakeEdit(this, 17, "100", 0, 296, 217);
+    edits_[18] = MakeEdit(this, 18, "15", 214, 296, 233);
+
+    checkBox1_ = new QCheckBox(QStringLiteral("Строго половинное деление Чудиков"), this);
+    checkBox1_->setObjectName(QStringLiteral("CheckBox1"));
+    checkBox1_->setGeometry(0, 320, 265, 16);
+    checkBox1_->setChecked(true);
+
+    QPushButton* button1 = MakeButton(this, "Button1", "Оk", 0, 75);
+    QPushButton* button2 = MakeButton(this, "Button2", "Отмена", 80, 75);
+    QPushButton* button5 = MakeButton(this, "Button5", "Загрузка из файла...", 160, 129);
+    QPushButton* button3 = MakeButton(this, "Button3", "Помощь", 296, 75);
+    QPushButton* button4 = MakeButton(this, "Button4", "О программе", 376, 75);
+    connect(button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    connect(button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+    connect(button3, &QPushButton::clicked, this, &TForm2::Button3Click);
+    connect(button4, &QPushButton::clicked, this, &TForm2::Button4Click);
+    connect(button5, &QPushButton::clicked, this, &TForm2::Button5Click);
+
+    // Tab: the counts in colour order, food, size, then the buttons and the check box.
+    QWidget* previous = nullptr;
+    auto chain = [&previous](QWidget* next) {
+        if (previous != nullptr) {
+            QWidget::setTabOrder(previous, next);
+        }
+        previous = next;
+    };
+    for (int color = 0; color < kColorCount; ++color) {
+        chain(edits_[static_cast<std::size_t>(CountEditNumber(color))]);
+    }
+    chain(edits_[17]);
+    chain(edits_[18]);
+    chain(button1);
+    chain(button2);
+    chain(button3);
+    chain(button4);
+    chain(button5);
+    chain(checkBox1_);
+
+    for (int number = 1; number <= 50; ++number) {
+        edits_[static_cast<std::size_t>(number)]->installEventFilter(this);
+    }
+    // The dialog's own show events: it centres itself on the screen.
+    installEventFilter(this);
+}
+
+void TForm2::FormCreate() {
+    program_.sound.StartUp(program_.world, program_.options.programPath.toStdString());
+
+    // Each swatch: the fill of a creature of that colour inside a 1-pixel border of its outline.
+    for (int k = 0; k < kSwatchesPerColumn; ++k) {
+        for (int column = 0; column < kColumns; ++column) {
+            const int color = kSwatchesPerColumn * column + k;
+            const QRgb fill = DiscFill(color);
+            const QRgb outline = DiscOutline(color);
+            QImage& image = swatches_[static_cast<std::size_t>(column)];
+            const int top = kSwatchSide * k;
+            for (int y = 0; y < kSwatchSide; ++y) {
+                for (int x = 0; x < kSwatchSide; ++x) {
+                    const bool border =
+                        x == 0 || y == 0 || x == kSwatchSide - 1 || y == kSwatchSide - 1;
+                    image.setPixel(x, top + y, border ? outline : fill);
+                }
+            }
+        }
+    }
+    for (int column = 0; column < kColumns; ++column) {
+        swatchLabels_[static_cast<std::size_t>(column)]->setPixmap(
+            QPixmap::fromImage(swatches_[static_cast<std::size_t>(column)]));
+    }
+}
+
+void TForm2::Button1Click() {
+    StartFields fields;
+    for (int color = 0; color < kColorCount; ++color) {
+        fields.counts[static_cast<std::size_t>(color)] =
+            Edit(CountEditNumber(color))->text().toStdString();
+    }
+    fields.food = edits_[17]->text().toStdString();
+    fields.maxSize = edits_[18]->text().toStdString();
+
+    const StartCheck check = CheckStartFields(fields);
+    if (!check.values) {
+        ShowRefusal(*program_.dialogs, this, QString::fromStdString(check.message));
+        return;
+    }
+
+    World& w = program_.world;
+    TForm1& form1 = *program_.Form1;
+    const bool strict = checkBox1_->isChecked();
+    if (QAction* n34 = form1.Item(QStringLiteral("N34"))) {
+        n34->setChecked(strict);
+    }
+    w.Menu.N34 = strict;
+    w.StrictHalving = strict ? 1 : 0;
+
+    const StartValues& values = *check.values;
+    SeedWorld(w, form1, values.maxSize, values.counts, values.food, 50, 1);
+    form1.SyncMarks();  // seeding has cleared the marks of N23 and N28
+    form1.Timer1().setInterval(1);
+    form1.show();
+    hide();
+}
+
+void TForm2::Button2Click() {
+    if (program_.Form1->Timer1().interval() == 1) {
+        hide();  // the running world goes on
+    } else {
+        close();
+    }
+}
+
+void TForm2::Button3Click() {
+    program_.dialogs->OpenDocument(
+        QString::fromStdString(AssetPath(program_.world.SourceDir, "YeltHelp.htm")));
+}
+
+void TForm2::Button4Click() {
+    program_.AboutBox->show();
+    program_.AboutBox->raise();
+}
+
+void TForm2::Button5Click() {
+    TForm1& form1 = *program_.Form1;
+    FileDialogSpec spec = form1.OpenDialog1();
+    spec.folder = QString::fromStdString(program_.world.SourceDir);
+    const QString name = program_.dialogs->OpenFileName(this, spec);
+    if (name.isEmpty()) {
+        return;
+    }
+    // A file that cannot be read has been reported; the timer stays stopped and the dialog open.
+    if (!form1.LoadPlanet(name)) {
+        return;
+    }
+    form1.Timer1().setInterval(1);
+    form1.show();
+    hide();
+}
+
+QLineEdit* TForm2::Edit(int number) const {
+    if (number < 1 || number > 50) {
+        return nullptr;
+    }
+    return edits_[static_cast<std::size_t>(number)];
+}
+
+const QImage& TForm2::Swatches(int column) const {
+    return swatches_.at(static_cast<std::size_t>(column));
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this) {
+        if (event->type() == QEvent::Show) {
+            if (const QScreen* s = screen()) {
+                const QRect area = s->availableGeometry();
+                const QSize outer = frameGeometry().size();
+                move(area.x() + (area.width() - outer.width()) / 2,
+                     area.y() + (area.height() - outer.height()) / 2);
+            }
+        }
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress) {
+        return QWidget::eventFilter(watched, event);
+    }
+    // Edit19KeyPress, shared by all 50 fields.
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (!IsPlainKey(*key)) {
+        return false;
+    }
+    switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            Button1Click();
+            return true;
+        case Qt::Key_Escape:
+            close();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+    if (program_.sound.Available()) {
+        program_.sound.Close();
+    }
+    event->accept();
+    emit closed();
+}
+
+}  // namespace tirhan::ui

@@ -1,0 +1,55 @@
+// The start dialog "Ввод...": how many creatures of each colour, the food, the maximum size and
+// strict halving; it seeds a world, loads a planet, opens the help page or the about box. It is
+// the program's main window: closing it ends the program.
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tirhan::ui {
+
+class Program;
+
+class TForm2 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm2(Program& program);
+
+    // The creation step: the asset folder and sound set-up, then the colour swatches.
+    void FormCreate();
+
+    void Button1Click();  // "Оk": the checks, then seeding
+    void Button2Click();  // "Отмена"
+    void Button3Click();  // "Помощь"
+    void Button4Click();  // "О программе"
+    void Button5Click();  // "Загрузка из файла..."
+
+    // Edit1..Edit50 by number: 1..16 colours 0..15, 17 food, 18 maximum size, 19..34 colours
+    // 16..31, 35..50 colours 32..47.
+    QLineEdit* Edit(int number) const;
+    QCheckBox* CheckBox1() const { return checkBox1_; }
+    // The swatch columns Image1..Image3 (16 x 256 each).
+    const QImage& Swatches(int column) const;
+
+signals:
+    // Emitted when the dialog closes: the program ends.
+    void closed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;  // Edit19KeyPress
+    void closeEvent(QCloseEvent* event) override;                // FormClose
+
+private:
+    Program& program_;
+    std::array<QLineEdit*, 51> edits_{};  // index = the edit's number; 0 unused
+    std::array<QImage, 3> swatches_;
+    std::array<QLabel*, 3> swatchLabels_{};
+    QCheckBox* checkBox1_ = nullptr;
+};
+
+}  // namespace tirhan::ui
