@@ -284,9 +284,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::Timer1Timer() {
-    ++tickDepth_;
     RunTick(program_.world, *this);
-    --tickDepth_;
 }
 
 void TForm1::DrawScene(World& world) {
@@ -310,13 +308,14 @@ void TForm1::PlayCue(const std::string& fileName) {
     }
 }
 
+// Shown from inside the tick. The simulation timer is armed again before each tick starts, so it
+// keeps firing in the box's event loop; the world has ended by then, so those ticks only grow
+// food, count the day and draw.
 void TForm1::ShowExtinctionNotice() {
-    ShowModalInTick([this] {
-        hide();
-        program_.dialogs->Message(this, BoxIcon::Stop, QStringLiteral("Bнимание..."),
-                                  QStringLiteral("Все Чудики вымерли!"));
-        show();
-    });
+    hide();
+    program_.dialogs->Message(this, BoxIcon::Stop, QStringLiteral("Bнимание..."),
+                              QStringLiteral("Все Чудики вымерли!"));
+    show();
 }
 
 void TForm1::LoadDaytimePictures(bool day) {
@@ -325,28 +324,6 @@ void TForm1::LoadDaytimePictures(bool day) {
          program_.scene.LoadDaytimePictures(program_.world.SourceDir, day)) {
         ReportLater(FromStd(error));
     }
-}
-
-void TForm1::ShowModalInTick(const std::function<void()>& showBox) {
-    if (tickDepth_ == 0 || timer1_->interval() == 0) {
-        showBox();
-        return;
-    }
-    // The box is shown from inside a tick, where the simulation timer cannot fire again until
-    // the tick returns: a stand-in keeps the ticks coming at the same pace while the box is open.
-    // The world has ended by then, so those ticks only grow food, count the day and draw.
-    QTimer standIn;
-    const int pace = timer1_->ticksPerSecond();
-    standIn.setTimerType(Qt::PreciseTimer);
-    standIn.setInterval(pace <= 0 ? 0 : 1000 / pace);
-    connect(&standIn, &QTimer::timeout, this, [this] {
-        if (timer1_->interval() != 0) {
-            Timer1Timer();
-        }
-    });
-    standIn.start();
-    showBox();
-    standIn.stop();
 }
 
 void TForm1::ReportLater(const QString& text) {

@@ -7,7 +7,6 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QString>
-#include <functional>
 
 #include "sim/host.h"
 #include "ui/platform.h"
@@ -113,8 +112,6 @@ private:
     void DrawPage();
     void OpenSetting(int bar, int maximum, int position);
     void ToggleMark(const char* name, bool& mark);
-    // Shows a box from inside a tick: the simulation keeps ticking under it.
-    void ShowModalInTick(const std::function<void()>& show);
     // Reports a failure once the current tick has ended.
     void ReportLater(const QString& text);
 
@@ -127,7 +124,6 @@ private:
     QLineEdit* edit1_ = nullptr;
     QMenu* popupMenu1_ = nullptr;
     bool openedPlanetAtStart_ = false;
-    int tickDepth_ = 0;
 };
 
 }  // namespace tirhan::ui

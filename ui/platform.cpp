@@ -138,7 +138,9 @@ void SimulationTimer::Arm() {
 
 void SimulationTimer::Fire() {
     ++ticks_;
-    Arm();  // armed first: a tick that stops the timer (a load) stops this one too
+    // Armed before the tick runs: a tick that stops the timer (a load) stops this one too, and a
+    // modal box opened inside a tick finds the timer still running under it.
+    Arm();
     emit timeout();
 }
 
