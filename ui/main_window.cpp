@@ -278,9 +278,15 @@ void TForm1::FormCreate() {
     }
     if (!program_.options.planetFile.isEmpty() && LoadPlanet(program_.options.planetFile)) {
         timer1_->setInterval(1);
-        show();
+        ShowWindow();
         openedPlanetAtStart_ = true;
     }
+}
+
+void TForm1::ShowWindow() {
+    show();
+    raise();
+    activateWindow();
 }
 
 void TForm1::Timer1Timer() {
@@ -315,7 +321,7 @@ void TForm1::ShowExtinctionNotice() {
     hide();
     program_.dialogs->Message(this, BoxIcon::Stop, QStringLiteral("Bнимание..."),
                               QStringLiteral("Все Чудики вымерли!"));
-    show();
+    ShowWindow();
 }
 
 void TForm1::LoadDaytimePictures(bool day) {

@@ -37,6 +37,9 @@ public:
 
     void Timer1Timer();  // one tick
 
+    // Shows the window and gives it the keyboard, so that the menu's shortcuts work at once.
+    void ShowWindow();
+
     // Commands of the menu, each named after its item.
     void N3Click();   // "Перезапуск"
     void N5Click();   // "Показывать подводный мир"

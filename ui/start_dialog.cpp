@@ -207,7 +207,7 @@ void TForm2::Button1Click() {
     SeedWorld(w, form1, values.maxSize, values.counts, values.food, 50, 1);
     form1.SyncMarks();  // seeding has cleared the marks of N23 and N28
     form1.Timer1().setInterval(1);
-    form1.show();
+    form1.ShowWindow();
     hide();
 }
 
@@ -242,7 +242,7 @@ void TForm2::Button5Click() {
         return;
     }
     form1.Timer1().setInterval(1);
-    form1.show();
+    form1.ShowWindow();
     hide();
 }
 
