@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -63,6 +64,16 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, int
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(left, 336, width, 25);
     button->setAutoDefault(false);
+    // The buttons keep their sizes; where the desktop's fallback for the dialog's font is wider
+    // than the original face, a caption that would not fit is set a little smaller.
+    QFont font = parent->font();
+    while (QFontMetrics(font).horizontalAdvance(button->text()) > width - 10 &&
+           font.pointSizeF() > 6) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    }
+    if (font != parent->font()) {
+        button->setFont(font);
+    }
     return button;
 }
 
