@@ -1109,17 +1109,17 @@ void MainWindowTest::savePlanet() {
 
     h.trigger("N32");
     QCOMPARE(h.dialogs->fileDialogs.size(), std::size_t{1});
-    const FileDialogSpec& spec = h.dialogs->fileDialogs[0];
-    QCOMPARE(spec.folder, h.folder.SourceDir());
-    QCOMPARE(spec.defaultSuffix, QStringLiteral("yelt"));
-    QCOMPARE(spec.filter, PlanetFilter());
-    const QStringList entries = spec.filter.split(";;");
+    const FileDialogSettings& settings = h.dialogs->fileDialogs[0];
+    QCOMPARE(settings.folder, h.folder.SourceDir());
+    QCOMPARE(settings.defaultSuffix, QStringLiteral("yelt"));
+    QCOMPARE(settings.filter, PlanetFilter());
+    const QStringList entries = settings.filter.split(";;");
     QCOMPARE(entries.size(), 2);
     QVERIFY2(entries[0].startsWith(QStringLiteral("Файлы \"Тирхана\"")) &&
                  entries[0].endsWith(QStringLiteral("(*.yelt)")),
              qPrintable(entries[0]));
     QVERIFY2(entries[1].startsWith(QStringLiteral("Все файлы")), qPrintable(entries[1]));
-    QVERIFY(spec.title.isEmpty());
+    QVERIFY(settings.title.isEmpty());
     QVERIFY(h.dialogs->boxes.empty());
     QCOMPARE(h.form().Timer1().interval(), 0);  // saving leaves the timer alone
 
@@ -1165,11 +1165,11 @@ void MainWindowTest::loadPlanet() {
     h.dialogs->answers.push_back(path);
     h.trigger("N33");
     QCOMPARE(h.dialogs->fileDialogs.size(), std::size_t{1});
-    const FileDialogSpec& spec = h.dialogs->fileDialogs[0];
-    QCOMPARE(spec.folder, h.folder.SourceDir());
-    QCOMPARE(spec.defaultSuffix, QStringLiteral("yelt"));
-    QCOMPARE(spec.filter, PlanetFilter());
-    QVERIFY(spec.title.isEmpty());
+    const FileDialogSettings& settings = h.dialogs->fileDialogs[0];
+    QCOMPARE(settings.folder, h.folder.SourceDir());
+    QCOMPARE(settings.defaultSuffix, QStringLiteral("yelt"));
+    QCOMPARE(settings.filter, PlanetFilter());
+    QVERIFY(settings.title.isEmpty());
     QVERIFY(h.dialogs->boxes.empty());
 
     const QString differences = PlanetDifferences(h.world(), planet);
@@ -1298,13 +1298,13 @@ void MainWindowTest::savePicture() {
     h.trigger(item);
 
     QCOMPARE(h.dialogs->fileDialogs.size(), std::size_t{1});
-    const FileDialogSpec& spec = h.dialogs->fileDialogs[0];
-    QCOMPARE(spec.title, QStringLiteral("Сохранение картинки..."));
-    QCOMPARE(spec.defaultSuffix, QStringLiteral("bmp"));
-    QCOMPARE(spec.folder, h.folder.SourceDir());
-    QCOMPARE(spec.filter, PictureFilter());
-    QVERIFY2(spec.filter.split(";;").value(0).contains(QStringLiteral("*.bmp")),
-             qPrintable(spec.filter));
+    const FileDialogSettings& settings = h.dialogs->fileDialogs[0];
+    QCOMPARE(settings.title, QStringLiteral("Сохранение картинки..."));
+    QCOMPARE(settings.defaultSuffix, QStringLiteral("bmp"));
+    QCOMPARE(settings.folder, h.folder.SourceDir());
+    QCOMPARE(settings.filter, PictureFilter());
+    QVERIFY2(settings.filter.split(";;").value(0).contains(QStringLiteral("*.bmp")),
+             qPrintable(settings.filter));
     QVERIFY(h.dialogs->boxes.empty());
     if (fileName.isEmpty()) {
         QVERIFY(QDir(h.out.path()).isEmpty());

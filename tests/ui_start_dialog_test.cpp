@@ -708,9 +708,9 @@ void StartDialogTest::loadFromFile() {
     s.Click("Button5");
 
     QCOMPARE(s.dialogs().fileDialogs.size(), std::size_t{1});
-    const FileDialogSpec& spec = s.dialogs().fileDialogs.front();
-    QCOMPARE(spec.folder, s.t->folder.SourceDir());
-    QCOMPARE(spec.defaultSuffix, QStringLiteral("yelt"));
+    const FileDialogSettings& settings = s.dialogs().fileDialogs.front();
+    QCOMPARE(settings.folder, s.t->folder.SourceDir());
+    QCOMPARE(settings.defaultSuffix, QStringLiteral("yelt"));
 
     if (file == "good") {
         QVERIFY(s.dialogs().boxes.empty());

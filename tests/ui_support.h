@@ -42,12 +42,12 @@ public:
             whileShown();
         }
     }
-    QString OpenFileName(QWidget*, const FileDialogSpec& spec) override {
-        fileDialogs.push_back(spec);
+    QString OpenFileName(QWidget*, const FileDialogSettings& settings) override {
+        fileDialogs.push_back(settings);
         return Next();
     }
-    QString SaveFileName(QWidget*, const FileDialogSpec& spec) override {
-        fileDialogs.push_back(spec);
+    QString SaveFileName(QWidget*, const FileDialogSettings& settings) override {
+        fileDialogs.push_back(settings);
         return Next();
     }
     void OpenDocument(const QString& path) override { documents.push_back(path); }
@@ -63,7 +63,7 @@ public:
 
     std::deque<QString> answers;
     std::vector<ShownBox> boxes;
-    std::vector<FileDialogSpec> fileDialogs;
+    std::vector<FileDialogSettings> fileDialogs;
     QStringList documents;
     std::function<void()> whileShown;
 };

@@ -95,7 +95,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-struct OptionSpec {
+struct OptionRule {
     std::string_view name;  // with the leading "--"
     bool takesValue;
 };
@@ -108,7 +108,7 @@ struct ParsedOptions {
 };
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args, std::size_t first,
-                           const std::vector<OptionSpec>& specs) {
+                           const std::vector<OptionRule>& rules) {
     ParsedOptions parsed;
     for (std::size_t i = first; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -126,16 +126,16 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, std::size_t fir
             name = arg.substr(0, eq);
             inlineValue = arg.substr(eq + 1);
         }
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& candidate : specs) {
+        const OptionRule* option = nullptr;
+        for (const OptionRule& candidate : rules) {
             if (candidate.name == name) {
-                spec = &candidate;
+                option = &candidate;
             }
         }
-        if (spec == nullptr) {
+        if (option == nullptr) {
             throw UsageError("unknown option '" + name + "'");
         }
-        if (!spec->takesValue) {
+        if (!option->takesValue) {
             if (inlineValue) {
                 throw UsageError("option '" + name + "' takes no value");
             }

@@ -237,16 +237,16 @@ QWidget* TForm1::PaintBox1() const {
     return paintBox1_;
 }
 
-FileDialogSpec TForm1::SavePictureDialog1() const {
+FileDialogSettings TForm1::SavePictureDialog1() const {
     return {QStringLiteral("Сохранение картинки..."), PictureFilter(), QStringLiteral("bmp"),
             FromStd(program_.world.SourceDir)};
 }
 
-FileDialogSpec TForm1::SaveDialog1() const {
+FileDialogSettings TForm1::SaveDialog1() const {
     return {QString(), PlanetFilter(), QStringLiteral("yelt"), FromStd(program_.world.SourceDir)};
 }
 
-FileDialogSpec TForm1::OpenDialog1() const {
+FileDialogSettings TForm1::OpenDialog1() const {
     return SaveDialog1();
 }
 

@@ -95,9 +95,9 @@ public:
     QLineEdit* Edit1() const { return edit1_; }
     QWidget* PaintBox1() const;
     // The dialog specs of SavePictureDialog1, SaveDialog1 and OpenDialog1, folder = SourceDir.
-    FileDialogSpec SavePictureDialog1() const;
-    FileDialogSpec SaveDialog1() const;
-    FileDialogSpec OpenDialog1() const;
+    FileDialogSettings SavePictureDialog1() const;
+    FileDialogSettings SaveDialog1() const;
+    FileDialogSettings OpenDialog1() const;
 
     // WorldHost
     void PlayCue(const std::string& fileName) override;

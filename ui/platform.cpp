@@ -34,18 +34,18 @@ public:
         box.exec();
     }
 
-    QString OpenFileName(QWidget* parent, const FileDialogSpec& spec) override {
-        QFileDialog dialog(parent, spec.title, spec.folder, spec.filter);
+    QString OpenFileName(QWidget* parent, const FileDialogSettings& settings) override {
+        QFileDialog dialog(parent, settings.title, settings.folder, settings.filter);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::AnyFile);  // a name that does not exist is accepted
-        return Run(dialog, spec);
+        return Run(dialog, settings);
     }
 
-    QString SaveFileName(QWidget* parent, const FileDialogSpec& spec) override {
-        QFileDialog dialog(parent, spec.title, spec.folder, spec.filter);
+    QString SaveFileName(QWidget* parent, const FileDialogSettings& settings) override {
+        QFileDialog dialog(parent, settings.title, settings.folder, settings.filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        return Run(dialog, spec);
+        return Run(dialog, settings);
     }
 
     void OpenDocument(const QString& path) override {
@@ -53,8 +53,8 @@ public:
     }
 
 private:
-    static QString Run(QFileDialog& dialog, const FileDialogSpec& spec) {
-        dialog.setDefaultSuffix(spec.defaultSuffix);
+    static QString Run(QFileDialog& dialog, const FileDialogSettings& settings) {
+        dialog.setDefaultSuffix(settings.defaultSuffix);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
             return {};
         }

@@ -15,7 +15,7 @@ namespace tirhan::ui {
 
 enum class BoxIcon { Information, Stop, Critical };
 
-struct FileDialogSpec {
+struct FileDialogSettings {
     QString title;          // empty: the desktop's default title
     QString filter;         // Qt filter syntax, entries separated by ";;", the first preselected
     QString defaultSuffix;  // added when the user types a name without one ("yelt", "bmp")
@@ -30,8 +30,8 @@ public:
     virtual void Message(QWidget* parent, BoxIcon icon, const QString& caption,
                          const QString& text) = 0;
     // The file the user chose, or an empty string when the dialog was cancelled.
-    virtual QString OpenFileName(QWidget* parent, const FileDialogSpec& spec) = 0;
-    virtual QString SaveFileName(QWidget* parent, const FileDialogSpec& spec) = 0;
+    virtual QString OpenFileName(QWidget* parent, const FileDialogSettings& settings) = 0;
+    virtual QString SaveFileName(QWidget* parent, const FileDialogSettings& settings) = 0;
     // Opens a document in the desktop's default viewer; failures are ignored.
     virtual void OpenDocument(const QString& path) = 0;
 };

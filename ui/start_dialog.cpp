@@ -242,9 +242,9 @@ void TForm2::Button4Click() {
 
 void TForm2::Button5Click() {
     TForm1& form1 = *program_.Form1;
-    FileDialogSpec spec = form1.OpenDialog1();
-    spec.folder = QString::fromStdString(program_.world.SourceDir);
-    const QString name = program_.dialogs->OpenFileName(this, spec);
+    FileDialogSettings settings = form1.OpenDialog1();
+    settings.folder = QString::fromStdString(program_.world.SourceDir);
+    const QString name = program_.dialogs->OpenFileName(this, settings);
     if (name.isEmpty()) {
         return;
     }
