@@ -94,7 +94,7 @@ public:
     QPushButton* Button(int number) const;    // Button1..Button7
     QLineEdit* Edit1() const { return edit1_; }
     QWidget* PaintBox1() const;
-    // The dialog specs of SavePictureDialog1, SaveDialog1 and OpenDialog1, folder = SourceDir.
+    // The settings of SavePictureDialog1, SaveDialog1 and OpenDialog1, folder = SourceDir.
     FileDialogSettings SavePictureDialog1() const;
     FileDialogSettings SaveDialog1() const;
     FileDialogSettings OpenDialog1() const;
