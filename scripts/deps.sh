@@ -7,7 +7,7 @@ set -euo pipefail
 # on a virtual X display.
 packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev
   qt6-base-dev qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  xvfb xauth)
+  fonts-dejavu-core xvfb xauth)
 
 missing=()
 for p in "${packages[@]}"; do
