@@ -72,8 +72,18 @@ int main(int argc, char** argv) {
     program.start(QString::fromLocal8Bit(argv[1]), {QString::fromLocal8Bit(argv[2])});
     Check(program.waitForStarted(10000), "the program starts");
 
-    Wait(4000);
-    const QImage first = Grab();
+    // Wait for the window to appear (a slow machine or a sanitizer build starts slowly), then
+    // give the world a moment to move.
+    const QSize screenSize = Grab().size();
+    const QRect expected((screenSize.width() - 639) / 2, (screenSize.height() - 479) / 2 + 20, 639,
+                         459);
+    QImage first;
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        Wait(500);
+        first = Grab();
+    } while (DistinctColours(first, expected) <= 200 && clock.elapsed() < 60000);
     Wait(1500);
     const QImage second = Grab();
     first.save(out + "/window-1.png");
