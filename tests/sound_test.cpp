@@ -23,6 +23,11 @@
 #include "scene/sound.h"
 
 namespace tirhan {
+
+void PrintTo(CueSound cue, std::ostream* os) {
+    *os << CueFileName(cue);
+}
+
 namespace {
 
 namespace fs = std::filesystem;
