@@ -6,7 +6,8 @@ set -euo pipefail
 # Qt 6; QMediaPlayer needs both GStreamer plug-in sets at run time; the real-window test runs
 # on a virtual X display.
 packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev
-  qt6-base-dev qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  qt6-base-dev qt6-multimedia-dev qt6-translations-l10n
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-dejavu-core xvfb xauth)
 
 missing=()

@@ -1,5 +1,7 @@
 // The desktop program: tirhan [--ticks-per-second N|max] [planet.yelt]
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,6 +71,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);  // the start dialog's closing ends the program
     app.setWindowIcon(tirhan::ui::ProgramIcon());
+    // The program speaks Russian whatever the desktop's language: so do Qt's own dialogs and
+    // buttons, where the translations are installed.
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_ru"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        app.installTranslator(&qtTexts);
+    }
 
     options.programPath = QCoreApplication::applicationFilePath();
     tirhan::ui::Program program(options, tirhan::ui::MakeDesktopDialogs(),

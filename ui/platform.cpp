@@ -32,6 +32,11 @@ public:
                 break;
         }
         box.exec();
+        // Give the keyboard back to the window the box stood over (without a window manager
+        // nobody else does).
+        if (parent != nullptr && parent->isVisible()) {
+            parent->activateWindow();
+        }
     }
 
     QString OpenFileName(QWidget* parent, const FileDialogSettings& settings) override {
