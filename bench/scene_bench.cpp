@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 
+#include "bench/quiet_host.h"
 #include "scene/artwork.h"
 #include "scene/scene.h"
 #include "sim/simulation.h"
@@ -11,15 +12,6 @@
 namespace {
 
 using namespace tirhan;
-
-class QuietHost : public WorldHost {
-public:
-    void PlayCue(const std::string&) override {}
-    void ShowExtinctionNotice() override {}
-    void LoadDaytimePictures(bool) override {}
-    void DrawScene(World&) override {}
-    std::uint64_t ClockSeed() override { return 7; }
-};
 
 void BM_InitPage(benchmark::State& state) {
     World w = ProgramStartWorld();

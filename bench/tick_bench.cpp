@@ -2,20 +2,12 @@
 // side of drawing) for seeded worlds of several sizes.
 #include <benchmark/benchmark.h>
 
+#include "bench/quiet_host.h"
 #include "sim/simulation.h"
 
 namespace {
 
 using namespace tirhan;
-
-class QuietHost : public WorldHost {
-public:
-    void PlayCue(const std::string&) override {}
-    void ShowExtinctionNotice() override {}
-    void LoadDaytimePictures(bool) override {}
-    void DrawScene(World& w) override { AdvanceDrawnState(w, *this); }
-    std::uint64_t ClockSeed() override { return 7; }
-};
 
 // A default world (food 100, maximum size 15, strict halving) of `total` creatures spread evenly
 // over the 48 colours.

@@ -242,8 +242,7 @@ void TForm2::Button4Click() {
 
 void TForm2::Button5Click() {
     TForm1& form1 = *program_.Form1;
-    FileDialogSettings settings = form1.OpenDialog1();
-    settings.folder = QString::fromStdString(program_.world.SourceDir);
+    const FileDialogSettings settings = form1.OpenDialog1();  // its folder is SourceDir
     const QString name = program_.dialogs->OpenFileName(this, settings);
     if (name.isEmpty()) {
         return;
