@@ -345,31 +345,8 @@ public:
     explicit ValueReader(PlanetReader& reader) : reader_(reader) {}
 
     // False with `failure` set when the value cannot be read.
-    bool Integer(std::int32_t& value) {
-        std::string token;
-        int line = 0;
-        if (!Token(kIntegerTokenLength, token, line)) {
-            return false;
-        }
-        if (!ParseInteger(token, value)) {
-            failure = {line, BadNumber(token)};
-            return false;
-        }
-        return Done();
-    }
-
-    bool Float(Extended& value) {
-        std::string token;
-        int line = 0;
-        if (!Token(kFloatTokenLength, token, line)) {
-            return false;
-        }
-        if (!ParseFloat(token, value)) {
-            failure = {line, BadNumber(token)};
-            return false;
-        }
-        return Done();
-    }
+    bool Integer(std::int32_t& value) { return Read(kIntegerTokenLength, ParseInteger, value); }
+    bool Float(Extended& value) { return Read(kFloatTokenLength, ParseFloat, value); }
 
     std::size_t ValuesRead() const { return valuesRead_; }
     int Line() const { return reader_.Line(); }
@@ -379,6 +356,20 @@ public:
     bool endOfText = false;
 
 private:
+    template <typename T>
+    bool Read(std::size_t maxLength, bool (*parse)(const std::string&, T&), T& value) {
+        std::string token;
+        int line = 0;
+        if (!Token(maxLength, token, line)) {
+            return false;
+        }
+        if (!parse(token, value)) {
+            failure = {line, BadNumber(token)};
+            return false;
+        }
+        return Done();
+    }
+
     bool Token(std::size_t maxLength, std::string& token, int& line) {
         while (reader_.Peek() >= 0 && reader_.Peek() <= 32) {
             reader_.Advance();

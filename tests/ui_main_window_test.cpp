@@ -40,25 +40,13 @@ const ProgramFolder& SharedFolder() {
 }
 
 // A program as the desktop starts it (the scripted seam, the silent player, a complete asset
-// folder), built the way TestProgram builds one, with short ways to its simulation window and
-// world. Files a test writes go to a folder of its own.
-struct Harness {
+// folder), over the suite's shared folder unless a test brings its own, with short ways to its
+// simulation window and world. Files a test writes go to a folder of its own.
+struct Harness : TestProgram {
     explicit Harness(const QString& planetFile = {}, const ProgramFolder* existing = nullptr)
-        : folder(existing != nullptr ? *existing : SharedFolder()) {
-        auto scripted = std::make_unique<ScriptedDialogs>();
-        dialogs = scripted.get();
-        ProgramOptions options;
-        options.programPath = folder.ProgramPath();
-        options.planetFile = planetFile;
-        program = std::make_unique<Program>(options, std::move(scripted),
-                                            std::make_unique<SilentPlayer>(&playerLog));
-    }
+        : TestProgram(planetFile, existing != nullptr ? existing : &SharedFolder()) {}
 
-    const ProgramFolder& folder;
     QTemporaryDir out;
-    QStringList playerLog;
-    ScriptedDialogs* dialogs = nullptr;
-    std::unique_ptr<Program> program;
 
     QString Path(const QString& name) const { return out.path() + "/" + name; }
     TForm1& form() { return *program->Form1; }
