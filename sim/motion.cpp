@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "sim/simulation.h"
+#include "sim/walk.h"
 
 namespace tirhan {
 
@@ -22,11 +23,12 @@ bool ApplyHunger(World& w, WorldHost& host, Word i) {
     return true;
 }
 
-void TakeMeal(World& w, WorldHost& host, Creature& c) {
-    if (w.FoodStock == 0 || w.CreaturesFeed == 0 || c.Size >= w.MaxSize) {
+void TakeMeal(World& w, WorldHost& host, Word i) {
+    if (w.FoodStock == 0 || w.CreaturesFeed == 0 || w.Creatures[i].Size >= w.MaxSize) {
         return;
     }
     host.PlayCue(w.SourceDir + "Food.wav");
+    Creature& c = w.Creatures[i];  // fetched after the host call
     if (w.FoodStock < w.CreatureAppetite) {
         c.Size = WrapWord(c.Size + w.FoodStock);
         w.FoodStock = 0;
@@ -39,9 +41,9 @@ void TakeMeal(World& w, WorldHost& host, Creature& c) {
     }
 }
 
-// The four walls in their fixed order, then the move by the rounded velocity. Each limit is
-// formed in extended arithmetic in the order written.
-void BounceAndMove(World& w, WorldHost& host, Creature& c) {
+// The right, top and bottom walls in this order. Returns true on a bounce off the bottom, which
+// brings a meal before the left wall is tested.
+bool BounceOffRightTopAndBottom(Creature& c) {
     const int size = c.Size;
     if (static_cast<Extended>(c.X) > static_cast<Extended>(639 - size) - std::fabs(c.VX) - 2) {
         c.VX = -c.VX;
@@ -54,9 +56,14 @@ void BounceAndMove(World& w, WorldHost& host, Creature& c) {
     if (static_cast<Extended>(c.Y) > static_cast<Extended>(479 - size) - std::fabs(c.VY) - 2) {
         c.VY = -c.VY;
         c.Y = WrapAdd32(c.Y, -10);
-        TakeMeal(w, host, c);
+        return true;
     }
-    // The meal may have grown the radius; the left wall sees the new one.
+    return false;
+}
+
+// The left wall, which sees the radius a meal may just have grown, then the move by the rounded
+// velocity.
+void BounceOffLeftAndMove(Creature& c) {
     if (static_cast<Extended>(c.X) < std::fabs(c.VX) + static_cast<Extended>(c.Size) + 2) {
         c.X = WrapAdd32(c.X, 1);
         c.VX = -c.VX;
@@ -65,24 +72,28 @@ void BounceAndMove(World& w, WorldHost& host, Creature& c) {
     c.Y = WrapAdd32(c.Y, RoundToInt(c.VY));
 }
 
+// The four walls in their fixed order, then the move. Each limit is formed in extended arithmetic
+// in the order written.
+void BounceAndMove(World& w, WorldHost& host, Word i) {
+    if (BounceOffRightTopAndBottom(w.Creatures[i])) {
+        TakeMeal(w, host, i);
+    }
+    BounceOffLeftAndMove(w.Creatures[i]);  // fetched afresh: the meal's cue went to the host
+}
+
 }  // namespace
 
 void MoveCreatures(World& w, WorldHost& host) {
-    if (w.WorldActive == 0) {
-        return;
-    }
-    Word i = 0;
-    while (i < w.CreatureCount) {
+    WalkCreatures(w, [&](Word i) {
         if (w.Creatures[i].EatenFrame != 0) {
-            ++i;
-            continue;
+            return false;  // held by the monster: neither hungry nor moving
         }
         if (!ApplyHunger(w, host, i)) {
-            continue;
+            return true;  // starved and removed
         }
-        BounceAndMove(w, host, w.Creatures[i]);
-        ++i;
-    }
+        BounceAndMove(w, host, i);
+        return false;
+    });
 }
 
 }  // namespace tirhan

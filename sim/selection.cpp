@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "sim/simulation.h"
+#include "sim/walk.h"
 
 namespace tirhan {
 
@@ -63,21 +64,16 @@ void ApplySelection(World& w, WorldHost& host) {
     if (w.WorldActive == 0) {
         return;
     }
-    Word i = 0;
-    while (i < w.CreatureCount) {
+    WalkCreatures(w, [&](Word i) {
         if (w.Creatures[i].EatenFrame != 0) {
-            ++i;
-            continue;
+            return false;  // already being eaten
         }
         if (IsExposed(w, i)) {
-            if (Expose(w, host, i)) {
-                continue;
-            }
-        } else {
-            TestRise(w, host, i);
+            return Expose(w, host, i);
         }
-        ++i;
-    }
+        TestRise(w, host, i);
+        return false;
+    });
     w.MonsterAppetiteNow = w.MonsterAppetite;
 }
 
