@@ -6,8 +6,11 @@
 // milliseconds, reaches the end, and plays again after a rewind.
 //
 // Each file gets its own QMediaPlayer, kept loaded after Close(): opening the cue sounds in turn
-// then costs nothing after the first time, so the simulation tick that asks for a cue is not held
-// up by loading. Only one of them sounds at a time, since Close() stops the current one.
+// then costs nothing. Loading happens in the background, driven by the event loop; start-up
+// preloads the three cues and may wait for them, and nothing else ever waits: a cue whose sound
+// is still loading is dropped by its caller (Readiness), since starting a QMediaPlayer whose
+// source is still loading fails now and then. Only one sound sounds at a time, since Close()
+// stops the current one.
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QCoreApplication>
@@ -16,9 +19,11 @@
 #include <QFileInfo>
 #include <QMediaDevices>
 #include <QMediaPlayer>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -33,8 +38,9 @@ namespace tirhan {
 
 namespace {
 
-// How long opening waits for the media to load before it gives up.
-constexpr int kLoadTimeoutMs = 1500;
+// A sound still not loaded this long after loading began is taken as failed, so that a lost load
+// cannot drop the cues for good without a word.
+constexpr qint64 kLoadGiveUpMs = 10000;
 // A sound whose end has not been signalled this long after its length has run out is taken as
 // finished, so that a lost end-of-media signal cannot silence the cues for good.
 constexpr qint64 kLostEndSlackMs = 2000;
@@ -99,56 +105,93 @@ class QtCuePlayer final : public CuePlayer {
 public:
     QtCuePlayer() { ChooseBackend(); }
 
-    bool Open(const std::string& fileName, std::string& error) override {
-        Close();
-        if (QCoreApplication::instance() == nullptr) {
-            error = "Звук недоступен: приложение не запущено";
+    bool Preload(const std::vector<std::string>& fileNames, std::chrono::milliseconds wait,
+                 std::string& error) override {
+        if (!CanPlay(error)) {
             return false;
         }
-        if (QMediaDevices::audioOutputs().isEmpty()) {
-            error = "Нет устройства вывода звука";
-            return false;
-        }
-        if (qgetenv("QT_MEDIA_BACKEND") == "gstreamer" && !CheckedGStreamer()) {
-            error =
-                "Звук недоступен: не установлены модули GStreamer "
-                "(gstreamer1.0-plugins-base и gstreamer1.0-plugins-good)";
-            return false;
-        }
-        const QString path = QString::fromStdString(fileName);
-        if (!QFileInfo(path).isFile()) {
-            error = "Звуковой файл не найден: " + fileName;
-            return false;
-        }
-
-        auto found = loaded_.find(fileName);
-        if (found == loaded_.end()) {
-            if (loaded_.size() >= kMaxLoaded) {
-                loaded_.clear();
-            }
-            auto sound = std::make_unique<Sound>();
-            if (!Load(*sound, path)) {
-                error = "Не удалось открыть звуковой файл " + fileName + ": " +
-                        sound->error.toStdString();
+        std::vector<Sound*> sounds;
+        for (const auto& fileName : fileNames) {
+            Sound* sound = Find(fileName, error);
+            if (sound == nullptr) {
                 return false;
             }
-            found = loaded_.emplace(fileName, std::move(sound)).first;
+            sounds.push_back(sound);
         }
-        current_ = found->second.get();
+        const auto settled = [&sounds] {
+            return std::all_of(sounds.begin(), sounds.end(), [](Sound* sound) {
+                return StateOf(*sound) != SoundReadiness::Loading;
+            });
+        };
+        // Waits only before the application's event loop runs: inside it (a slot, a tick)
+        // running another would deliver timer events out of turn.
+        if (!settled() && wait.count() > 0 && QThread::currentThread()->loopLevel() == 0) {
+            QEventLoop loop;
+            QTimer timeout;
+            timeout.setSingleShot(true);
+            QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+            for (Sound* sound : sounds) {
+                const auto check = [&loop, &settled] {
+                    if (settled()) {
+                        loop.quit();
+                    }
+                };
+                QObject::connect(&sound->player, &QMediaPlayer::mediaStatusChanged, &loop, check);
+                QObject::connect(&sound->player, &QMediaPlayer::durationChanged, &loop, check);
+                QObject::connect(&sound->player, &QMediaPlayer::errorOccurred, &loop, check);
+            }
+            timeout.start(static_cast<int>(wait.count()));
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        }
+        for (std::size_t k = 0; k < sounds.size(); ++k) {
+            if (StateOf(*sounds[k]) == SoundReadiness::Failed) {
+                error = LoadError(fileNames[k], *sounds[k]);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool Open(const std::string& fileName, std::string& error) override {
+        Close();
+        if (!CanPlay(error)) {
+            return false;
+        }
+        Sound* sound = Find(fileName, error);
+        if (sound == nullptr) {
+            return false;
+        }
+        current_ = sound;
+        currentName_ = fileName;
         Rewind(*current_);
         return true;
     }
 
     void Close() override {
         if (current_ != nullptr) {
-            current_->player.stop();
+            if (current_->player.playbackState() != QMediaPlayer::StoppedState) {
+                current_->player.stop();
+            }
+            current_->positionAge.invalidate();
             current_ = nullptr;
         }
     }
 
-    bool Play(std::string& error) override {
+    SoundReadiness Readiness(std::string& error) override {
         if (current_ == nullptr) {
             error = "Звуковой файл не открыт";
+            return SoundReadiness::Failed;
+        }
+        const SoundReadiness state = StateOf(*current_);
+        if (state == SoundReadiness::Failed) {
+            error = LoadError(currentName_, *current_);
+        }
+        return state;
+    }
+
+    bool Play(std::string& error) override {
+        if (current_ == nullptr || StateOf(*current_) != SoundReadiness::Ready) {
+            error = current_ == nullptr ? "Звуковой файл не открыт" : "Звуковой файл не загружен";
             return false;
         }
         Sound& sound = *current_;
@@ -158,6 +201,7 @@ public:
         sound.failed = false;
         sound.player.play();
         sound.clock.start();
+        sound.positionAge.invalidate();
         if (sound.failed || sound.player.mediaStatus() == QMediaPlayer::InvalidMedia) {
             error = "Не удалось воспроизвести звук: " + sound.error.toStdString();
             return false;
@@ -173,10 +217,12 @@ public:
         if (Finished(sound)) {
             return Length();
         }
-        if (sound.player.playbackState() != QMediaPlayer::PlayingState) {
+        if (!sound.clock.isValid() || sound.player.playbackState() != QMediaPlayer::PlayingState) {
             return 0;  // not started, or stopped by an error: nothing is sounding
         }
-        return std::clamp<std::int64_t>(sound.player.position(), 0, Length());
+        // The device starts a sound some 100 ms after play(), reporting position 0 until then;
+        // it is sounding all the same.
+        return std::clamp<std::int64_t>(PlayerPosition(sound), 1, Length());
     }
 
     std::int64_t Length() override {
@@ -189,7 +235,10 @@ private:
             player.setAudioOutput(&output);
             QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &player,
                              [this](QMediaPlayer::MediaStatus status) {
-                                 if (status == QMediaPlayer::EndOfMedia) {
+                                 // An end signalled sooner than the length after play() belongs
+                                 // to the play before: the bus delivers it late.
+                                 if (status == QMediaPlayer::EndOfMedia && clock.isValid() &&
+                                     clock.elapsed() >= player.duration()) {
                                      atEnd = true;
                                  }
                              });
@@ -202,11 +251,54 @@ private:
 
         QAudioOutput output;
         QMediaPlayer player;  // after `output`: destroyed first
+        bool loaded = false;  // has loaded with a length, once and for all
         bool atEnd = false;
         bool failed = false;
         QString error;
-        QElapsedTimer clock;  // since the last play()
+        QElapsedTimer loading;  // since setSource()
+        QElapsedTimer clock;    // since the last play(); invalid while not played since opening
+        qint64 position = 0;    // the player's position when last asked
+        QElapsedTimer positionAge;
     };
+
+    // No application, no output device or no GStreamer playback plug-in: no sound at all.
+    bool CanPlay(std::string& error) {
+        if (QCoreApplication::instance() == nullptr) {
+            error = "Звук недоступен: приложение не запущено";
+            return false;
+        }
+        if (QMediaDevices::audioOutputs().isEmpty()) {
+            error = "Нет устройства вывода звука";
+            return false;
+        }
+        if (qgetenv("QT_MEDIA_BACKEND") == "gstreamer" && !CheckedGStreamer()) {
+            error =
+                "Звук недоступен: не установлены модули GStreamer "
+                "(gstreamer1.0-plugins-base и gstreamer1.0-plugins-good)";
+            return false;
+        }
+        return true;
+    }
+
+    // The file's player, made and set loading the first time it is asked for. Null when the
+    // file does not exist.
+    Sound* Find(const std::string& fileName, std::string& error) {
+        if (const auto found = loaded_.find(fileName); found != loaded_.end()) {
+            return found->second.get();
+        }
+        const QString path = QString::fromStdString(fileName);
+        if (!QFileInfo(path).isFile()) {
+            error = "Звуковой файл не найден: " + fileName;
+            return nullptr;
+        }
+        if (loaded_.size() >= kMaxLoaded) {
+            loaded_.clear();  // only called with no sound open
+        }
+        auto sound = std::make_unique<Sound>();
+        sound->loading.start();
+        sound->player.setSource(QUrl::fromLocalFile(path));
+        return loaded_.emplace(fileName, std::move(sound)).first->second.get();
+    }
 
     bool CheckedGStreamer() {
         if (!gstreamerChecked_) {
@@ -216,73 +308,85 @@ private:
         return gstreamerFound_;
     }
 
-    static bool Loaded(const Sound& sound) {
+    // Loaded with a length is for good; before that an error, an unplayable file or a load that
+    // has taken far too long is a failure, anything else still loading.
+    static SoundReadiness StateOf(Sound& sound) {
+        if (sound.loaded) {
+            return SoundReadiness::Ready;
+        }
         const auto status = sound.player.mediaStatus();
-        return status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia;
+        if (sound.failed || status == QMediaPlayer::InvalidMedia) {
+            return SoundReadiness::Failed;
+        }
+        const bool statusLoaded =
+            status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferingMedia ||
+            status == QMediaPlayer::BufferedMedia || status == QMediaPlayer::EndOfMedia;
+        if (statusLoaded && sound.player.duration() > 0) {
+            sound.loaded = true;
+            return SoundReadiness::Ready;
+        }
+        if (sound.loading.elapsed() > kLoadGiveUpMs) {
+            return SoundReadiness::Failed;
+        }
+        return SoundReadiness::Loading;
     }
 
-    // Sets the source and waits, handling events but no user input, until the media has loaded
-    // or failed, at most kLoadTimeoutMs.
-    static bool Load(Sound& sound, const QString& path) {
-        sound.player.setSource(QUrl::fromLocalFile(path));
-        const auto settled = [&sound] {
-            return sound.failed || Loaded(sound) ||
-                   sound.player.mediaStatus() == QMediaPlayer::InvalidMedia;
-        };
-        if (!settled()) {
-            QEventLoop loop;
-            QTimer timeout;
-            timeout.setSingleShot(true);
-            QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-            QObject::connect(&sound.player, &QMediaPlayer::mediaStatusChanged, &loop,
-                             [&loop, &settled] {
-                                 if (settled()) {
-                                     loop.quit();
-                                 }
-                             });
-            QObject::connect(&sound.player, &QMediaPlayer::errorOccurred, &loop, &QEventLoop::quit);
-            timeout.start(kLoadTimeoutMs);
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
+    static std::string LoadError(const std::string& fileName, const Sound& sound) {
+        QString cause = sound.error;
+        if (cause.isEmpty()) {
+            cause = sound.player.mediaStatus() == QMediaPlayer::LoadedMedia
+                        ? QStringLiteral("длина звука неизвестна")
+                        : QStringLiteral("файл не загрузился");
         }
-        if (Loaded(sound) && !sound.failed && sound.player.duration() > 0) {
-            return true;
-        }
-        if (sound.error.isEmpty()) {
-            sound.error = Loaded(sound) ? QStringLiteral("длина звука неизвестна")
-                                        : QStringLiteral("файл не загрузился");
-        }
-        return false;
+        return "Не удалось открыть звуковой файл " + fileName + ": " + cause.toStdString();
     }
 
     // Whether the sound has played to its end: signalled, reached, or its length long run out.
     static bool Finished(Sound& sound) {
-        if (sound.atEnd || sound.player.mediaStatus() == QMediaPlayer::EndOfMedia) {
+        if (!sound.clock.isValid()) {
+            return false;  // not played since it was opened
+        }
+        if (sound.atEnd) {
             return true;
         }
         const auto length = sound.player.duration();
-        if (length > 0 && sound.player.position() >= length) {
+        if (length > 0 && PlayerPosition(sound) >= length) {
             return true;  // at the end, the end-of-media signal still on its way
         }
-        if (sound.player.playbackState() == QMediaPlayer::PlayingState && sound.clock.isValid() &&
+        if (sound.player.playbackState() == QMediaPlayer::PlayingState &&
             sound.clock.elapsed() > length + kLostEndSlackMs) {
             sound.player.stop();
+            sound.positionAge.invalidate();
             sound.atEnd = true;
             return true;
         }
         return false;
     }
 
+    // The player's position, asked of the pipeline at most once a millisecond (it counts whole
+    // milliseconds anyway): the question costs several microseconds, and a busy tick asks it
+    // for every cue.
+    static qint64 PlayerPosition(Sound& sound) {
+        if (!sound.positionAge.isValid() || sound.positionAge.nsecsElapsed() >= 1'000'000) {
+            sound.position = sound.player.position();
+            sound.positionAge.start();
+        }
+        return sound.position;
+    }
+
     static void Rewind(Sound& sound) {
-        if (sound.player.position() != 0 ||
-            sound.player.mediaStatus() == QMediaPlayer::EndOfMedia) {
+        if (sound.loaded && (sound.player.position() != 0 ||
+                             sound.player.mediaStatus() == QMediaPlayer::EndOfMedia)) {
             sound.player.setPosition(0);
         }
         sound.atEnd = false;
         sound.clock.invalidate();
+        sound.positionAge.invalidate();
     }
 
     std::map<std::string, std::unique_ptr<Sound>> loaded_;
     Sound* current_ = nullptr;
+    std::string currentName_;
     bool gstreamerChecked_ = false;
     bool gstreamerFound_ = false;
 };

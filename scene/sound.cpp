@@ -1,6 +1,7 @@
 #include "scene/sound.h"
 
 #include <utility>
+#include <vector>
 
 #include "scene/asset_folder.h"
 
@@ -10,6 +11,11 @@ namespace {
 
 // The three sound files, under the names that start-up tests. Start-up opens the first.
 constexpr const char* kSoundFiles[] = {"Go.Wav", "Food.Wav", "Div.Wav"};
+
+// What a player failure is called when the player gives no text of its own: at start-up, and
+// during the run.
+constexpr const char* kNoSound = "Звук недоступен";
+constexpr const char* kPlayerFailure = "Ошибка воспроизведения звука";
 
 // The file behind a full cue name: the folder part as given, the name matched in that folder
 // without regard to letter case.
@@ -30,19 +36,29 @@ SoundCues::SoundCues(std::unique_ptr<CuePlayer> player,
 void SoundCues::StartUp(World& w, const std::string& programPath) {
     w.SoundOn = 1;
     w.SourceDir = SourceDirFor(programPath);
+    std::string missing;
     for (const char* name : kSoundFiles) {
         if (!AssetExists(w.SourceDir, name)) {
             w.SoundOn = 0;
+            missing += (missing.empty() ? "" : "\n") + std::string("Нет звукового файла ") +
+                       w.SourceDir + name;
         }
     }
     available_ = false;
+    unavailableReason_.clear();
     if (w.SoundOn != 1) {
+        unavailableReason_ = missing;
         return;
     }
     fileName_ = w.SourceDir + kSoundFiles[0];
+    std::vector<std::string> files;
+    for (const char* name : kSoundFiles) {
+        files.push_back(FileToOpen(w.SourceDir + name));
+    }
     std::string error;
-    if (!player_->Open(FileToOpen(fileName_), error)) {
-        Fail(w, error);
+    if (!player_->Preload(files, kStartUpLoadWait, error) ||
+        !player_->Open(FileToOpen(fileName_), error)) {
+        MakeUnavailable(w, error, kNoSound);
         return;
     }
     available_ = true;
@@ -68,6 +84,15 @@ void SoundCues::PlayCue(World& w, const std::string& fileName) {
             return;
         }
     }
+    switch (player_->Readiness(error)) {
+        case SoundReadiness::Loading:
+            return;  // dropped, as a cue is while another sounds; a later one finds it loaded
+        case SoundReadiness::Failed:
+            Fail(w, error);
+            return;
+        case SoundReadiness::Ready:
+            break;
+    }
     if (!player_->Play(error)) {
         Fail(w, error);
     }
@@ -79,14 +104,19 @@ void SoundCues::Close() {
     }
 }
 
-// Called at most once a run: afterwards sound is unavailable and PlayCue returns at once.
-void SoundCues::Fail(World& w, const std::string& error) {
+void SoundCues::MakeUnavailable(World& w, const std::string& reason, const char* ifNoReason) {
     available_ = false;
     w.SoundOn = 0;
+    unavailableReason_ = reason.empty() ? std::string(ifNoReason) : reason;
+}
+
+// Called at most once a run: afterwards sound is unavailable and PlayCue returns at once.
+void SoundCues::Fail(World& w, const std::string& error) {
+    MakeUnavailable(w, error, kPlayerFailure);
     w.Menu.N15 = false;
     player_->Close();
     if (reportError_) {
-        reportError_(error.empty() ? std::string("Ошибка воспроизведения звука") : error);
+        reportError_(unavailableReason_);
     }
 }
 

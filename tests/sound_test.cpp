@@ -5,6 +5,7 @@
 #include <QAudioDevice>
 #include <QMediaDevices>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scene/cue_sounds.h"
@@ -57,19 +59,48 @@ private:
 // What the scripted player is told to do and what it was asked, shared with the test after the
 // player has gone into SoundCues.
 struct PlayerScript {
-    Calls calls;  // "Open <file>", "Close", "Play"
+    Calls calls;  // "Preload <file> <file> ...", "Open <file>", "Close", "Play"
+    std::chrono::milliseconds preloadWait{-1};
     int positionReads = 0;
     std::deque<std::int64_t> positions;  // answers of Position(), one per read, then `position`
     std::int64_t position = 0;
     std::int64_t length = 220;
-    std::optional<std::string> openError;  // every Open fails with this while set
-    std::optional<std::string> playError;  // every Play fails with this while set
+    int loadingPolls = 0;  // Readiness answers Loading this many more times before Ready
+    std::optional<std::string> preloadError;  // Preload fails with this while set
+    std::optional<std::string> openError;     // every Open fails with this while set
+    std::optional<std::string> loadError;     // Readiness answers Failed with this while set
+    std::optional<std::string> playError;     // every Play fails with this while set
 };
 
 class ScriptedPlayer final : public CuePlayer {
 public:
     explicit ScriptedPlayer(std::shared_ptr<PlayerScript> script) : script_(std::move(script)) {}
 
+    bool Preload(const std::vector<std::string>& fileNames, std::chrono::milliseconds wait,
+                 std::string& error) override {
+        std::string call = "Preload";
+        for (const auto& fileName : fileNames) {
+            call += " " + fileName;
+        }
+        script_->calls.push_back(call);
+        script_->preloadWait = wait;
+        if (script_->preloadError) {
+            error = *script_->preloadError;
+            return false;
+        }
+        return true;
+    }
+    SoundReadiness Readiness(std::string& error) override {
+        if (script_->loadError) {
+            error = *script_->loadError;
+            return SoundReadiness::Failed;
+        }
+        if (script_->loadingPolls > 0) {
+            --script_->loadingPolls;
+            return SoundReadiness::Loading;
+        }
+        return SoundReadiness::Ready;
+    }
     bool Open(const std::string& fileName, std::string& error) override {
         script_->calls.push_back("Open " + fileName);
         if (script_->openError) {
@@ -143,26 +174,35 @@ protected:
     World w_;
 };
 
-TEST_F(SoundCuesTest, StartUpWithAllFilesOpensGoUnderItsTestedNameAndPlaysNothing) {
+TEST_F(SoundCuesTest, StartUpLoadsTheThreeSoundsThenOpensGoUnderItsTestedName) {
     cues_.StartUp(w_, programPath_);
     EXPECT_EQ(w_.SourceDir, sourceDir_);
     EXPECT_EQ(w_.SoundOn, 1);
     EXPECT_TRUE(cues_.Available());
+    EXPECT_EQ(cues_.UnavailableReason(), "");
     EXPECT_EQ(cues_.PlayerFileName(), sourceDir_ + "Go.Wav");
-    // The file on disk is "Go.wav": that is what the player opens.
-    EXPECT_EQ(script_->calls, (Calls{"Open " + sourceDir_ + "Go.wav"}));
+    // The files on disk are "Go.wav" and so on: those are what the player loads and opens.
+    EXPECT_EQ(script_->calls, (Calls{"Preload " + sourceDir_ + "Go.wav " + sourceDir_ +
+                                         "Food.wav " + sourceDir_ + "Div.wav",
+                                     "Open " + sourceDir_ + "Go.wav"}));
+    // Start-up may wait for the loading, but not for long.
+    EXPECT_GT(script_->preloadWait.count(), 0);
+    EXPECT_LE(script_->preloadWait, std::chrono::seconds(5));
     EXPECT_TRUE(reports_.empty());
 }
 
 class SoundCuesMissingFileTest : public SoundCuesTest,
                                  public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(SoundCuesMissingFileTest, MakesSoundUnavailableForGood) {
+TEST_P(SoundCuesMissingFileTest, MakesSoundUnavailableForGoodAndSaysWhichFile) {
+    const std::string stem = std::string(GetParam()).substr(0, std::strlen(GetParam()) - 4);
     fs::remove(sourceDir_ + GetParam());
     cues_.StartUp(w_, programPath_);
     EXPECT_EQ(w_.SourceDir, sourceDir_);
     EXPECT_EQ(w_.SoundOn, 0);
     EXPECT_FALSE(cues_.Available());
+    EXPECT_NE(cues_.UnavailableReason().find(sourceDir_ + stem + ".Wav"), std::string::npos)
+        << cues_.UnavailableReason();
     EXPECT_EQ(cues_.PlayerFileName(), "");
     EXPECT_TRUE(reports_.empty());
 
@@ -182,22 +222,61 @@ INSTANTIATE_TEST_SUITE_P(EachFile, SoundCuesMissingFileTest,
                              return std::string(info.param).substr(0, std::strlen(info.param) - 4);
                          });
 
-TEST_F(SoundCuesTest, StartUpOpenFailureIsReportedOnceAndLeavesSoundUnavailable) {
-    script_->openError = "Нет устройства вывода звука";
+TEST_F(SoundCuesTest, EveryMissingFileIsNamed) {
+    fs::remove(sourceDir_ + "Go.wav");
+    fs::remove(sourceDir_ + "Div.wav");
+    cues_.StartUp(w_, programPath_);
+    const std::string& reason = cues_.UnavailableReason();
+    EXPECT_NE(reason.find(sourceDir_ + "Go.Wav"), std::string::npos) << reason;
+    EXPECT_NE(reason.find(sourceDir_ + "Div.Wav"), std::string::npos) << reason;
+    EXPECT_EQ(reason.find("Food"), std::string::npos) << reason;
+}
+
+// A player that cannot work at start-up (no output device, no plug-ins, a file it cannot load)
+// makes sound unavailable in its own words, and nothing is shown.
+struct StartUpFailureCase {
+    const char* name;
+    std::optional<std::string> PlayerScript::*failure;
+    std::string playerText;
+    std::string reason;
+};
+
+void PrintTo(const StartUpFailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SoundCuesStartUpFailureTest : public SoundCuesTest,
+                                    public ::testing::WithParamInterface<StartUpFailureCase> {};
+
+TEST_P(SoundCuesStartUpFailureTest, LeavesSoundUnavailableWithThePlayersReasonAndNoReport) {
+    const StartUpFailureCase& c = GetParam();
+    (*script_).*c.failure = c.playerText;
     EXPECT_NO_THROW(cues_.StartUp(w_, programPath_));
-    EXPECT_EQ(reports_, (std::vector<std::string>{"Нет устройства вывода звука"}));
+    EXPECT_TRUE(reports_.empty());
     EXPECT_FALSE(cues_.Available());
+    EXPECT_EQ(cues_.UnavailableReason(), c.reason);
     EXPECT_EQ(w_.SoundOn, 0);
     EXPECT_EQ(w_.SourceDir, sourceDir_);
 
-    script_->openError.reset();
+    // With the player mended and sound forced on, nothing reaches it, and still nothing is shown.
+    (*script_).*c.failure = std::nullopt;
     script_->calls.clear();
     w_.SoundOn = 1;
     cues_.PlayCue(w_, sourceDir_ + "Go.wav");
     cues_.Close();
     EXPECT_TRUE(script_->calls.empty());
-    EXPECT_EQ(reports_.size(), 1u);
+    EXPECT_TRUE(reports_.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    PlayerFailures, SoundCuesStartUpFailureTest,
+    ::testing::Values(
+        StartUpFailureCase{"NoDevice", &PlayerScript::preloadError, "Нет устройства вывода звука",
+                           "Нет устройства вывода звука"},
+        StartUpFailureCase{"OpenFails", &PlayerScript::openError, "Устройство занято",
+                           "Устройство занято"},
+        StartUpFailureCase{"NoText", &PlayerScript::preloadError, "", "Звук недоступен"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SoundCuesTest, SoundOffPlaysNothing) {
     StartWithSoundOn();
@@ -292,9 +371,34 @@ TEST_F(SoundCuesTest, SwitchingSoundOffLetsTheSoundingCueFinish) {
     EXPECT_TRUE(script_->calls.empty());  // neither stopped nor closed
 }
 
+// A sound still loading is not a failure: its cues are dropped, as a cue is while another
+// sounds, and the player is never asked to play it; once loaded it plays.
+TEST_F(SoundCuesTest, CuesForASoundStillLoadingAreDroppedUntilItHasLoaded) {
+    StartWithSoundOn();
+    script_->loadingPolls = 3;
+    cues_.PlayCue(w_, sourceDir_ + "Food.wav");
+    cues_.PlayCue(w_, sourceDir_ + "Food.wav");
+    EXPECT_EQ(script_->calls, (Calls{"Close", "Open " + sourceDir_ + "Food.wav"}));
+
+    // Another cue meanwhile reopens the player on its own file, and waits its turn as well.
+    cues_.PlayCue(w_, sourceDir_ + "Div.wav");
+    EXPECT_EQ(script_->calls, (Calls{"Close", "Open " + sourceDir_ + "Food.wav", "Close",
+                                     "Open " + sourceDir_ + "Div.wav"}));
+    EXPECT_TRUE(reports_.empty());
+    EXPECT_TRUE(cues_.Available());
+    EXPECT_EQ(cues_.UnavailableReason(), "");
+    EXPECT_EQ(w_.SoundOn, 1);
+    EXPECT_TRUE(w_.Menu.N15);
+
+    script_->calls.clear();
+    cues_.PlayCue(w_, sourceDir_ + "Div.wav");
+    EXPECT_EQ(script_->calls, (Calls{"Play"}));
+    EXPECT_TRUE(reports_.empty());
+}
+
 struct FailureCase {
     const char* name;
-    bool openFails;
+    std::optional<std::string> PlayerScript::*failure;
     std::string playerText;
     std::string reported;
 };
@@ -310,18 +414,18 @@ TEST_P(SoundCuesFailureTest, IsReportedOnceAndSwitchesSoundOffForTheRestOfTheRun
     const FailureCase& c = GetParam();
     StartWithSoundOn();
     PlayToEnd("Food.wav");
-    (c.openFails ? script_->openError : script_->playError) = c.playerText;
+    (*script_).*c.failure = c.playerText;
 
     EXPECT_NO_THROW(cues_.PlayCue(w_, sourceDir_ + "Div.wav"));
     EXPECT_EQ(reports_, (std::vector<std::string>{c.reported}));
     EXPECT_EQ(w_.SoundOn, 0);
     EXPECT_FALSE(w_.Menu.N15);
     EXPECT_FALSE(cues_.Available());
+    EXPECT_EQ(cues_.UnavailableReason(), c.reported);
 
     // Later cues, even with sound forced on again and the player mended, do nothing; closing
     // the program does not touch the player again.
-    script_->openError.reset();
-    script_->playError.reset();
+    (*script_).*c.failure = std::nullopt;
     script_->calls.clear();
     script_->positionReads = 0;
     w_.SoundOn = 1;
@@ -334,12 +438,16 @@ TEST_P(SoundCuesFailureTest, IsReportedOnceAndSwitchesSoundOffForTheRestOfTheRun
     EXPECT_EQ(reports_.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PlayerFailures, SoundCuesFailureTest,
-    ::testing::Values(FailureCase{"Open", true, "Устройство занято", "Устройство занято"},
-                      FailureCase{"Play", false, "Устройство занято", "Устройство занято"},
-                      FailureCase{"PlayWithoutText", false, "", "Ошибка воспроизведения звука"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(PlayerFailures, SoundCuesFailureTest,
+                         ::testing::Values(FailureCase{"Open", &PlayerScript::openError,
+                                                       "Устройство занято", "Устройство занято"},
+                                           FailureCase{"Load", &PlayerScript::loadError,
+                                                       "Файл повреждён", "Файл повреждён"},
+                                           FailureCase{"Play", &PlayerScript::playError,
+                                                       "Устройство занято", "Устройство занято"},
+                                           FailureCase{"PlayWithoutText", &PlayerScript::playError,
+                                                       "", "Ошибка воспроизведения звука"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SoundCuesTest, CloseClosesThePlayerWhenSoundIsAvailable) {
     StartWithSoundOn();
@@ -464,43 +572,61 @@ private:
     std::optional<std::string> old_;
 };
 
-// Opens a real cue file and asks where it stands. Without an output device the player refuses to
-// open and says why; with one the sound loads at position 0 with its length in milliseconds.
-TEST(QtCuePlayerTest, OpensACueFileOrSaysThereIsNoDevice) {
+// Loads and opens a real cue file and asks where it stands. Without an output device the player
+// refuses at once and says why; with one (a PulseAudio server named by PULSE_SERVER, say) the
+// sound loads at start-up, opens at position 0 with its length in milliseconds, and counts as
+// sounding from the moment it is played.
+TEST(QtCuePlayerTest, LoadsAndOpensACueFileOrSaysThereIsNoDevice) {
     TempFolder home;
     fs::create_directories(home.path() + "run");
     fs::permissions(home.path() + "run", fs::perms::owner_all);
     const ScopedEnv homeEnv("HOME", home.path());
     const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", home.path() + "run");
 
-    const auto bytes = CueWavFile(CueSound::Go);
-    const std::string file = home.path() + "Go.wav";
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    const std::string go = home.path() + "Go.wav";
+    const std::string food = home.path() + "Food.wav";
+    for (const auto& [cue, file] : {std::pair{CueSound::Go, go}, std::pair{CueSound::Food, food}}) {
+        const auto bytes = CueWavFile(cue);
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
 
     // The player first, so that it chooses the media backend before anything else of Qt
     // Multimedia starts.
     auto player = MakeQtCuePlayer();
     std::string error;
-    const bool opened = player->Open(file, error);
+    const bool loaded = player->Preload({go}, std::chrono::seconds(2), error);
     if (QMediaDevices::audioOutputs().isEmpty()) {
-        EXPECT_FALSE(opened);
+        EXPECT_FALSE(loaded);
         EXPECT_EQ(error, "Нет устройства вывода звука");
+        std::string openError;
+        EXPECT_FALSE(player->Open(go, openError));
+        EXPECT_EQ(openError, "Нет устройства вывода звука");
+        EXPECT_EQ(player->Readiness(error), SoundReadiness::Failed);
         EXPECT_EQ(player->Position(), 0);
         EXPECT_EQ(player->Length(), 0);
         EXPECT_FALSE(player->Play(error));
         return;
     }
-    ASSERT_TRUE(opened) << error;
+    ASSERT_TRUE(loaded) << error;
+    ASSERT_TRUE(player->Open(go, error)) << error;
+    ASSERT_EQ(player->Readiness(error), SoundReadiness::Ready) << error;
     EXPECT_EQ(player->Position(), 0);
     EXPECT_NEAR(static_cast<double>(player->Length()), 220.0, 15.0);
     EXPECT_TRUE(player->Play(error)) << error;
     const auto position = player->Position();
-    EXPECT_GE(position, 0);
+    EXPECT_GE(position, 1);
     EXPECT_LE(position, player->Length());
     player->Close();
     EXPECT_EQ(player->Position(), 0);
+
+    // A file not loaded at start-up opens at once and loads in the background; no events are
+    // handled here, so it is still loading.
+    ASSERT_TRUE(player->Open(food, error)) << error;
+    EXPECT_EQ(player->Readiness(error), SoundReadiness::Loading);
+    EXPECT_FALSE(player->Play(error));
+    player->Close();
 
     std::string missingError;
     EXPECT_FALSE(player->Open(home.path() + "Div.wav", missingError));
