@@ -1,5 +1,4 @@
-// A host for benchmarks: no sound, no pictures, no windows; drawing keeps only its effect on the
-// world; the generator's seed is fixed.
+// A host for benchmarks: no sound, no pictures, no windows; the generator's seed is fixed.
 #pragma once
 
 #include "sim/simulation.h"
@@ -11,7 +10,6 @@ public:
     void PlayCue(const std::string&) override {}
     void ShowExtinctionNotice() override {}
     void LoadDaytimePictures(bool) override {}
-    void DrawScene(World& w) override { AdvanceDrawnState(w, *this); }
     std::uint64_t ClockSeed() override { return 7; }
 };
 

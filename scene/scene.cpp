@@ -7,7 +7,6 @@
 
 #include "scene/asset_folder.h"
 #include "scene/palette.h"
-#include "sim/simulation.h"
 
 namespace tirhan {
 
@@ -18,7 +17,6 @@ constexpr int kUpperBandTop = 320;
 constexpr int kUpperBandRows = 49;
 constexpr int kGroundTop = 369;
 constexpr int kLowerBandRows = 110;
-constexpr int kMonsterTop = 380;
 constexpr int kTextLeft = Scene::kWidth - 250;
 constexpr int kDiscCacheRadius =
     64;  // larger radii (only a hand-made file brings them) are drawn directly
@@ -98,58 +96,23 @@ void Scene::SetGround(const QImage& picture) {
 }
 
 void Scene::InitPage(World& w, WorldHost& host) {
-    QPainter painter(&image_);
+    DrawingStep(w, host, this);
+}
+
+void Scene::BeginScene(const World& w) {
+    if (openScenes_++ == 0) {
+        painter_.begin(&image_);
+    }
     if (!skyStretched_.isNull()) {
-        painter.drawImage(0, 0, skyStretched_);
+        painter_.drawImage(0, 0, skyStretched_);
     }
-    painter.drawImage(QPoint(0, kUpperBandTop), water_, QRect(0, 0, kWidth, kUpperBandRows));
-    if (w.Menu.N5) {
-        if (!ground_.isNull()) {
-            painter.drawImage(0, kGroundTop, ground_);
-        }
-        DrawCreatures(painter, w, host);
-        if (w.Menu.N30) {
-            DrawMonster(painter, w);
-        }
-        if (w.Menu.N41) {
-            painter.fillRect(0, 459 - static_cast<int>(w.MaxSize), kWidth, 1, QColor(255, 0, 0));
-        }
-    } else {
-        DrawCreatures(painter, w, host);
-        painter.drawImage(QPoint(0, kGroundTop), water_,
-                          QRect(0, kUpperBandRows, kWidth, kLowerBandRows));
-    }
-    DrawStatistics(painter, w);
-    if (w.ShowPalette != 0) {
-        painter.drawImage(0, 0, paletteStrip_);
+    painter_.drawImage(QPoint(0, kUpperBandTop), water_, QRect(0, 0, kWidth, kUpperBandRows));
+    if (w.Menu.N5 && !ground_.isNull()) {
+        painter_.drawImage(0, kGroundTop, ground_);
     }
 }
 
-void Scene::DrawCreatures(QPainter& painter, World& w, WorldHost& host) {
-    if (w.WorldActive == 0) {
-        return;
-    }
-    Word i = 0;
-    while (i < w.CreatureCount) {
-        const Creature& c = w.Creatures[i];
-        DrawDisc(painter, c);
-        if (c.EatenFrame == 0) {
-            ++i;
-            continue;
-        }
-        if (c.EatenFrame < kMonsterFrameCount) {
-            const int frame = c.EatenFrame;
-            const int top =
-                frame <= 10 ? c.Y - 50 - 10 * (frame - 7) : c.Y - 80 + 10 * (frame - 10);
-            painter.drawImage(c.X - 50, top, monsterFrames_[static_cast<std::size_t>(frame)]);
-        }
-        if (!AdvanceEatenAnimation(w, host, i)) {
-            ++i;
-        }
-    }
-}
-
-void Scene::DrawDisc(QPainter& painter, const Creature& c) {
+void Scene::Disc(const Creature& c) {
     const int r = c.Size;
     if (r == 0) {
         return;
@@ -157,7 +120,7 @@ void Scene::DrawDisc(QPainter& painter, const Creature& c) {
     const QRgb fill = DiscFill(c.Color);
     const QRgb outline = DiscOutline(c.Color);
     if (r > kDiscCacheRadius) {
-        PaintEllipse(painter, c.X - r, c.Y - r, r, fill, outline);
+        PaintEllipse(painter_, c.X - r, c.Y - r, r, fill, outline);
         return;
     }
     const auto colorClass = static_cast<std::uint32_t>(std::min<Word>(c.Color, 47));
@@ -171,29 +134,47 @@ void Scene::DrawDisc(QPainter& painter, const Creature& c) {
         discPainter.end();
         it = discs_.emplace(key, std::move(disc)).first;
     }
-    painter.drawImage(c.X - r, c.Y - r, it->second);
+    painter_.drawImage(c.X - r, c.Y - r, it->second);
 }
 
-void Scene::DrawMonster(QPainter& painter, World& w) {
-    const MonsterStep step = AdvanceMonster(w);
-    if (step.visible) {
-        painter.drawImage(step.x, kMonsterTop,
-                          monsterFrames_[static_cast<std::size_t>(step.frame)]);
+void Scene::EatenFrame(int frame, int left, int top) {
+    painter_.drawImage(left, top, monsterFrames_[static_cast<std::size_t>(frame)]);
+}
+
+void Scene::Monster(int frame, int left, int top) {
+    painter_.drawImage(left, top, monsterFrames_[static_cast<std::size_t>(frame)]);
+}
+
+void Scene::EndScene(const World& w) {
+    if (w.Menu.N5) {
+        if (w.Menu.N41) {
+            painter_.fillRect(0, 459 - static_cast<int>(w.MaxSize), kWidth, 1, QColor(255, 0, 0));
+        }
+    } else {
+        painter_.drawImage(QPoint(0, kGroundTop), water_,
+                           QRect(0, kUpperBandRows, kWidth, kLowerBandRows));
+    }
+    DrawStatistics(w);
+    if (w.ShowPalette != 0) {
+        painter_.drawImage(0, 0, paletteStrip_);
+    }
+    if (--openScenes_ == 0) {
+        painter_.end();
     }
 }
 
-void Scene::DrawStatistics(QPainter& painter, const World& w) {
-    painter.setFont(font_);
-    painter.setPen(QColor(255, 255, 0));
-    painter.setBrush(Qt::NoBrush);
+void Scene::DrawStatistics(const World& w) {
+    painter_.setFont(font_);
+    painter_.setPen(QColor(255, 255, 0));
+    painter_.setBrush(Qt::NoBrush);
     const QString lines[3] = {
         QStringLiteral("Запас корма: ") + QString::number(w.FoodStock),
         QStringLiteral("Чудиков: ") + QString::number(w.CreatureCount),
         QStringLiteral("Умерло: ") + QString::number(w.DeathCount),
     };
     for (int k = 0; k < 3; ++k) {
-        painter.drawText(QRect(kTextLeft, 20 * k, kWidth - kTextLeft, 40),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, lines[k]);
+        painter_.drawText(QRect(kTextLeft, 20 * k, kWidth - kTextLeft, 40),
+                          Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, lines[k]);
     }
 }
 

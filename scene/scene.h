@@ -1,25 +1,26 @@
 // The underwater scene, composed layer by layer in an off-screen image of 639 x 461 pixels: the
 // sky, the water, the ground, the creatures, the bottom monster, the danger line, the statistics
-// and the palette strip. Composing also advances the creatures' being-eaten animations and the
-// monster's crawl. Qt Gui only; the window copies Image() to the screen.
+// and the palette strip. The scene is the drawing sink of the tick's drawing step: it draws what
+// the step names and changes nothing in the world. Qt Gui only; the window copies Image() to the
+// screen.
 #pragma once
 
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <array>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "scene/artwork.h"
+#include "sim/drawing.h"
 #include "sim/host.h"
 #include "sim/world.h"
 
-class QPainter;
-
 namespace tirhan {
 
-class Scene {
+class Scene : public DrawingSink {
 public:
     static constexpr int kWidth = 639;
     static constexpr int kHeight = 461;
@@ -36,10 +37,19 @@ public:
     void SetWater(const QImage& picture);
     void SetGround(const QImage& picture);
 
-    // Composes one scene from the world and its menu switches (Menu.N5, N30, N41, ShowPalette):
-    // the eaten animations advance (finished creatures are removed through the host's cue) and
-    // the monster crawls while the underwater world and the monsters are shown.
+    // Runs the drawing step with this scene as its sink: composes one scene from the world and
+    // its menu switches (Menu.N5, N30, N41, ShowPalette) while the eaten animations advance
+    // (finished creatures are removed through the host) and the monster crawls.
     void InitPage(World& w, WorldHost& host);
+
+    // DrawingSink: the layers of one composition, in the order the drawing step names them. A
+    // composition opened while another is open (a tick under the extinction notice) paints over
+    // it on the same painter.
+    void BeginScene(const World& w) override;
+    void Disc(const Creature& c) override;
+    void EatenFrame(int frame, int left, int top) override;
+    void Monster(int frame, int left, int top) override;
+    void EndScene(const World& w) override;
 
     // The off-screen image in the state the last composition left it (Format_RGB32).
     const QImage& Image() const { return image_; }
@@ -49,12 +59,11 @@ public:
     const QFont& TextFont() const { return font_; }
 
 private:
-    void DrawCreatures(QPainter& painter, World& w, WorldHost& host);
-    void DrawDisc(QPainter& painter, const Creature& c);
-    void DrawMonster(QPainter& painter, World& w);
-    void DrawStatistics(QPainter& painter, const World& w);
+    void DrawStatistics(const World& w);
 
     QImage image_;
+    QPainter painter_;  // active on image_ from BeginScene to the matching EndScene
+    int openScenes_ = 0;
     QImage sky_;
     QImage skyStretched_;  // the sky fitted to 639 x 320, redone only when the sky changes
     QImage water_;

@@ -7,8 +7,6 @@
 
 namespace tirhan {
 
-struct World;
-
 class WorldHost {
 public:
     virtual ~WorldHost() = default;
@@ -25,10 +23,6 @@ public:
     // The time of day has just switched (Menu.N19 holds the new state): load the three pictures
     // of the new time of day.
     virtual void LoadDaytimePictures(bool day) = 0;
-
-    // The tick's drawing step, run unless "Ничего не рисовать" is ticked: compose and show the
-    // scene, advancing the eaten animations and the decorative monster on the way.
-    virtual void DrawScene(World& world) = 0;
 
     // The seed a new world takes in place of the clock's reading. Defaults to the clock.
     virtual std::uint64_t ClockSeed();

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "sim/drawing.h"
 #include "sim/host.h"
 #include "sim/world.h"
 
@@ -38,9 +39,9 @@ void GrowFood(World& w);
 // --- Division and death -----------------------------------------------------------------------
 void DivideCreature(World& w, WorldHost& host, Word parent);
 void KillCreature(World& w, WorldHost& host, Word index, Flag eaten);
-// Advances the being-eaten animation of creature `index` by half a frame, as the creature drawing
-// does right after drawing it; removes the creature when the animation has ended. Returns true
-// when the creature was removed (the same index now holds the next creature).
+// Advances the being-eaten animation of creature `index` by half a frame, as the drawing step
+// does right after naming it to the sink; removes the creature when the animation has ended.
+// Returns true when the creature was removed (the same index now holds the next creature).
 bool AdvanceEatenAnimation(World& w, WorldHost& host, Word index);
 
 // --- Decorative monster -----------------------------------------------------------------------
@@ -59,10 +60,8 @@ void SwitchToDay(World& w, WorldHost& host);
 void SwitchToNight(World& w, WorldHost& host);
 
 // --- The tick ---------------------------------------------------------------------------------
-// One tick: the three passes, food growth, the day clock and the drawing step.
-void RunTick(World& w, WorldHost& host);
-// The state-changing side of the drawing step without pixels: the eaten animations and, while
-// "Показывать подводный мир" and "Показывать Чудищ" are ticked, the monster's crawl.
-void AdvanceDrawnState(World& w, WorldHost& host);
+// One tick: the three passes, food growth, the day clock and, unless "Ничего не рисовать" is
+// ticked, the drawing step (DrawingStep, with `sink` null when nothing is to be drawn).
+void RunTick(World& w, WorldHost& host, DrawingSink* sink = nullptr);
 
 }  // namespace tirhan

@@ -47,7 +47,7 @@ void CountDayClock(World& w, WorldHost& host) {
 
 }  // namespace
 
-void RunTick(World& w, WorldHost& host) {
+void RunTick(World& w, WorldHost& host, DrawingSink* sink) {
     CollideCreatures(w);
     MoveCreatures(w, host);
     ApplySelection(w, host);
@@ -58,22 +58,7 @@ void RunTick(World& w, WorldHost& host) {
         CountDayClock(w, host);
     }
     if (!w.Menu.N40) {
-        host.DrawScene(w);
-    }
-}
-
-void AdvanceDrawnState(World& w, WorldHost& host) {
-    if (w.WorldActive != 0) {
-        Word i = 0;
-        while (i < w.CreatureCount) {
-            if (w.Creatures[i].EatenFrame != 0 && AdvanceEatenAnimation(w, host, i)) {
-                continue;
-            }
-            ++i;
-        }
-    }
-    if (w.Menu.N5 && w.Menu.N30) {
-        AdvanceMonster(w);
+        DrawingStep(w, host, sink);
     }
 }
 

@@ -15,6 +15,7 @@ using testing::kGoCue;
 using testing::MakeCreature;
 using testing::MakeWorld;
 using testing::RecordingHost;
+using testing::RecordingSink;
 using testing::SameCreature;
 using testing::SameWorld;
 
@@ -202,7 +203,7 @@ TEST(DeathTest, AnimationEndOfTheLastCreatureEndsTheWorld) {
     EXPECT_TRUE(host.cues.empty());
 }
 
-TEST(DeathTest, DrawingPassRemovesAndStillAdvancesTheNextCreature) {
+TEST(DeathTest, DrawingPassRemovesAndStillDrawsAndAdvancesTheNextCreature) {
     World w = Numbered(4);
     w.Creatures[0].EatenFrame = 13;  // ends in this pass
     w.Creatures[0].EatenPhase = 1;
@@ -210,7 +211,12 @@ TEST(DeathTest, DrawingPassRemovesAndStillAdvancesTheNextCreature) {
     w.Creatures[2].EatenFrame = 13;
     w.Creatures[2].EatenPhase = 1;  // ends too; creature 3 follows it into its index
     RecordingHost host(&w);
-    AdvanceDrawnState(w, host);
+    RecordingSink sink;
+    DrawingStep(w, host, &sink);
+    // Each disc once, each frame over its own disc before the advance (frame 13 at its last).
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{"begin", "disc c0", "eaten 13 at 0,10",
+                                                    "disc c1", "eaten 7 at 10,11", "disc c2",
+                                                    "eaten 13 at 20,12", "disc c3", "end"}));
     ASSERT_EQ(w.CreatureCount, 2);
     EXPECT_EQ(w.Creatures[0].Color, 1);
     EXPECT_EQ(w.Creatures[0].EatenFrame, 7);
@@ -230,8 +236,10 @@ TEST(DeathTest, DrawingPassAdvancesNothingInAnEndedWorld) {
     w.Menu.N5 = false;  // the monster stands still as well
     const World before = w;
     RecordingHost host(&w);
-    AdvanceDrawnState(w, host);
+    RecordingSink sink;
+    DrawingStep(w, host, &sink);
     EXPECT_TRUE(SameWorld(w, before));
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{"begin", "end"}));  // the layers still come
 }
 
 TEST(DeathTest, SwitchingTheMonstersOffDoesNotStopARunningAnimation) {
@@ -241,7 +249,7 @@ TEST(DeathTest, SwitchingTheMonstersOffDoesNotStopARunningAnimation) {
     KillCreature(w, host, 0, 1);
     w.Menu.N30 = false;
     for (int pass = 0; pass < 14; ++pass) {
-        AdvanceDrawnState(w, host);
+        DrawingStep(w, host, nullptr);
     }
     EXPECT_EQ(w.CreatureCount, 1);
     EXPECT_EQ(w.DeathCount, 1);

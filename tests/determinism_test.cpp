@@ -62,7 +62,6 @@ TEST_P(DeterminismTest, SteppedWorldHasItsFingerprint) {
     }
     testing::RecordingHost host;
     host.seed = 7;
-    host.advanceWhenDrawing = true;
     SeedWorld(w, host, 15, counts, 400, 50, 1);
     for (int t = 0; t < f.ticks; ++t) {
         RunTick(w, host);

@@ -146,7 +146,6 @@ TEST(SeedingTest, LeavesTheRestAsItWas) {
     wantMenu.N28 = false;
     EXPECT_TRUE(w.Menu == wantMenu);
     EXPECT_TRUE(host.pictureLoads.empty());
-    EXPECT_EQ(host.drawSceneCalls, 0);
 }
 
 // Replays the draws of seeding with a generator in the same state.

@@ -1,9 +1,10 @@
 // Shared fixtures of the simulation tests: a host that records what the passes ask of the program
-// around them, and small hand-built worlds.
+// around them, a sink that records what the drawing step names, and small hand-built worlds.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -61,16 +62,6 @@ public:
 
     void LoadDaytimePictures(bool day) override { pictureLoads.push_back(day); }
 
-    void DrawScene(World& w) override {
-        ++drawSceneCalls;
-        if (advanceWhenDrawing) {
-            AdvanceDrawnState(w, *this);
-        }
-        if (onDraw) {
-            onDraw(w);
-        }
-    }
-
     std::uint64_t ClockSeed() override {
         ++clockSeedCalls;
         return seed;
@@ -86,15 +77,48 @@ public:
 
     World* world = nullptr;
     std::uint64_t seed = kFixedSeed;
-    bool advanceWhenDrawing = false;       // DrawScene runs AdvanceDrawnState, as drawing does
     std::function<void(World&)> onNotice;  // run while the extinction notice is "open"
-    std::function<void(World&)> onDraw;    // run at every DrawScene, after the advance
 
     std::vector<Cue> cues;
     std::vector<Notice> notices;
     std::vector<bool> pictureLoads;
-    int drawSceneCalls = 0;
     int clockSeedCalls = 0;
+};
+
+// Records what the drawing step names, one readable line per call: "begin", "disc c<colour>",
+// "eaten <frame> at <left>,<top>", "monster <frame> at <left>,<top>", "end".
+class RecordingSink : public DrawingSink {
+public:
+    void BeginScene(const World& w) override {
+        calls.push_back("begin");
+        if (onBegin) {
+            onBegin(w);
+        }
+    }
+    void Disc(const Creature& c) override { calls.push_back("disc c" + std::to_string(c.Color)); }
+    void EatenFrame(int frame, int left, int top) override {
+        calls.push_back("eaten " + At(frame, left, top));
+    }
+    void Monster(int frame, int left, int top) override {
+        calls.push_back("monster " + At(frame, left, top));
+    }
+    void EndScene(const World& w) override {
+        calls.push_back("end");
+        if (onEnd) {
+            onEnd(w);
+        }
+    }
+
+    int Scenes() const { return static_cast<int>(std::count(calls.begin(), calls.end(), "begin")); }
+
+    std::vector<std::string> calls;
+    std::function<void(const World&)> onBegin;  // run at every BeginScene
+    std::function<void(const World&)> onEnd;    // run at every EndScene
+
+private:
+    static std::string At(int frame, int left, int top) {
+        return std::to_string(frame) + " at " + std::to_string(left) + "," + std::to_string(top);
+    }
 };
 
 inline Creature MakeCreature(std::int32_t x, std::int32_t y, Extended vx, Extended vy, Word size,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sim/simulation.h"
+#include "sim/walk.h"
 #include "tests/test_support.h"
 
 namespace tirhan {
@@ -14,6 +15,7 @@ using testing::kGoCue;
 using testing::MakeCreature;
 using testing::MakeWorld;
 using testing::RecordingHost;
+using testing::RecordingSink;
 using testing::SameWorld;
 
 // --- Food growth --------------------------------------------------------------------------------
@@ -186,12 +188,13 @@ TEST(TickTest, SwitchingToTheTickedTimeOfDayDoesNothing) {
 TEST(TickTest, NothingIsDrawnWhileDrawingIsOff) {
     World w = EmptyWorld();
     RecordingHost host(&w);
-    RunTick(w, host);
-    EXPECT_EQ(host.drawSceneCalls, 1);
+    RecordingSink sink;
+    RunTick(w, host, &sink);
+    EXPECT_EQ(sink.Scenes(), 1);
     w.Menu.N40 = true;
-    RunTick(w, host);
-    RunTick(w, host);
-    EXPECT_EQ(host.drawSceneCalls, 1);
+    RunTick(w, host, &sink);
+    RunTick(w, host, &sink);
+    EXPECT_EQ(sink.Scenes(), 1);
 }
 
 TEST(TickTest, TheSceneIsDrawnLastAfterFoodAndDay) {
@@ -200,15 +203,16 @@ TEST(TickTest, TheSceneIsDrawnLastAfterFoodAndDay) {
     w.FoodCountdown = 0;
     w.DayClock = 1000;
     RecordingHost host(&w);
+    RecordingSink sink;
     Word foodSeen = 0;
     Word daySeen = 1;
     bool loadedBeforeDraw = false;
-    host.onDraw = [&](World& drawn) {
+    sink.onBegin = [&](const World& drawn) {
         foodSeen = drawn.FoodStock;
         daySeen = drawn.DayClock;
         loadedBeforeDraw = !host.pictureLoads.empty();
     };
-    RunTick(w, host);
+    RunTick(w, host, &sink);
     EXPECT_EQ(foodSeen, 8);
     EXPECT_EQ(daySeen, 0);
     EXPECT_TRUE(loadedBeforeDraw);
@@ -225,12 +229,13 @@ TEST(TickTest, InactiveWorldKeepsItsPopulationButFoodGrows) {
     w.FoodStock = 3;
     World want = w;
     RecordingHost host(&w);
-    RunTick(w, host);
+    RecordingSink sink;
+    RunTick(w, host, &sink);
     want.FoodStock = 4;
     want.FoodCountdown = want.FoodPeriod;
     want.DayClock = 1;
     EXPECT_TRUE(SameWorld(w, want));
-    EXPECT_EQ(host.drawSceneCalls, 1);
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{"begin", "end"}));
     EXPECT_TRUE(host.cues.empty());
 }
 
@@ -254,7 +259,6 @@ TEST(TickTest, EatenAnimationRunsOnlyWhileDrawn) {
     testing::SetCurve(w, 0, 0, 0, 23);
     w.Menu.N30 = true;
     RecordingHost host(&w);
-    host.advanceWhenDrawing = true;
     RunTick(w, host);  // eaten, and its first frame drawn in the same tick
     EXPECT_EQ(w.Creatures[0].EatenFrame, 7);
     EXPECT_EQ(w.Creatures[0].EatenPhase, 1);
@@ -291,20 +295,21 @@ TEST(TickTest, NestedTicksDuringTheExtinctionNoticeOnlyGrowFoodCountAndDraw) {
     w.FoodStock = 10;
     w.DayClock = 0;
     RecordingHost host(&w);
+    RecordingSink sink;
     int nestedCountSeen = -1;
     host.onNotice = [&](World& nested) {
-        RunTick(nested, host);
-        RunTick(nested, host);
+        RunTick(nested, host, &sink);
+        RunTick(nested, host, &sink);
         nestedCountSeen = nested.CreatureCount;
     };
-    RunTick(w, host);
+    RunTick(w, host, &sink);
     EXPECT_EQ(nestedCountSeen, 1);
     EXPECT_EQ(w.CreatureCount, 0);
     EXPECT_EQ(w.WorldActive, 0);
     EXPECT_EQ(w.DeathCount, 1);
     EXPECT_EQ(w.FoodStock, 13);  // two nested growths, then the outer tick's own
     EXPECT_EQ(w.DayClock, 3);
-    EXPECT_EQ(host.drawSceneCalls, 3);
+    EXPECT_EQ(sink.Scenes(), 3);
     EXPECT_EQ(host.notices.size(), 1u);
 }
 
@@ -396,18 +401,66 @@ TEST(MonsterTest, CrawlsOnlyWithTheUnderwaterWorldAndTheMonstersShown) {
     for (const Case cs : {Case{false, false, false}, Case{true, false, false},
                           Case{false, true, false}, Case{true, true, true}}) {
         for (Flag active : {Flag{0}, Flag{1}}) {
-            World w = MakeWorld({});
+            World w = MakeWorld({MakeCreature(300, 200, 0, 0, 5, 9)});
             w.WorldActive = active;
             w.Menu.N5 = cs.n5;
             w.Menu.N30 = cs.n30;
             w.MonsterClock = 31;
             w.MonsterX = 40;
             RecordingHost host(&w);
-            AdvanceDrawnState(w, host);
+            RecordingSink sink;
+            DrawingStep(w, host, &sink);
             EXPECT_EQ(w.MonsterClock, cs.moves ? 30 : 31) << cs.n5 << cs.n30 << +active;
             EXPECT_EQ(w.MonsterX, cs.moves ? 44 : 40) << cs.n5 << cs.n30 << +active;
+            // Drawn after the creatures, before the closing layers.
+            std::vector<std::string> want = {"begin"};
+            if (active != 0) {
+                want.push_back("disc c9");
+            }
+            if (cs.moves) {
+                want.push_back("monster 6 at 44,380");
+            }
+            want.push_back("end");
+            EXPECT_EQ(sink.calls, want) << cs.n5 << cs.n30 << +active;
         }
     }
+}
+
+// --- The walk over the population ---------------------------------------------------------------
+
+TEST(WalkCreaturesTest, RevisitsARemovalReachesNewbornsAndStopsWhenTheWorldEnds) {
+    World w =
+        testing::MakeWorld({MakeCreature(100, 100, 0, 0, 5, 0), MakeCreature(150, 100, 0, 0, 5, 1),
+                            MakeCreature(200, 100, 0, 0, 5, 2)});
+    RecordingHost host(&w);
+    std::vector<int> visited;  // colours, in visiting order
+    WalkCreatures(w, [&](Word i) {
+        const Word colour = w.Creatures[i].Color;
+        visited.push_back(colour);
+        if (colour == 0) {  // removed: creature 1 takes index 0 and is visited next
+            KillCreature(w, host, i, 0);
+            return true;
+        }
+        if (colour == 1) {  // a newborn is appended and reached in turn
+            w.Creatures.push_back(MakeCreature(250, 100, 0, 0, 5, 7));
+            w.DangerFlags.push_back(0);
+            w.Contacts.Resize(w.Creatures.size());
+            ++w.CreatureCount;
+        }
+        if (colour == 2) {
+            w.WorldActive = 0;  // ended: the newborn behind it is not visited
+        }
+        return false;
+    });
+    EXPECT_EQ(visited, (std::vector<int>{0, 1, 2}));
+
+    w.WorldActive = 1;
+    visited.clear();
+    WalkCreatures(w, [&](Word i) {
+        visited.push_back(w.Creatures[i].Color);
+        return false;
+    });
+    EXPECT_EQ(visited, (std::vector<int>{1, 2, 7}));
 }
 
 }  // namespace

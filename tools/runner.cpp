@@ -253,8 +253,6 @@ public:
 
     void LoadDaytimePictures(bool) override {}
 
-    void DrawScene(World& world) override { AdvanceDrawnState(world, *this); }
-
     std::uint64_t ClockSeed() override { return seed_ ? *seed_ : WorldHost::ClockSeed(); }
 
 private:

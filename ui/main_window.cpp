@@ -104,12 +104,11 @@ void TForm1::ShowWindow() {
 }
 
 void TForm1::Timer1Timer() {
-    RunTick(program_.world, *this);
-}
-
-void TForm1::DrawScene(World& world) {
-    program_.scene.InitPage(world, *this);
-    DrawPage();
+    // The scene is composed during the tick's drawing step and shown once the tick is over.
+    RunTick(program_.world, *this, &program_.scene);
+    if (!program_.world.Menu.N40) {
+        DrawPage();
+    }
 }
 
 void TForm1::DrawPage() {

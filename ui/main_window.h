@@ -103,7 +103,6 @@ public:
     void PlayCue(const std::string& fileName) override;
     void ShowExtinctionNotice() override;
     void LoadDaytimePictures(bool day) override;
-    void DrawScene(World& world) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;  // FormKeyDown: Alt+F4 is swallowed

@@ -1,0 +1,55 @@
+#include "sim/drawing.h"
+
+#include "sim/simulation.h"
+#include "sim/walk.h"
+
+namespace tirhan {
+
+namespace {
+
+constexpr Word kLastEatenFrame = 13;  // a frame from a hand-made file beyond it names no picture
+constexpr int kMonsterTop = 380;
+
+// The eaten picture rises by 10 pixels a frame from 7 to 10 and sinks back to 13.
+int EatenFrameTop(const Creature& c) {
+    const int frame = c.EatenFrame;
+    return frame <= 10 ? c.Y - 50 - 10 * (frame - 7) : c.Y - 80 + 10 * (frame - 10);
+}
+
+void CreaturePass(World& w, WorldHost& host, DrawingSink* sink) {
+    WalkCreatures(w, [&](Word i) {
+        const Creature& c = w.Creatures[i];
+        if (sink != nullptr) {
+            sink->Disc(c);
+            if (c.EatenFrame != 0 && c.EatenFrame <= kLastEatenFrame) {
+                sink->EatenFrame(c.EatenFrame, c.X - 50, EatenFrameTop(c));
+            }
+        }
+        return c.EatenFrame != 0 && AdvanceEatenAnimation(w, host, i);
+    });
+}
+
+void CrawlMonster(World& w, DrawingSink* sink) {
+    const MonsterStep step = AdvanceMonster(w);
+    if (sink != nullptr && step.visible) {
+        sink->Monster(step.frame, step.x, kMonsterTop);
+    }
+}
+
+}  // namespace
+
+void DrawingStep(World& w, WorldHost& host, DrawingSink* sink) {
+    const bool underwater = w.Menu.N5;
+    if (sink != nullptr) {
+        sink->BeginScene(w);
+    }
+    CreaturePass(w, host, sink);
+    if (underwater && w.Menu.N30) {
+        CrawlMonster(w, sink);
+    }
+    if (sink != nullptr) {
+        sink->EndScene(w);
+    }
+}
+
+}  // namespace tirhan
