@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "sim/simulation.h"
 
 namespace tirhan {
@@ -6,7 +8,12 @@ namespace {
 
 void EndWorld(World& w, WorldHost& host) {
     w.WorldActive = 0;
+    // The notice is modal and the timer goes on under it: the ticks its event loop delivers are
+    // real ticks of an ended world (they grow food, count the day and draw), so the tick in
+    // progress stands aside while the notice is open.
+    const bool stepping = std::exchange(w.Stepping, false);
     host.ShowExtinctionNotice();
+    w.Stepping = stepping;
     w.CreatureCount = 0;  // the arrays keep their one stale entry
 }
 

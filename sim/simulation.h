@@ -61,7 +61,9 @@ void SwitchToNight(World& w, WorldHost& host);
 
 // --- The tick ---------------------------------------------------------------------------------
 // One tick: the three passes, food growth, the day clock and, unless "Ничего не рисовать" is
-// ticked, the drawing step (DrawingStep, with `sink` null when nothing is to be drawn).
-void RunTick(World& w, WorldHost& host, DrawingSink* sink = nullptr);
+// ticked, the drawing step (DrawingStep, with `sink` null when nothing is to be drawn). The world
+// is stepping meanwhile: a tick asked for inside a tick (a timer event delivered by a nested event
+// loop) is refused and returns false. The extinction notice is the one exception (KillCreature).
+bool RunTick(World& w, WorldHost& host, DrawingSink* sink = nullptr);
 
 }  // namespace tirhan

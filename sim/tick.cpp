@@ -45,9 +45,25 @@ void CountDayClock(World& w, WorldHost& host) {
     }
 }
 
+// Marks the world as stepping for the lifetime of a tick.
+class SteppingGuard {
+public:
+    explicit SteppingGuard(World& w) : w_(w) { w_.Stepping = true; }
+    ~SteppingGuard() { w_.Stepping = false; }
+    SteppingGuard(const SteppingGuard&) = delete;
+    SteppingGuard& operator=(const SteppingGuard&) = delete;
+
+private:
+    World& w_;
+};
+
 }  // namespace
 
-void RunTick(World& w, WorldHost& host, DrawingSink* sink) {
+bool RunTick(World& w, WorldHost& host, DrawingSink* sink) {
+    if (w.Stepping) {
+        return false;
+    }
+    const SteppingGuard stepping(w);
     CollideCreatures(w);
     MoveCreatures(w, host);
     ApplySelection(w, host);
@@ -60,6 +76,7 @@ void RunTick(World& w, WorldHost& host, DrawingSink* sink) {
     if (!w.Menu.N40) {
         DrawingStep(w, host, sink);
     }
+    return true;
 }
 
 }  // namespace tirhan

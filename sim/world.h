@@ -127,6 +127,9 @@ struct World {
     // Run state: the interval of the simulation timer, 1 while a world runs and 0 while it stands
     // still.
     int Timer1Interval = 0;
+    // True while RunTick runs, so that a tick asked for inside it is refused. Not part of the
+    // planet: no file holds it.
+    bool Stepping = false;
 
     Random Rng;
 

@@ -297,12 +297,15 @@ TEST(TickTest, NestedTicksDuringTheExtinctionNoticeOnlyGrowFoodCountAndDraw) {
     RecordingHost host(&w);
     RecordingSink sink;
     int nestedCountSeen = -1;
+    bool nestedTicksRan = false;
     host.onNotice = [&](World& nested) {
-        RunTick(nested, host, &sink);
-        RunTick(nested, host, &sink);
+        nestedTicksRan = RunTick(nested, host, &sink);
+        nestedTicksRan = RunTick(nested, host, &sink) && nestedTicksRan;
         nestedCountSeen = nested.CreatureCount;
     };
-    RunTick(w, host, &sink);
+    EXPECT_TRUE(RunTick(w, host, &sink));
+    EXPECT_TRUE(nestedTicksRan);
+    EXPECT_FALSE(w.Stepping);
     EXPECT_EQ(nestedCountSeen, 1);
     EXPECT_EQ(w.CreatureCount, 0);
     EXPECT_EQ(w.WorldActive, 0);
@@ -311,6 +314,45 @@ TEST(TickTest, NestedTicksDuringTheExtinctionNoticeOnlyGrowFoodCountAndDraw) {
     EXPECT_EQ(w.DayClock, 3);
     EXPECT_EQ(sink.Scenes(), 3);
     EXPECT_EQ(host.notices.size(), 1u);
+}
+
+// A host that asks for a tick from inside one, as a timer event delivered by a nested event loop
+// would: from a cue of the motion pass, of the selection pass or of the drawing step.
+class ReenteringHost : public RecordingHost {
+public:
+    explicit ReenteringHost(World* watched) : RecordingHost(watched) {}
+    void PlayCue(const std::string& fileName) override {
+        RecordingHost::PlayCue(fileName);
+        const World before = *world;
+        const std::size_t drawnBefore = sink.calls.size();
+        refused.push_back(!RunTick(*world, *this, &sink));
+        changedNothing.push_back(SameWorld(*world, before) && sink.calls.size() == drawnBefore);
+    }
+    RecordingSink sink;
+    std::vector<bool> refused;
+    std::vector<bool> changedNothing;
+};
+
+TEST(TickTest, ATickAskedForInsideATickIsRefusedAndChangesNothing) {
+    // Creature 0 eats at the bottom (motion cue), creature 1 divides on its way up (selection
+    // cue), creature 2 ends its eaten animation (drawing cue).
+    World w = MakeWorld({MakeCreature(300, 473, 0, 1, 5), MakeCreature(100, 300, 0, -1, 15),
+                         MakeCreature(500, 200, 0, 0, 5)});
+    w.FoodStock = 10;
+    w.MonstersFeed = 0;  // creature 0 stays uneaten in the danger zone
+    w.DangerFlags[1] = 1;
+    w.Creatures[2].EatenFrame = 13;
+    w.Creatures[2].EatenPhase = 1;
+    ReenteringHost host(&w);
+    EXPECT_FALSE(w.Stepping);
+    EXPECT_TRUE(RunTick(w, host, &host.sink));
+    EXPECT_FALSE(w.Stepping);
+    EXPECT_EQ(host.CueFiles(),
+              (std::vector<std::string>{testing::kFoodCue, testing::kDivCue, kGoCue}));
+    EXPECT_EQ(host.refused, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(host.changedNothing, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(host.sink.Scenes(), 1);
+    EXPECT_TRUE(RunTick(w, host, &host.sink));  // and the next tick runs
 }
 
 // --- The decorative monster ---------------------------------------------------------------------

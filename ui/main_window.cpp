@@ -105,8 +105,7 @@ void TForm1::ShowWindow() {
 
 void TForm1::Timer1Timer() {
     // The scene is composed during the tick's drawing step and shown once the tick is over.
-    RunTick(program_.world, *this, &program_.scene);
-    if (!program_.world.Menu.N40) {
+    if (RunTick(program_.world, *this, &program_.scene) && !program_.world.Menu.N40) {
         DrawPage();
     }
 }
