@@ -3,6 +3,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QSaveFile>
 #include <algorithm>
 
 #include "scene/asset_folder.h"
@@ -179,8 +180,16 @@ void Scene::DrawStatistics(const World& w) {
 }
 
 bool SaveBitmap(const QImage& image, const std::string& fileName) {
-    QImageWriter writer(QString::fromStdString(fileName), "bmp");
-    return writer.write(image.convertToFormat(QImage::Format_RGB32));
+    QSaveFile file(QString::fromStdString(fileName));
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    QImageWriter writer(&file, "bmp");
+    if (!writer.write(image.convertToFormat(QImage::Format_RGB32))) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 }  // namespace tirhan

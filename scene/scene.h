@@ -76,7 +76,9 @@ private:
     std::unordered_map<std::uint32_t, QImage> discs_;
 };
 
-// Writes the image as a 24-bit Windows bitmap. False on failure.
+// Writes the image as a 24-bit Windows bitmap, all or nothing: through a temporary file beside
+// the target that replaces it only once everything was written. False on failure, and the file
+// that was there is kept.
 bool SaveBitmap(const QImage& image, const std::string& fileName);
 
 }  // namespace tirhan

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <csignal>
 
 #include "scene/artwork.h"
 #include "scene/palette.h"
@@ -332,6 +336,54 @@ TEST(SceneFileTest, SavedSceneIsA24BitWindowsBitmap) {
     EXPECT_EQ(le(28, 2), 24);
     EXPECT_EQ(le(30, 4), 0);  // uncompressed
     EXPECT_FALSE(SaveBitmap(scene.Image(), dir.path().toStdString() + "/missing/scene.bmp"));
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Saves with the process allowed to write files of at most `limit` bytes, as on a full disk: the
+// write fails part of the way through.
+bool SaveUnderFileSizeLimit(const QImage& image, const std::string& fileName, rlim_t limit) {
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = limit;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // a failed write, not a killed process
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool saved = SaveBitmap(image, fileName);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    return saved;
+}
+
+TEST(SceneFileTest, AFailedSaveKeepsThePreviousFileAndLeavesNoTemporaryFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("scene.bmp");
+    ASSERT_TRUE(SaveBitmap(Solid(8, 8, kSky), file.toStdString()));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.bmp"));
+    const QByteArray previous = FileBytes(file);
+    const auto entries = [&] {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const QStringList before = entries();
+    const QImage scene = Scene().Image();  // 884 kB as a bitmap
+
+    // Fails half-way through the picture.
+    EXPECT_FALSE(SaveUnderFileSizeLimit(scene, file.toStdString(), 4096));
+    EXPECT_EQ(FileBytes(file), previous);
+    EXPECT_EQ(entries(), before);
+    // Cannot even start: the name is a folder's.
+    EXPECT_FALSE(SaveBitmap(scene, dir.filePath("folder.bmp").toStdString()));
+    EXPECT_TRUE(QFileInfo(dir.filePath("folder.bmp")).isDir());
+    EXPECT_EQ(entries(), before);
+
+    // A save that succeeds replaces the picture whole.
+    ASSERT_TRUE(SaveBitmap(scene, file.toStdString()));
+    EXPECT_EQ(QImage(file).convertToFormat(QImage::Format_RGB32), scene);
+    EXPECT_EQ(entries(), before);
 }
 
 }  // namespace
