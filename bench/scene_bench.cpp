@@ -1,5 +1,5 @@
 // Scenes per second: one composition of the off-screen image (all layers, the statistics and the
-// state changes of drawing) for seeded worlds of 96 and 480 creatures.
+// state changes of drawing) for seeded worlds of 96, 480 and 5000 creatures.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -42,6 +42,8 @@ BENCHMARK(BM_InitPage)
     ->Args({96, 1})
     ->Args({480, 0})
     ->Args({480, 1})
+    ->Args({5000, 0})
+    ->Args({5000, 1})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
