@@ -1,15 +1,268 @@
 #!/usr/bin/env bash
-# The real program on a virtual X display (xvfb-run): a planet file is opened from the command
-# line, the window is grabbed twice and checked. Screenshots are left in the work folder.
-set -euo pipefail
-program=$1 sim=$2 probe=$3 work=$4
-rm -rf "$work"
-mkdir -p "$work/home" "$work/runtime"
-chmod 700 "$work/runtime"
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
-unset QT_QPA_PLATFORM
-"$sim" new --out "$work/planet.yelt" --seed 11 >/dev/null
-"$sim" run "$work/planet.yelt" --ticks 10 --out "$work/planet.yelt" --seed 11 >/dev/null
-# Show the bottom too, so that the whole scene is on screen (line 19 of the file).
-sed -i '19s/.*/1\r/' "$work/planet.yelt"
-exec xvfb-run -a -s "-screen 0 1280x1024x24" "$probe" "$program" "$work/planet.yelt" "$work"
+# The real program in real windows on a virtual X display, driven by keys as a person would:
+# without a window manager and with one (openbox, when installed), without a sound device and
+# with one (a PulseAudio null sink, when installed). Each scenario starts the program afresh;
+# screenshots land in the work folder.
+#
+# Usage: real_window_test.sh PROGRAM SIM PROBE WORK [EXIT_LIMIT_MS]
+set -uo pipefail
+program=$1 sim=$2 probe=$3 work=$4 exit_limit_ms=${5:-1000}
+
+if [ -z "${TIRHAN_INSIDE_XVFB:-}" ]; then
+  rm -rf "$work"
+  mkdir -p "$work"
+  export TIRHAN_INSIDE_XVFB=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
+
+failures=0
+pass() { echo "ok: $*"; }
+fail() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+
+# Each session (window manager or not) gets its own home and runtime folder; the client of
+# PulseAudio must not start a sound server of its own.
+new_session() {
+  session="$work/$1"
+  mkdir -p "$session/home/.config/pulse" "$session/runtime"
+  chmod 700 "$session/runtime"
+  echo "autospawn = no" >"$session/home/.config/pulse/client.conf"
+  export HOME="$session/home" XDG_RUNTIME_DIR="$session/runtime"
+  unset QT_QPA_PLATFORM PULSE_SERVER
+}
+
+now_ms() { date +%s%3N; }
+
+# The program's mapped windows with this title (window ids, one a line).
+windows_named() { xdotool search --all --pid "$1" --onlyvisible --name "^$2\$" 2>/dev/null; }
+# All of the program's mapped windows that have a title.
+mapped_windows() {
+  local id name
+  for id in $(xdotool search --pid "$1" --onlyvisible --name '' 2>/dev/null); do
+    name=$(xdotool getwindowname "$id" 2>/dev/null)
+    # The window manager's own support window is not the program's.
+    [ -n "$name" ] && [ "$name" != "Openbox" ] && echo "$id"
+  done
+}
+
+# Waits until the program shows a window with this title; prints its id.
+wait_for_window() {
+  local pid=$1 title=$2 limit=${3:-60000} start id
+  start=$(now_ms)
+  while [ $(($(now_ms) - start)) -lt "$limit" ]; do
+    id=$(windows_named "$pid" "$title" | head -n 1)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+wait_until_gone() {
+  local pid=$1 title=$2 start
+  start=$(now_ms)
+  while [ $(($(now_ms) - start)) -lt 5000 ]; do
+    [ -z "$(windows_named "$pid" "$title")" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# Gives the window the keyboard and types keys into it (through the X test extension, as a
+# keyboard would).
+press() {
+  local id=$1
+  shift
+  xdotool windowfocus "$id" 2>/dev/null
+  [ -n "$wm" ] && xdotool windowactivate "$id" 2>/dev/null
+  sleep 0.3
+  xdotool key --clearmodifiers "$@"
+}
+
+# Waits for the process to end; true when it did within the limit.
+ends_within() {
+  local pid=$1 limit=$2 start
+  start=$(now_ms)
+  while kill -0 "$pid" 2>/dev/null; do
+    if [ $(($(now_ms) - start)) -gt "$limit" ]; then
+      return 1
+    fi
+    sleep 0.02
+  done
+  ended_after=$(($(now_ms) - start))
+  return 0
+}
+
+start_program() {
+  "$program" "$@" >>"$session/program.log" 2>&1 &
+  pid=$!
+}
+
+stop_program() {
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+}
+
+shot() { "$probe" --shot "$session/$1.png"; }
+
+# One count of the program's windows a person can see, checked against what is expected.
+expect_windows() {
+  local want=$1 what=$2 have
+  have=$(mapped_windows "$pid" | wc -l)
+  if [ "$have" -eq "$want" ]; then
+    pass "$label: $what"
+  else
+    fail "$label: $what (the program shows $have windows:$(for id in $(mapped_windows "$pid"); do printf ' "%s"' "$(xdotool getwindowname "$id")"; done))"
+  fi
+}
+
+expect_end() {
+  local what=$1
+  if ends_within "$pid" "$exit_limit_ms"; then
+    pass "$label: $what ends the program (after ${ended_after} ms)"
+  else
+    fail "$label: $what leaves the program running"
+    shot "$2-still-running"
+    stop_program
+  fi
+}
+
+run_scenarios() {
+  wm=$1
+  label=${wm:-no window manager}
+  local planet="$session/planet.yelt" busy="$session/busy.yelt" id
+
+  "$sim" new --out "$planet" --seed 11 >/dev/null
+  "$sim" run "$planet" --ticks 10 --out "$planet" --seed 11 >/dev/null
+  # Show the bottom too, so that the whole scene is on screen (line 19 of the file).
+  sed -i '19s/.*/1\r/' "$planet"
+
+  # A planet opened from the command line: the window shows the world moving; Alt+F4 does not
+  # close it; Ctrl+Q ends the program.
+  start_program "$planet"
+  if id=$(wait_for_window "$pid" "Тирхан."); then
+    if "$probe" "$session" window; then pass "$label: the window shows the world"; else fail "$label: the window"; fi
+    press "$id" alt+F4
+    sleep 1
+    if kill -0 "$pid" 2>/dev/null && [ -n "$(windows_named "$pid" "Тирхан.")" ]; then
+      pass "$label: Alt+F4 leaves the simulation window open"
+    else
+      fail "$label: Alt+F4 closed the simulation window"
+    fi
+    press "$id" ctrl+q
+    expect_end "Ctrl+Q with a planet from the command line" ctrl-q-planet
+  else
+    fail "$label: no simulation window for a planet on the command line"
+    stop_program
+  fi
+
+  # No planet: the start dialog takes Enter at once (no sound device, so no sound: no box
+  # either); "Перезапуск" shows it again, and Esc there ends the program.
+  start_program
+  if id=$(wait_for_window "$pid" "Ввод..."); then
+    shot start-dialog
+    expect_windows 1 "the start dialog stands alone (no box about sound)"
+    press "$id" Return
+    if sim_id=$(wait_for_window "$pid" "Тирхан." 5000) && wait_until_gone "$pid" "Ввод..."; then
+      pass "$label: Enter in the start dialog starts a world"
+      sleep 1
+      shot seeded-world
+      expect_windows 1 "the seeded world's window stands alone"
+      press "$sim_id" ctrl+r
+      if id=$(wait_for_window "$pid" "Ввод..." 5000); then
+        shot restart
+        press "$id" Escape
+        expect_end "Esc in the start dialog after a restart" esc-after-restart
+      else
+        fail "$label: Ctrl+R shows no start dialog"
+        stop_program
+      fi
+    else
+      fail "$label: Enter in the start dialog starts no world"
+      shot enter-failed
+      stop_program
+    fi
+  else
+    fail "$label: no start dialog"
+    stop_program
+  fi
+
+  # No planet, Esc at once.
+  start_program
+  if id=$(wait_for_window "$pid" "Ввод..."); then
+    press "$id" Escape
+    expect_end "Esc in the start dialog before any world" esc-at-once
+  else
+    fail "$label: no start dialog"
+    stop_program
+  fi
+
+  # With a sound device: sound switched on at full pace plays, every time, without a box.
+  if command -v pulseaudio >/dev/null; then
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --log-target=stderr \
+      -L module-null-sink -L module-native-protocol-unix >"$session/pulseaudio.log" 2>&1 &
+    local pulse=$!
+    local start
+    start=$(now_ms)
+    until pactl info >/dev/null 2>&1 || [ $(($(now_ms) - start)) -gt 10000 ]; do sleep 0.1; done
+    "$sim" new --out "$busy" --food 60000 --seed 5 >/dev/null
+    sed -i '19s/.*/1\r/' "$busy"
+    local round
+    for round in 1 2 3; do
+      start_program --ticks-per-second max "$busy"
+      if id=$(wait_for_window "$pid" "Тирхан."); then
+        sleep 0.5
+        press "$id" ctrl+p
+        local streams=0
+        start=$(now_ms)
+        while [ $(($(now_ms) - start)) -lt 3000 ]; do
+          if [ "$(pactl list short sink-inputs 2>/dev/null | wc -l)" -gt 0 ]; then
+            streams=1
+          fi
+          sleep 0.1
+        done
+        shot "sound-on-$round"
+        expect_windows 1 "sound switched on at full pace, round $round: no box"
+        if [ "$streams" -eq 1 ]; then
+          pass "$label: sound switched on at full pace, round $round: the cues play"
+        else
+          fail "$label: sound switched on at full pace, round $round: nothing played"
+        fi
+        press "$id" ctrl+q
+        expect_end "Ctrl+Q with sound playing" "ctrl-q-sound-$round"
+      else
+        fail "$label: no simulation window with a sound device"
+        stop_program
+      fi
+    done
+    kill "$pulse" 2>/dev/null
+    wait "$pulse" 2>/dev/null
+  else
+    echo "skipped: $label: with a sound device (pulseaudio is not installed)"
+  fi
+}
+
+new_session plain
+run_scenarios ""
+
+if command -v openbox >/dev/null; then
+  new_session openbox
+  openbox >"$session/openbox.log" 2>&1 &
+  wm_pid=$!
+  sleep 1
+  run_scenarios openbox
+  kill "$wm_pid" 2>/dev/null
+else
+  echo "skipped: the scenarios under a window manager (openbox is not installed)"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failures; screenshots and logs in $work"
+  exit 1
+fi
+echo "all scenarios passed; screenshots in $work"

@@ -120,10 +120,13 @@ public:
     QTemporaryDir dir;
 };
 
-// A program as the desktop starts it, with the scripted seam and the silent player, over its own
-// program folder or one the test made (drawing a folder's pictures is the slow part of set-up).
+// A program as the desktop starts it, with the scripted seam and the silent player (or the one
+// given), over its own program folder or one the test made (drawing a folder's pictures is the
+// slow part of set-up), at the default pace or the one given (0: as fast as it goes).
 struct TestProgram {
-    explicit TestProgram(const QString& planetFile = {}, const ProgramFolder* existing = nullptr)
+    explicit TestProgram(const QString& planetFile = {}, const ProgramFolder* existing = nullptr,
+                         std::unique_ptr<CuePlayer> player = nullptr,
+                         int ticksPerSecond = SimulationTimer::kDefaultTicksPerSecond)
         : ownFolder(existing == nullptr ? std::make_unique<ProgramFolder>() : nullptr),
           folder(existing != nullptr ? *existing : *ownFolder) {
         auto scripted = std::make_unique<ScriptedDialogs>();
@@ -131,14 +134,19 @@ struct TestProgram {
         ProgramOptions options;
         options.programPath = folder.ProgramPath();
         options.planetFile = planetFile;
-        program = std::make_unique<Program>(options, std::move(scripted),
-                                            std::make_unique<SilentPlayer>(&playerLog));
+        options.ticksPerSecond = ticksPerSecond;
+        if (player == nullptr) {
+            player = std::make_unique<SilentPlayer>(&playerLog);
+        }
+        program = std::make_unique<Program>(options, std::move(scripted), std::move(player));
+        program->leave = [this] { ++endings; };  // the test process goes on
     }
 
     std::unique_ptr<ProgramFolder> ownFolder;
     const ProgramFolder& folder;
     QStringList playerLog;
     ScriptedDialogs* dialogs = nullptr;
+    int endings = 0;  // how many times the program would have ended
     std::unique_ptr<Program> program;
 };
 

@@ -1,13 +1,14 @@
-// Starts the real desktop program on an X display with a planet file, lets it run, grabs the
-// screen twice and checks what a person would see: the window with its menu bar at the centre of
-// the screen, the scene below it, and creatures that moved between the two pictures.
-// Usage (under a virtual display): tirhan_window_probe PROGRAM PLANET.yelt OUT_FOLDER
+// Looks at the real desktop program running on an X display with a planet: grabs the screen twice
+// and checks what a person would see: the window with its menu bar at the centre of the screen,
+// the scene below it, and creatures that moved between the two pictures.
+// Usage (under a virtual display, with the program running): tirhan_window_probe OUT_FOLDER NAME
+// The screenshots are NAME-1.png and NAME-2.png in OUT_FOLDER. With --shot FILE.png it only
+// saves one screenshot.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
-#include <QProcess>
 #include <QScreen>
 #include <QSet>
 #include <QThread>
@@ -62,15 +63,17 @@ int ChangedPixels(const QImage& a, const QImage& b, const QRect& area) {
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: tirhan_window_probe PROGRAM PLANET.yelt OUT_FOLDER\n");
+    if (argc == 3 && QString::fromLatin1(argv[1]) == QLatin1String("--shot")) {
+        return Grab().save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;  // one screenshot
+    }
+    if (argc != 3) {
+        std::fprintf(stderr,
+                     "usage: tirhan_window_probe OUT_FOLDER NAME\n"
+                     "       tirhan_window_probe --shot FILE.png\n");
         return 2;
     }
-    const QString out = QString::fromLocal8Bit(argv[3]);
-    QProcess program;
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QString::fromLocal8Bit(argv[1]), {QString::fromLocal8Bit(argv[2])});
-    Check(program.waitForStarted(10000), "the program starts");
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    const QString name = QString::fromLocal8Bit(argv[2]);
 
     // Wait for the window to appear (a slow machine or a sanitizer build starts slowly), then
     // give the world a moment to move.
@@ -86,9 +89,8 @@ int main(int argc, char** argv) {
     } while (DistinctColours(first, expected) <= 200 && clock.elapsed() < 60000);
     Wait(1500);
     const QImage second = Grab();
-    first.save(out + "/window-1.png");
-    second.save(out + "/window-2.png");
-    Check(program.state() == QProcess::Running, "the program is still running");
+    first.save(out + "/" + name + "-1.png");
+    second.save(out + "/" + name + "-2.png");
 
     const QSize screen = first.size();
     const QRect window((screen.width() - 639) / 2, (screen.height() - 479) / 2, 639, 479);
@@ -109,7 +111,5 @@ int main(int argc, char** argv) {
     std::printf("pixels changed in the scene: %d\n", moved);
     Check(moved > 500, "the world moves");
 
-    program.kill();
-    program.waitForFinished(5000);
     return failures == 0 ? 0 : 1;
 }

@@ -82,8 +82,6 @@ int main(int argc, char** argv) {
     options.programPath = QCoreApplication::applicationFilePath();
     tirhan::ui::Program program(options, tirhan::ui::MakeDesktopDialogs(),
                                 tirhan::MakeQtCuePlayer());
-    QObject::connect(program.Form2.get(), &tirhan::ui::TForm2::closed, &app,
-                     &QCoreApplication::quit);
     program.Start();
     return app.exec();
 }

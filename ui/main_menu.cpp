@@ -2,6 +2,7 @@
 // check marks, the marks that follow the world's flags, and the commands that only flip a mark or
 // show another window.
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -83,6 +84,7 @@ void TForm1::CreateMenu() {
     add(n26, {"N39", "Интенсивность тирхана...", QKeySequence("Ctrl+M"), -1, &TForm1::N39Click});
 
     QMenu* n29 = submenu(n1, "N29", "Другие");
+    n29->setToolTipsVisible(true);  // a greyed "Озвучка" says why
     add(n29, {"N3", "Перезапуск", QKeySequence("Ctrl+R"), -1, &TForm1::N3Click});
     add(n29, {"N5", "Показывать подводный мир", QKeySequence("Ctrl+W"), 0, &TForm1::N5Click});
     add(n29, {"N15", "Озвучка", QKeySequence("Ctrl+P"), 0, &TForm1::N15Click});
@@ -121,6 +123,16 @@ void TForm1::CreateMenu() {
 }
 
 // --- Marks ---------------------------------------------------------------------------------------
+
+bool TForm1::IsMenuShortcut(const QKeyEvent& key) const {
+    const QKeySequence pressed(key.keyCombination());
+    for (const QAction* action : items_) {
+        if (!action->shortcut().isEmpty() && action->shortcut() == pressed) {
+            return true;
+        }
+    }
+    return false;
+}
 
 void TForm1::SyncMarks() {
     const MenuMarks& m = program_.world.Menu;

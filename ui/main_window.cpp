@@ -71,7 +71,7 @@ void TForm1::FormCreate() {
     w.DayClock = 0;
     w.CreaturesFeed = 1;
 
-    Item("N15")->setEnabled(program_.sound.Available());
+    ShowSoundAvailability();
     if (w.SoundOn != 0) {
         w.SoundOn = 0;
         w.Menu.N15 = false;
@@ -121,7 +121,7 @@ void TForm1::DrawPage() {
 void TForm1::PlayCue(const std::string& fileName) {
     program_.sound.PlayCue(program_.world, fileName);
     if (!program_.sound.Available()) {
-        Item("N15")->setEnabled(false);
+        ShowSoundAvailability();
         Item("N15")->setChecked(false);
     }
 }
@@ -134,6 +134,15 @@ void TForm1::ShowExtinctionNotice() {
     program_.dialogs->Message(this, BoxIcon::Stop, QStringLiteral("Bнимание..."),
                               QStringLiteral("Все Чудики вымерли!"));
     ShowWindow();
+}
+
+// "Озвучка" is enabled only while sound can be played; greyed, its tooltip says why not, in the
+// player's own words.
+void TForm1::ShowSoundAvailability() {
+    QAction* n15 = Item("N15");
+    const bool available = program_.sound.Available();
+    n15->setEnabled(available);
+    n15->setToolTip(available ? QString() : FromStd(program_.sound.UnavailableReason()));
 }
 
 void TForm1::LoadDaytimePictures(bool day) {
@@ -215,8 +224,13 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 
 void TForm1::closeEvent(QCloseEvent* event) {
     // The window is left through "Выход" or the start dialog; the window system's close request
-    // (Alt+F4 handled by the window manager) is refused.
-    event->ignore();
+    // (Alt+F4 handled by the window manager) is refused. A close the program itself asks for
+    // goes through, so that nothing of Qt's own ending can be held up by this window.
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
 }
 
 }  // namespace tirhan::ui

@@ -9,9 +9,11 @@
 #include <QString>
 
 #include "sim/host.h"
+#include "sim/world.h"
 #include "ui/platform.h"
 
 class QAction;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -91,6 +93,7 @@ public:
     // The menu item of that name ("N8", ...; "N11" is the pop-up menu's).
     QAction* Item(const QString& name) const { return items_.value(name); }
     QScrollBar* ScrollBar(int number) const;  // ScrollBar1..ScrollBar5
+    QLabel* SettingLabel(int number) const;   // the label beside ScrollBar1..ScrollBar5
     QPushButton* Button(int number) const;    // Button1..Button7
     QLineEdit* Edit1() const { return edit1_; }
     QWidget* PaintBox1() const;
@@ -106,6 +109,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;  // FormKeyDown: Alt+F4 is swallowed
+    // The feeding box leaves the menu's shortcuts to the menu (Ctrl+C, Ctrl+A, Shift+Insert and
+    // Ctrl+Insert would otherwise be its own copy, select-all and paste).
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -113,7 +119,14 @@ private:
     void CreateControls();
     void DrawPage();
     void OpenSetting(int bar, int maximum, int position);
+    // The label beside a bar's button: the setting's name and the value the bar now stands for.
+    void ShowSettingValue(int bar);
+    // A bar's button: hides the bar, its button and its label, and stores the bar's value.
+    void FinishSetting(int bar, Word& value);
     void ToggleMark(const char* name, bool& mark);
+    // Whether the key is the shortcut of one of the window's menu items.
+    bool IsMenuShortcut(const QKeyEvent& key) const;
+    void ShowSoundAvailability();
     // Reports a failure once the current tick has ended.
     void ReportLater(const QString& text);
 
@@ -122,6 +135,7 @@ private:
     QMap<QString, QAction*> items_;
     PaintBox* paintBox1_ = nullptr;
     QScrollBar* bars_[6] = {};
+    QLabel* settingLabels_[6] = {};
     QPushButton* buttons_[8] = {};
     QLineEdit* edit1_ = nullptr;
     QMenu* popupMenu1_ = nullptr;

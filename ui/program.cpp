@@ -1,5 +1,6 @@
 #include "ui/program.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include "sim/simulation.h"
@@ -15,8 +16,9 @@ Program::Program(const ProgramOptions& programOptions, std::unique_ptr<Dialogs> 
     : world(ProgramStartWorld()),
       sound(std::move(player),
             [this](const std::string& error) {
-                // Reported once the current tick or start-up step is over, so that nothing the
-                // simulation does waits for the box.
+                // A player failure in the middle of a run (start-up reports nothing: sound is
+                // then simply unavailable), shown once the current tick is over, so that nothing
+                // the simulation does waits for the box.
                 QTimer::singleShot(0, [this, text = QString::fromStdString(error)] {
                     ReportError(*dialogs, Form1.get(), text);
                 });
@@ -29,12 +31,21 @@ Program::Program(const ProgramOptions& programOptions, std::unique_ptr<Dialogs> 
     Form1->FormCreate();
     AboutBox = std::make_unique<TAboutBox>();
     Form3 = std::make_unique<TForm3>(*this);
+    leave = [] { QCoreApplication::exit(0); };
+    QObject::connect(Form2.get(), &TForm2::closed, Form2.get(), [this] { End(); });
 }
 
 Program::~Program() {
     // The simulation window's timer must not fire into windows that are going away.
     if (Form1) {
         Form1->Timer1().setInterval(0);
+    }
+}
+
+void Program::End() {
+    Form1->Timer1().setInterval(0);
+    if (leave) {
+        leave();
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "scene/scene.h"
@@ -34,6 +35,12 @@ public:
 
     // Shows the start dialog, unless the simulation window opened a planet file and shows it.
     void Start();
+
+    // The start dialog has closed: the program ends at once, whatever the simulation is doing.
+    // The timer stops, then `leave` runs (by default it leaves the event loop with
+    // QCoreApplication::exit, which, unlike quit, asks no window whether it may close).
+    void End();
+    std::function<void()> leave;
 
     World world;
     Scene scene;

@@ -1,6 +1,9 @@
 // The simulation window's small controls over the scene: the five setting bars with their
 // buttons "Закончить настройку", the feeding box with "Покормить!" and the palette button
 // "Закончить просмотр".
+#include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -11,6 +14,31 @@
 #include "ui/program.h"
 
 namespace tirhan::ui {
+
+namespace {
+
+// What each setting bar stands for: the setting's name beside its button, and the value its
+// button stores for a bar position. Index = the bar's number.
+struct SettingMeaning {
+    const char* name;
+    int (*stored)(int position);
+};
+
+constexpr SettingMeaning kSettings[6] = {
+    {"", nullptr},
+    {"Период роста корма", [](int p) { return 100 - p; }},
+    {"Аппетит Чудиков", [](int p) { return p + 1; }},
+    {"Аппетит Чудищ", [](int p) { return 29 - p; }},
+    {"Амплитуда мутации", [](int p) { return p + 1; }},
+    {"Время голодания", [](int p) { return p * 10 + 20; }},
+};
+
+// The button "Закончить настройку" of each bar.
+constexpr int ButtonOfBar(int bar) {
+    return bar == 1 ? 1 : bar + 1;
+}
+
+}  // namespace
 
 void TForm1::CreateControls() {
     auto* client = new QWidget(this);
@@ -41,6 +69,14 @@ void TForm1::CreateControls() {
     };
     for (int k = 1; k <= 5; ++k) {
         bars_[k] = bar(k);
+        auto* label = new QLabel(client);
+        label->setObjectName(QStringLiteral("SettingLabel%1").arg(k));
+        label->setAutoFillBackground(true);
+        label->setContentsMargins(4, 0, 4, 0);
+        label->move(249, 0);
+        label->hide();
+        settingLabels_[k] = label;
+        connect(bars_[k], &QScrollBar::valueChanged, this, [this, k] { ShowSettingValue(k); });
     }
     buttons_[1] = button(1, "Закончить настройку", 120, &TForm1::Button1Click);
     buttons_[2] = button(2, "Покормить!", 120, &TForm1::Button2Click);
@@ -54,10 +90,24 @@ void TForm1::CreateControls() {
     edit1_->setObjectName(QStringLiteral("Edit1"));
     edit1_->setGeometry(0, 0, 121, 17);
     edit1_->hide();
+    edit1_->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edit1_ && event->type() == QEvent::ShortcutOverride &&
+        IsMenuShortcut(*static_cast<QKeyEvent*>(event))) {
+        event->ignore();  // not the box's: the shortcut runs its command
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QScrollBar* TForm1::ScrollBar(int number) const {
     return number >= 1 && number <= 5 ? bars_[number] : nullptr;
+}
+
+QLabel* TForm1::SettingLabel(int number) const {
+    return number >= 1 && number <= 5 ? settingLabels_[number] : nullptr;
 }
 
 QPushButton* TForm1::Button(int number) const {
@@ -71,11 +121,30 @@ QWidget* TForm1::PaintBox1() const {
 void TForm1::OpenSetting(int bar, int maximum, int position) {
     bars_[bar]->setMaximum(maximum);
     bars_[bar]->setValue(position);  // a position outside the range goes to the nearer end
-    const int button = bar == 1 ? 1 : bar + 1;
+    const int button = ButtonOfBar(bar);
     bars_[bar]->show();
     bars_[bar]->raise();
     buttons_[button]->show();
     buttons_[button]->raise();
+    ShowSettingValue(bar);
+    settingLabels_[bar]->show();
+    settingLabels_[bar]->raise();
+}
+
+void TForm1::ShowSettingValue(int bar) {
+    QLabel* label = settingLabels_[bar];
+    label->setText(QStringLiteral("%1: %2")
+                       .arg(QString::fromUtf8(kSettings[bar].name))
+                       .arg(kSettings[bar].stored(bars_[bar]->value())));
+    label->adjustSize();
+    label->resize(label->width(), 17);
+}
+
+void TForm1::FinishSetting(int bar, Word& value) {
+    bars_[bar]->hide();
+    buttons_[ButtonOfBar(bar)]->hide();
+    settingLabels_[bar]->hide();
+    value = WrapWord(kSettings[bar].stored(bars_[bar]->value()));
 }
 
 void TForm1::N9Click() {
@@ -106,33 +175,23 @@ void TForm1::N37Click() {
 }
 
 void TForm1::Button1Click() {
-    bars_[1]->hide();
-    buttons_[1]->hide();
-    program_.world.FoodPeriod = WrapWord(100 - bars_[1]->value());
+    FinishSetting(1, program_.world.FoodPeriod);
 }
 
 void TForm1::Button3Click() {
-    bars_[2]->hide();
-    buttons_[3]->hide();
-    program_.world.CreatureAppetite = WrapWord(bars_[2]->value() + 1);
+    FinishSetting(2, program_.world.CreatureAppetite);
 }
 
 void TForm1::Button4Click() {
-    bars_[3]->hide();
-    buttons_[4]->hide();
-    program_.world.MonsterAppetite = WrapWord(29 - bars_[3]->value());
+    FinishSetting(3, program_.world.MonsterAppetite);
 }
 
 void TForm1::Button5Click() {
-    bars_[4]->hide();
-    buttons_[5]->hide();
-    program_.world.MutationAmplitude = WrapWord(bars_[4]->value() + 1);
+    FinishSetting(4, program_.world.MutationAmplitude);
 }
 
 void TForm1::Button6Click() {
-    bars_[5]->hide();
-    buttons_[6]->hide();
-    program_.world.StarveTime = WrapWord(bars_[5]->value() * 10 + 20);
+    FinishSetting(5, program_.world.StarveTime);
 }
 
 void TForm1::N10Click() {
@@ -142,6 +201,7 @@ void TForm1::N10Click() {
     edit1_->show();
     edit1_->raise();
     edit1_->setFocus();
+    edit1_->selectAll();  // typing replaces the shown stock
 }
 
 void TForm1::Button2Click() {
