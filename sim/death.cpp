@@ -1,5 +1,3 @@
-#include <utility>
-
 #include "sim/simulation.h"
 
 namespace tirhan {
@@ -8,13 +6,14 @@ namespace {
 
 void EndWorld(World& w, WorldHost& host) {
     w.WorldActive = 0;
-    // The notice is modal and the timer goes on under it: the ticks its event loop delivers are
-    // real ticks of an ended world (they grow food, count the day and draw), so the tick in
-    // progress stands aside while the notice is open.
-    const bool stepping = std::exchange(w.Stepping, false);
-    host.ShowExtinctionNotice();
-    w.Stepping = stepping;
-    w.CreatureCount = 0;  // the arrays keep their one stale entry
+    if (w.Stepping) {
+        // Inside a tick the notice waits until the tick is over: the notice is modal and the
+        // timer goes on under it, and those ticks must be ticks of their own, not ticks inside
+        // this one. Until then the count stays 1; the passes stop, as the world has ended.
+        w.ExtinctionPending = true;
+        return;
+    }
+    FinishExtinction(w, host);
 }
 
 void RemoveCreature(World& w, WorldHost& host, Word i) {
@@ -26,6 +25,12 @@ void RemoveCreature(World& w, WorldHost& host, Word i) {
 }
 
 }  // namespace
+
+void FinishExtinction(World& w, WorldHost& host) {
+    w.ExtinctionPending = false;
+    host.ShowExtinctionNotice();
+    w.CreatureCount = 0;  // the arrays keep their one stale entry
+}
 
 void KillCreature(World& w, WorldHost& host, Word index, Flag eaten) {
     if (eaten != 0) {

@@ -17,8 +17,9 @@ public:
 
     // The last creature has died. WorldActive is already 0 and CreatureCount still 1: hide the
     // main window, show "Все Чудики вымерли!" and show the window again. CreatureCount becomes 0
-    // when this returns. RunTick may be called meanwhile (a modal box's event loop goes on
-    // delivering timer events): those ticks run, on the ended world.
+    // when this returns. Called once the tick in which the creature died is over (the world is
+    // no longer locked), so the ticks a modal box's event loop goes on delivering meanwhile are
+    // ordinary ticks of the ended world.
     virtual void ShowExtinctionNotice() = 0;
 
     // The time of day has just switched (Menu.N19 holds the new state): load the three pictures

@@ -38,7 +38,11 @@ void GrowFood(World& w);
 
 // --- Division and death -----------------------------------------------------------------------
 void DivideCreature(World& w, WorldHost& host, Word parent);
+// The last death (eaten flag clear, CreatureCount 1) ends the world: WorldActive 0 at once; then
+// the notice and CreatureCount 0, at once outside a tick, and when the tick is over inside one.
 void KillCreature(World& w, WorldHost& host, Word index, Flag eaten);
+// The end of an ended world: the host's extinction notice, then CreatureCount 0.
+void FinishExtinction(World& w, WorldHost& host);
 // Advances the being-eaten animation of creature `index` by half a frame, as the drawing step
 // does right after naming it to the sink; removes the creature when the animation has ended.
 // Returns true when the creature was removed (the same index now holds the next creature).

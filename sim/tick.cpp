@@ -57,12 +57,7 @@ private:
     World& w_;
 };
 
-}  // namespace
-
-bool RunTick(World& w, WorldHost& host, DrawingSink* sink) {
-    if (w.Stepping) {
-        return false;
-    }
+void RunSteps(World& w, WorldHost& host, DrawingSink* sink) {
     const SteppingGuard stepping(w);
     CollideCreatures(w);
     MoveCreatures(w, host);
@@ -75,6 +70,20 @@ bool RunTick(World& w, WorldHost& host, DrawingSink* sink) {
     }
     if (!w.Menu.N40) {
         DrawingStep(w, host, sink);
+    }
+}
+
+}  // namespace
+
+bool RunTick(World& w, WorldHost& host, DrawingSink* sink) {
+    if (w.Stepping) {
+        return false;
+    }
+    RunSteps(w, host, sink);
+    // The last death of this tick is told once the tick is over; the world is no longer locked,
+    // so the ticks that run while the notice is open are ordinary ticks.
+    if (w.ExtinctionPending) {
+        FinishExtinction(w, host);
     }
     return true;
 }

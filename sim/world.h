@@ -130,6 +130,9 @@ struct World {
     // True while RunTick runs, so that a tick asked for inside it is refused. Not part of the
     // planet: no file holds it.
     bool Stepping = false;
+    // The last creature died during the tick in progress: the extinction notice follows when the
+    // tick is over (WorldActive is already 0, CreatureCount still 1). Not part of the planet.
+    bool ExtinctionPending = false;
 
     Random Rng;
 

@@ -288,7 +288,7 @@ TEST(TickTest, EatenAnimationRunsOnlyWhileDrawn) {
     EXPECT_EQ(host.CueFiles(), std::vector<std::string>{kGoCue});
 }
 
-TEST(TickTest, NestedTicksDuringTheExtinctionNoticeOnlyGrowFoodCountAndDraw) {
+TEST(TickTest, TheExtinctionNoticeComesAfterTheTickAndTicksUnderItAreOrdinary) {
     // The last creature starves in the motion pass; while its notice is open, two ticks run.
     World w = MakeWorld({MakeCreature(300, 200, 0, 0, 1, 0, 0)});
     w.FoodPeriod = 0;
@@ -296,24 +296,50 @@ TEST(TickTest, NestedTicksDuringTheExtinctionNoticeOnlyGrowFoodCountAndDraw) {
     w.DayClock = 0;
     RecordingHost host(&w);
     RecordingSink sink;
-    int nestedCountSeen = -1;
-    bool nestedTicksRan = false;
-    host.onNotice = [&](World& nested) {
-        nestedTicksRan = RunTick(nested, host, &sink);
-        nestedTicksRan = RunTick(nested, host, &sink) && nestedTicksRan;
-        nestedCountSeen = nested.CreatureCount;
+    struct Seen {
+        int count = -1;
+        int scenes = -1;
+        bool locked = true;
+        bool ticksRan = false;
+    } seen;
+    host.onNotice = [&](World& ended) {
+        seen.count = ended.CreatureCount;
+        seen.scenes = sink.Scenes();  // the dying tick has drawn already: it is over
+        seen.locked = ended.Stepping;
+        seen.ticksRan = RunTick(ended, host, &sink);
+        seen.ticksRan = RunTick(ended, host, &sink) && seen.ticksRan;
     };
     EXPECT_TRUE(RunTick(w, host, &sink));
-    EXPECT_TRUE(nestedTicksRan);
+    EXPECT_EQ(seen.scenes, 1);
+    EXPECT_FALSE(seen.locked);
+    EXPECT_TRUE(seen.ticksRan);
+    EXPECT_EQ(seen.count, 1);
     EXPECT_FALSE(w.Stepping);
-    EXPECT_EQ(nestedCountSeen, 1);
+    EXPECT_FALSE(w.ExtinctionPending);
     EXPECT_EQ(w.CreatureCount, 0);
     EXPECT_EQ(w.WorldActive, 0);
     EXPECT_EQ(w.DeathCount, 1);
-    EXPECT_EQ(w.FoodStock, 13);  // two nested growths, then the outer tick's own
+    EXPECT_EQ(w.FoodStock, 13);  // the dying tick's growth, then two under the notice
     EXPECT_EQ(w.DayClock, 3);
     EXPECT_EQ(sink.Scenes(), 3);
     EXPECT_EQ(host.notices.size(), 1u);
+    EXPECT_TRUE(host.cues.empty());  // the last death is silent
+}
+
+TEST(TickTest, TheLastDeathInTheDrawingStepEndsTheWalkAndIsToldAfterTheTick) {
+    // The last creature's eaten animation ends in the drawing step.
+    World w = MakeWorld({MakeCreature(300, 200, 0, 0, 5)});
+    w.Creatures[0].EatenFrame = 13;
+    w.Creatures[0].EatenPhase = 1;
+    RecordingHost host(&w);
+    RecordingSink sink;
+    int scenesAtNotice = -1;
+    host.onNotice = [&](World&) { scenesAtNotice = sink.Scenes(); };
+    EXPECT_TRUE(RunTick(w, host, &sink));
+    EXPECT_EQ(scenesAtNotice, 1);
+    EXPECT_EQ(host.notices.size(), 1u);
+    EXPECT_EQ(w.CreatureCount, 0);
+    EXPECT_EQ(w.DeathCount, 1);
 }
 
 // A host that asks for a tick from inside one, as a timer event delivered by a nested event loop

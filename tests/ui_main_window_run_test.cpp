@@ -239,16 +239,24 @@ void MainWindowRunTest::drawingSwitchedOff() {
 // --- The last death ------------------------------------------------------------------------------
 void MainWindowRunTest::lastDeath_data() {
     QTest::addColumn<bool>("fromTimer");
-    QTest::newRow("tick called directly") << false;
-    QTest::newRow("tick from the running timer") << true;
+    QTest::addColumn<bool>("eaten");  // the last creature's eaten animation ends; else it starves
+    QTest::newRow("starves, tick called directly") << false << false;
+    QTest::newRow("starves, tick from the running timer") << true << false;
+    QTest::newRow("eaten, tick called directly") << false << true;
+    QTest::newRow("eaten, tick from the running timer") << true << true;
 }
 
 void MainWindowRunTest::lastDeath() {
     QFETCH(bool, fromTimer);
+    QFETCH(bool, eaten);
+    // The ticks under the box draw scenes of their own, never over the dying tick's (the last
+    // eaten creature leaves in the middle of the dying tick's drawing).
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("QPainter")));
     Harness h;
     World& w = h.world();
     SetUsualSettings(w);
-    Populate(w, {MakeCreature(300, 200, 1, 1, 1, 5, 0)});  // starves on its next tick
+    const Creature last = MakeCreature(300, 200, 1, 1, 1, 5, 0);  // starves on its next tick
+    Populate(w, {eaten ? BeingEaten(last, 13, 1) : last});
     QVERIFY(w.Menu.N22);
     h.showForm();
 
@@ -363,9 +371,18 @@ void MainWindowRunTest::cuesWhosePlayerRunsAnEventLoopNestNoTick() {
     h.trigger("N15");  // sound on
     QVERIFY(w.SoundOn == 1);
 
-    QSignalSpy ticks(&h.form().Timer1(), &SimulationTimer::timeout);
+    // Timer events delivered inside a spinning cue are refused, so count the ticks that ran: each
+    // one moves the day clock on.
+    int ticks = 0;
+    Word dayClock = w.DayClock;
+    QObject::connect(&h.form().Timer1(), &SimulationTimer::timeout, &h.form(), [&] {
+        if (w.DayClock != dayClock) {
+            dayClock = w.DayClock;
+            ++ticks;
+        }
+    });
     h.form().Timer1().setInterval(1);
-    QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 1000, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 1000, 120000);
     h.form().Timer1().setInterval(0);
 
     QVERIFY2(spins > 10, qPrintable(QStringLiteral("%1 cues").arg(spins)));
