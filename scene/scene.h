@@ -54,10 +54,6 @@ public:
     // The off-screen image in the state the last composition left it (Format_RGB32).
     const QImage& Image() const { return image_; }
 
-    // The statistics font: "Arial Black", 14 points (19 pixels), heavy; another heavy sans-serif
-    // face where that one is not installed.
-    const QFont& TextFont() const { return font_; }
-
 private:
     void DrawStatistics(const World& w);
 
@@ -70,7 +66,8 @@ private:
     QImage ground_;
     QImage paletteStrip_;
     std::array<QImage, kMonsterFrameCount> monsterFrames_;
-    QFont font_;
+    QFont
+        font_;  // the statistics: "Arial Black", 14 points (19 pixels), heavy, or the nearest face
     // Discs already drawn, by colour class and radius: a blit is many times cheaper than an
     // ellipse, and it lays down exactly the ellipse's pixels.
     std::unordered_map<std::uint32_t, QImage> discs_;
