@@ -3,15 +3,25 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTextBrowser>
+#include <QTreeView>
+#include <QUrl>
 #include <QtTest>
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "persist/planet_file.h"
 #include "scene/palette.h"
@@ -129,6 +139,50 @@ std::array<int, kColorCount> CountsByColour(const World& w) {
     return counts;
 }
 
+// Whether a caption fits inside a push button of that size in that font, as the style draws it:
+// inside the button's frame, with the style's margin beside the text.
+bool CaptionFits(const QFont& font, const QString& caption, QSize size) {
+    QStyleOptionButton option;
+    option.rect = QRect(QPoint(0, 0), size);
+    const QStyle* style = QApplication::style();
+    const QRect inside = style->subElementRect(QStyle::SE_PushButtonContents, &option);
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(caption) <=
+               inside.width() - style->pixelMetric(QStyle::PM_ButtonMargin, &option) &&
+           metrics.height() <= inside.height();
+}
+
+QFont DialogFont() {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(8);
+    return font;
+}
+
+// A page launcher that records what it was asked and answers as told.
+struct FakeLauncher {
+    bool hasViewer = true;
+    bool opens = true;
+    QList<QUrl> opened;
+
+    PageLauncher Launcher() {
+        return {[this] { return hasViewer; },
+                [this](const QUrl& url) {
+                    opened.push_back(url);
+                    return opens;
+                }};
+    }
+};
+
+QWidget* FindWindow(const QString& name) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == name) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 class StartDialogTest : public QObject {
@@ -164,6 +218,21 @@ private slots:
     void loadFromFile();
     void helpOpensThePage();
     void aboutShowsTheBoxWithoutBlocking();
+
+    void captionsShareTheLargestFittingFont_data();
+    void captionsShareTheLargestFittingFont();
+    void boxParentIsAWindowTheUserSees_data();
+    void boxParentIsAWindowTheUserSees();
+    void messageBoxStandsOverAVisibleWindow_data();
+    void messageBoxStandsOverAVisibleWindow();
+    void saveAsksBeforeReplacing_data();
+    void saveAsksBeforeReplacing();
+    void fileListShowsSizesAndDatesInRussian();
+    void saveFolderIsOneTheProgramCanWrite_data();
+    void saveFolderIsOneTheProgramCanWrite();
+    void pageOpensInTheProgramsViewerWhenTheDesktopCannot_data();
+    void pageOpensInTheProgramsViewerWhenTheDesktopCannot();
+    void viewerFollowsLinks();
 };
 
 // --- Window, controls and swatches ------------------------------------------------------------
@@ -762,6 +831,439 @@ void StartDialogTest::aboutShowsTheBoxWithoutBlocking() {
     // The dialog still works while the box is up.
     s.Click("Button1");
     QCOMPARE(s.world().CreatureCount, Word{96});
+}
+
+// --- The desktop layer under the dialog --------------------------------------------------------
+
+void StartDialogTest::captionsShareTheLargestFittingFont_data() {
+    using Captions = QList<QPair<QString, QSize>>;
+    QTest::addColumn<Captions>("captions");
+    QTest::addColumn<bool>("allFit");  // false: too long at any size
+
+    QTest::newRow("a short caption") << Captions{{"Оk", {75, 25}}} << true;
+    QTest::newRow("the start dialog's buttons") << Captions{{"Оk", {75, 25}},
+                                                            {"Отмена", {75, 25}},
+                                                            {"Загрузка из файла...", {129, 25}},
+                                                            {"Помощь", {75, 25}},
+                                                            {"О программе", {75, 25}}}
+                                                << true;
+    QTest::newRow("the simulation window's buttons") << Captions{{"Закончить настройку", {129, 17}},
+                                                                 {"Закончить просмотр", {129, 17}},
+                                                                 {"Покормить!", {129, 17}}}
+                                                     << true;
+    QTest::newRow("a low button") << Captions{{"Оk", {75, 14}}} << true;
+    QTest::newRow("too long for any size")
+        << Captions{{"Оk", {75, 25}}, {"Строго половинное деление Чудиков", {40, 25}}} << false;
+}
+
+void StartDialogTest::captionsShareTheLargestFittingFont() {
+    using Captions = QList<QPair<QString, QSize>>;
+    QFETCH(Captions, captions);
+    QFETCH(bool, allFit);
+
+    const QFont base = DialogFont();
+    const QFont fitted = FontFittingCaptions(base, captions);
+    QCOMPARE(fitted.family(), base.family());
+    QVERIFY(fitted.pointSizeF() <= base.pointSizeF());
+    QVERIFY(fitted.pointSizeF() >= 5);
+    const auto allFitIn = [&captions](const QFont& font) {
+        return std::all_of(captions.begin(), captions.end(),
+                           [&font](const auto& c) { return CaptionFits(font, c.first, c.second); });
+    };
+    QCOMPARE(allFitIn(fitted), allFit);
+    if (!allFit) {
+        QCOMPARE(fitted.pointSizeF(), 5.0);  // the smallest size tried
+        return;
+    }
+    if (fitted.pointSizeF() < base.pointSizeF()) {
+        QFont larger = fitted;
+        larger.setPointSizeF(fitted.pointSizeF() + 0.5);
+        QVERIFY(!allFitIn(larger));
+    }
+}
+
+void StartDialogTest::boxParentIsAWindowTheUserSees_data() {
+    // Three windows: 0 a plain one (the simulation window), 1 and 2 staying on top (the start
+    // dialog, the about box). -1: none.
+    QTest::addColumn<int>("given");
+    QTest::addColumn<QList<int>>("shown");
+    QTest::addColumn<int>("active");
+    QTest::addColumn<int>("minimised");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("the given window shows") << 0 << QList<int>{0, 1} << 1 << -1 << 0;
+    QTest::newRow("given hidden: one on top first") << 1 << QList<int>{0, 2} << 0 << -1 << 2;
+    QTest::newRow("given hidden: the active one on top") << 0 << QList<int>{1, 2} << 2 << -1 << 2;
+    QTest::newRow("given hidden: the earlier on top") << 0 << QList<int>{1, 2} << -1 << -1 << 1;
+    QTest::newRow("given hidden: a plain one") << 1 << QList<int>{0} << -1 << -1 << 0;
+    QTest::newRow("none given") << -1 << QList<int>{0, 1} << -1 << -1 << 1;
+    QTest::newRow("a minimised one does not count") << 0 << QList<int>{1} << -1 << 1 << -1;
+    QTest::newRow("given minimised") << 2 << QList<int>{0, 2} << 2 << 2 << 0;
+    QTest::newRow("nothing shows") << 1 << QList<int>{} << -1 << -1 << -1;
+}
+
+void StartDialogTest::boxParentIsAWindowTheUserSees() {
+    QFETCH(int, given);
+    QFETCH(QList<int>, shown);
+    QFETCH(int, active);
+    QFETCH(int, minimised);
+    QFETCH(int, expected);
+
+    std::array<QWidget, 3> windows;
+    QList<QWidget*> list;
+    for (int i = 0; i < 3; ++i) {
+        windows[i].setWindowFlag(Qt::WindowStaysOnTopHint, i > 0);
+        windows[i].resize(100, 100);
+        list.push_back(&windows[i]);
+    }
+    for (const int i : shown) {
+        if (i == minimised) {
+            windows[i].showMinimized();
+        } else {
+            windows[i].show();
+        }
+    }
+    const auto at = [&list](int i) { return i < 0 ? nullptr : list[i]; };
+    QCOMPARE(ChooseBoxParent(at(given), list, at(active)), at(expected));
+}
+
+void StartDialogTest::messageBoxStandsOverAVisibleWindow_data() {
+    // The windows of a running program: the simulation window, and the start dialog and the
+    // about box, which stay on top.
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("parent");  // empty: none
+    QTest::addColumn<bool>("onTop");
+
+    QTest::newRow("over its own window") << "sim" << QStringList{"sim"} << "sim" << false;
+    QTest::newRow("own window hidden, the simulation window shows")
+        << "start" << QStringList{"sim"} << "sim" << false;
+    QTest::newRow("own window hidden, the about box shows")
+        << "start" << QStringList{"sim", "about"} << "about" << true;
+    QTest::newRow("over its own window, the about box shows")
+        << "sim" << QStringList{"sim", "about"} << "sim" << true;
+    QTest::newRow("no window shows") << "start" << QStringList{} << "" << false;
+}
+
+void StartDialogTest::messageBoxStandsOverAVisibleWindow() {
+    QFETCH(QString, given);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, parent);
+    QFETCH(bool, onTop);
+
+    std::map<QString, std::unique_ptr<QWidget>> windows;
+    for (const QString name : {"sim", "start", "about"}) {
+        auto window = std::make_unique<QWidget>();
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, name != "sim");
+        window->resize(200, 150);
+        if (shown.contains(name)) {
+            window->show();
+        }
+        windows[name] = std::move(window);
+    }
+    FakeLauncher launcher;
+    const std::unique_ptr<Dialogs> desktop = MakeDesktopDialogs(launcher.Launcher());
+    const QString caption = QStringLiteral("Внимание, ошибка...");
+    const QString text = QStringLiteral("Число Чудиков равно 0!");  // narrower than its caption
+    // What the box was, taken while it was up; the box is closed at once either way.
+    struct Seen {
+        QString caption;
+        QString text;
+        QWidget* parent = nullptr;
+        Qt::WindowFlags flags;
+        int width = 0;
+    };
+    std::optional<Seen> seen;
+    WhenModalShows<QMessageBox>([&seen](QMessageBox& box) {
+        seen =
+            Seen{box.windowTitle(), box.text(), box.parentWidget(), box.windowFlags(), box.width()};
+        box.accept();
+    });
+    desktop->Message(windows[given].get(), BoxIcon::Information, caption, text);
+    QVERIFY(seen.has_value());
+    QCOMPARE(seen->caption, caption);
+    QCOMPARE(seen->text, text);
+    QCOMPARE(seen->parent, parent.isEmpty() ? nullptr : windows[parent].get());
+    QCOMPARE(seen->flags.testFlag(Qt::WindowStaysOnTopHint), onTop);
+    QVERIFY(seen->flags.testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(seen->flags.testFlag(Qt::WindowTitleHint));
+    for (const Qt::WindowType button : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
+                                        Qt::WindowMaximizeButtonHint, Qt::WindowSystemMenuHint}) {
+        QVERIFY(!seen->flags.testFlag(button));
+    }
+    // Wide enough for the caption in a bold title font, with room for the title-bar buttons.
+    QVERIFY2(seen->width >= CaptionWidth(caption), qPrintable(QString::number(seen->width)));
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    QVERIFY(CaptionWidth(caption) >= QFontMetrics(bold).horizontalAdvance(caption) + 100);
+}
+
+void StartDialogTest::saveAsksBeforeReplacing_data() {
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("answer");      // to the question; 0: none expected
+    QTest::addColumn<QString>("chosen");  // empty: none
+
+    const int yes = QMessageBox::Yes;
+    const int no = QMessageBox::No;
+    QTest::newRow("a name without suffix is the existing file")
+        << true << "DaySky" << yes << "DaySky.bmp";
+    QTest::newRow("replacing refused") << true << "DaySky" << no << "";
+    QTest::newRow("a name with its suffix") << true << "DaySky.bmp" << yes << "DaySky.bmp";
+    QTest::newRow("a new name is not asked about") << true << "Picture" << 0 << "Picture.bmp";
+    QTest::newRow("opening never asks") << false << "DaySky.bmp" << 0 << "DaySky.bmp";
+}
+
+void StartDialogTest::saveAsksBeforeReplacing() {
+    QFETCH(bool, save);
+    QFETCH(QString, typed);
+    QFETCH(int, answer);
+    QFETCH(QString, chosen);
+
+    QTemporaryDir folder;
+    QFile existing(folder.filePath("DaySky.bmp"));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    const FileDialogSettings settings{QStringLiteral("Сохранение картинки..."), PictureFilter(),
+                                      QStringLiteral("bmp"), folder.path()};
+    FakeLauncher launcher;
+    const std::unique_ptr<Dialogs> desktop = MakeDesktopDialogs(launcher.Launcher());
+
+    QString question;
+    QString questionCaption;
+    Qt::WindowFlags questionFlags;
+    int questionWidth = 0;
+    QPointer<QTimer> watch;
+    std::optional<QStringList> dialogSeen;  // title, filters, suffix, folder
+    WhenModalShows<QFileDialog>([&](QFileDialog& dialog) {
+        dialogSeen = QStringList{dialog.windowTitle(), dialog.nameFilters().join(";;"),
+                                 dialog.defaultSuffix(), dialog.directory().absolutePath()};
+        if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+            name->setText(typed);
+        }
+        // Any question is answered; only the rows that expect one expect it.
+        watch = WhenModalShows<QMessageBox>(
+            [&](QMessageBox& box) {
+                question = box.text();
+                questionCaption = box.windowTitle();
+                questionFlags = box.windowFlags();
+                questionWidth = box.width();
+                box.button(answer != 0 ? QMessageBox::StandardButton(answer) : QMessageBox::No)
+                    ->click();
+            },
+            2000);
+        QMetaObject::invokeMethod(&dialog, "accept");  // the Save or Open button
+        if (dialog.isVisible()) {
+            dialog.reject();
+        }
+    });
+    const QString result =
+        save ? desktop->SaveFileName(nullptr, settings) : desktop->OpenFileName(nullptr, settings);
+    delete watch.data();
+    QVERIFY(dialogSeen.has_value());
+    // Title, filters, suffix and folder as given.
+    QCOMPARE(*dialogSeen, (QStringList{settings.title, "Точечный рисунок (*.bmp);;Все файлы (*)",
+                                       "bmp", QDir(folder.path()).absolutePath()}));
+    QCOMPARE(result, chosen.isEmpty() ? QString() : folder.filePath(chosen));
+    if (answer != 0) {
+        QVERIFY2(question.contains("DaySky.bmp"), qPrintable(question));
+        // The dialog's own question looks like the program's boxes.
+        QVERIFY(questionWidth >= CaptionWidth(questionCaption));
+        QVERIFY(!questionFlags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(questionFlags.testFlag(Qt::WindowTitleHint));
+    } else {
+        QCOMPARE(question, QString());
+    }
+}
+
+void StartDialogTest::fileListShowsSizesAndDatesInRussian() {
+    QTemporaryDir folder;
+    const QDateTime may5(QDate(2024, 5, 5), QTime(14, 7));
+    for (const auto& [name, size] :
+         {std::pair{"big.yelt", 3000}, std::pair{"small.yelt", 100}, std::pair{"tiny.yelt", 3}}) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(size, 'x'));
+        QVERIFY(file.flush());
+        QVERIFY(file.setFileTime(may5, QFileDevice::FileModificationTime));
+    }
+    FakeLauncher launcher;
+    const std::unique_ptr<Dialogs> desktop = MakeDesktopDialogs(launcher.Launcher());
+    QMap<QString, QStringList> rows;  // name -> size, date
+    WhenModalShows<QFileDialog>([&](QFileDialog& dialog) {
+        // The list as the detail view shows it, once the folder is read.
+        auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+        const QAbstractItemModel* model = view != nullptr ? view->model() : nullptr;
+        if (model == nullptr ||
+            !QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) == 3; })) {
+            dialog.reject();
+            return;
+        }
+        for (int row = 0; row < 3; ++row) {
+            const auto cell = [&](int column) {
+                return model->index(row, column, view->rootIndex()).data().toString();
+            };
+            rows[cell(0)] = QStringList{cell(1), cell(3)};
+        }
+        dialog.reject();
+    });
+    desktop->OpenFileName(nullptr, {QString(), PlanetFilter(), "yelt", folder.path()});
+    QCOMPARE(rows.value("big.yelt"), (QStringList{"2,93 КБ", "5 мая 2024 14:07"}));
+    QCOMPARE(rows.value("small.yelt"), (QStringList{"100 байт", "5 мая 2024 14:07"}));
+    QCOMPARE(rows.value("tiny.yelt"), (QStringList{"3 байта", "5 мая 2024 14:07"}));
+}
+
+void StartDialogTest::saveFolderIsOneTheProgramCanWrite_data() {
+    QTest::addColumn<QString>("asset");     // "writable", "read-only", "missing", "/proc"
+    QTest::addColumn<bool>("userFolder");   // whether the user's own folder exists
+    QTest::addColumn<QString>("expected");  // "asset", "user", "home"
+
+    QTest::newRow("a writable asset folder") << "writable" << true << "asset";
+    QTest::newRow("a read-only asset folder") << "read-only" << true << "user";
+    QTest::newRow("a folder of a system file system") << "/proc" << true << "user";
+    QTest::newRow("no asset folder") << "missing" << true << "user";
+    QTest::newRow("nor a user folder") << "missing" << false << "home";
+}
+
+void StartDialogTest::saveFolderIsOneTheProgramCanWrite() {
+    QFETCH(QString, asset);
+    QFETCH(bool, userFolder);
+    QFETCH(QString, expected);
+
+    QTemporaryDir root;
+    const QString home = root.filePath("home");
+    const QString source = root.filePath("program/Source");
+    QVERIFY(QDir().mkpath(home));
+    if (userFolder) {
+        QVERIFY(QDir().mkpath(home + "/Pictures"));
+    }
+    QString preferred = source;
+    if (asset == "/proc") {
+        preferred = "/proc";
+    } else if (asset != "missing") {
+        QVERIFY(QDir().mkpath(source));
+    }
+    if (asset == "read-only") {
+        QVERIFY(QFile::setPermissions(
+            source, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+        QTemporaryFile probe(source + "/probe-XXXXXX");
+        if (probe.open()) {
+            QFile::setPermissions(source, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QSKIP("this user writes into read-only folders (the super-user)");
+        }
+    }
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", root.filePath("config").toLocal8Bit());  // no user-dirs.dirs
+    const QString chosen = SaveFolder(preferred, QStandardPaths::PicturesLocation);
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    if (asset == "read-only") {
+        QFile::setPermissions(source, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    const QString want = expected == "asset"  ? preferred
+                         : expected == "user" ? home + "/Pictures"
+                                              : home;
+    QCOMPARE(QDir(chosen).canonicalPath(), QDir(want).canonicalPath());
+    // Trying the folder leaves nothing in it.
+    if (asset == "writable") {
+        QCOMPARE(QDir(source).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+}
+
+void StartDialogTest::pageOpensInTheProgramsViewerWhenTheDesktopCannot_data() {
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<bool>("hasViewer");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<bool>("asked");     // whether the desktop is asked to open the page
+    QTest::addColumn<QString>("shown");  // in the program's viewer: "page", "missing" or none
+
+    QTest::newRow("the desktop shows it") << true << true << true << true << "";
+    QTest::newRow("the desktop fails") << true << true << false << true << "page";
+    QTest::newRow("no viewer on the desktop") << true << false << true << false << "page";
+    QTest::newRow("no such page") << false << true << true << false << "missing";
+}
+
+void StartDialogTest::pageOpensInTheProgramsViewerWhenTheDesktopCannot() {
+    QFETCH(bool, exists);
+    QFETCH(bool, hasViewer);
+    QFETCH(bool, opens);
+    QFETCH(bool, asked);
+    QFETCH(QString, shown);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath("YeltHelp.htm");
+    if (exists) {
+        QFile page(path);
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write(
+            "<html><head><meta charset=\"utf-8\"><title>«Тирхан» — справка</title></head>"
+            "<body><p>Чудики плавают.</p></body></html>");
+    }
+    FakeLauncher launcher;
+    launcher.hasViewer = hasViewer;
+    launcher.opens = opens;
+    {
+        const std::unique_ptr<Dialogs> desktop = MakeDesktopDialogs(launcher.Launcher());
+        desktop->OpenDocument(path);
+        QCOMPARE(launcher.opened, asked ? QList<QUrl>{QUrl::fromLocalFile(path)} : QList<QUrl>{});
+        QWidget* viewer = FindWindow("PageViewer");
+        if (shown.isEmpty()) {
+            QVERIFY(viewer == nullptr || !viewer->isVisible());
+            return;
+        }
+        QVERIFY(viewer != nullptr);
+        QVERIFY(viewer->isVisible());
+        QVERIFY(viewer->windowState().testFlag(Qt::WindowMaximized));
+        auto* text = viewer->findChild<QTextBrowser*>();
+        QVERIFY(text != nullptr);
+        if (shown == "page") {
+            QCOMPARE(viewer->windowTitle(), QStringLiteral("«Тирхан» — справка"));
+            QVERIFY(text->toPlainText().contains("Чудики плавают."));
+        } else {
+            QCOMPARE(viewer->windowTitle(), QStringLiteral("Справка"));
+            QVERIFY2(text->toPlainText().contains("не найдена"), qPrintable(text->toPlainText()));
+            QVERIFY(text->toPlainText().contains("YeltHelp.htm"));
+        }
+        // Asked again, the same window shows the page.
+        viewer->hide();
+        desktop->OpenDocument(path);
+        QCOMPARE(FindWindow("PageViewer"), viewer);
+        QVERIFY(viewer->isVisible());
+    }
+    QCOMPARE(FindWindow("PageViewer"), nullptr);  // gone with the seam
+}
+
+void StartDialogTest::viewerFollowsLinks() {
+    QTemporaryDir folder;
+    const auto write = [&folder](const char* name, const QByteArray& html) {
+        QFile page(folder.filePath(name));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<html><head><meta charset=\"utf-8\">" + html + "</html>");
+    };
+    write("YeltHelp.htm",
+          "<title>Первая</title></head><body><p><a href=\"more.htm\">Дальше</a></p></body>");
+    write("more.htm", "<title>Вторая</title></head><body><p>Монстры едят.</p></body>");
+    FakeLauncher launcher;
+    launcher.opens = false;
+    const std::unique_ptr<Dialogs> desktop = MakeDesktopDialogs(launcher.Launcher());
+    desktop->OpenDocument(folder.filePath("YeltHelp.htm"));
+    QWidget* viewer = FindWindow("PageViewer");
+    QVERIFY(viewer != nullptr);
+    auto* text = viewer->findChild<QTextBrowser*>();
+    QVERIFY(QTest::qWaitForWindowActive(viewer));
+    // The keyboard's way to a link: Tab to it, Enter to follow it.
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_Tab);
+    QTest::keyClick(text, Qt::Key_Return);
+    QTRY_COMPARE(text->source().fileName(), QStringLiteral("more.htm"));
+    QVERIFY(text->toPlainText().contains("Монстры едят."));
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("Вторая"));
+    text->backward();
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("Первая"));
 }
 
 }  // namespace tirhan::ui::testing

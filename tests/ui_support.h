@@ -3,11 +3,14 @@
 // asset folder.
 #pragma once
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <deque>
 #include <functional>
@@ -67,6 +70,33 @@ public:
     QStringList documents;
     std::function<void()> whileShown;
 };
+
+// For the real seam: waits, inside the modal loop of a box or dialog that is about to open, until
+// the modal widget is a shown T, then hands it to `answer`, which must close it. After `patience`
+// milliseconds without one, whatever modal widget is up is closed, so that the test goes on (and
+// fails). Returns the watch, which ends by itself; deleting it ends it sooner.
+template <typename T>
+QTimer* WhenModalShows(std::function<void(T&)> answer, int patience = 5000) {
+    auto* poll = new QTimer;
+    auto waited = std::make_shared<QElapsedTimer>();
+    waited->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, answer, waited, patience] {
+        auto* modal = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (modal != nullptr && modal->isVisible()) {
+            poll->deleteLater();
+            poll->stop();
+            answer(*modal);
+        } else if (waited->elapsed() > patience) {
+            poll->deleteLater();
+            poll->stop();
+            if (QWidget* stuck = QApplication::activeModalWidget()) {
+                stuck->close();
+            }
+        }
+    });
+    poll->start(10);
+    return poll;
+}
 
 // A player that opens anything and is never playing (every cue goes through).
 class SilentPlayer : public CuePlayer {

@@ -1,6 +1,7 @@
 // The desktop program: tirhan [--ticks-per-second N|max] [planet.yelt]
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "scene/sound.h"
+#include "ui/platform.h"
 #include "ui/program.h"
 #include "ui/start_dialog.h"
 
@@ -68,6 +70,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Russian throughout: numbers and dates as well as texts (the file dialogs' dates and sizes
+    // are written by the platform layer in the same language).
+    QLocale::setDefault(tirhan::ui::ProgramLocale());
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);  // the start dialog's closing ends the program
     app.setWindowIcon(tirhan::ui::ProgramIcon());

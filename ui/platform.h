@@ -3,12 +3,21 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QFont>
 #include <QIcon>
+#include <QList>
+#include <QLocale>
 #include <QObject>
+#include <QPair>
+#include <QSize>
+#include <QStandardPaths>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
+class QDialog;
+class QUrl;
 class QWidget;
 
 namespace tirhan::ui {
@@ -22,6 +31,11 @@ struct FileDialogSettings {
     QString folder;         // initial folder
 };
 
+// The folder a save dialog starts in: `preferred` (the asset folder) when the program can write
+// there; otherwise, as for an installed program, the user's own folder of that kind (pictures,
+// documents), or the home folder when that does not exist.
+QString SaveFolder(const QString& preferred, QStandardPaths::StandardLocation userFolder);
+
 // Every dialog and message box of the program goes through this seam.
 class Dialogs {
 public:
@@ -32,19 +46,47 @@ public:
     // The file the user chose, or an empty string when the dialog was cancelled.
     virtual QString OpenFileName(QWidget* parent, const FileDialogSettings& settings) = 0;
     virtual QString SaveFileName(QWidget* parent, const FileDialogSettings& settings) = 0;
-    // Opens a document in the desktop's default viewer; failures are ignored.
+    // Opens a document for reading: in the desktop's viewer, or in the program's own.
     virtual void OpenDocument(const QString& path) = 0;
 };
 
-// The real seam: QMessageBox, QFileDialog and QDesktopServices.
-std::unique_ptr<Dialogs> MakeDesktopDialogs();
+// How the desktop opens a page.
+struct PageLauncher {
+    std::function<bool()> hasViewer;        // whether the desktop has a program for web pages
+    std::function<bool(const QUrl&)> open;  // false when the desktop could not open it
+};
+PageLauncher DesktopPageLauncher();  // xdg-mime and QDesktopServices
+
+// The real seam: QMessageBox and QFileDialog over a visible window, and pages opened by the
+// desktop or, when it cannot, shown in the program's own viewer window (object name
+// "PageViewer"), as is a short notice when the page does not exist.
+std::unique_ptr<Dialogs> MakeDesktopDialogs(PageLauncher launcher = DesktopPageLauncher());
+
+// The window a box or a file dialog stands over: `given` while the user sees it; otherwise a
+// window of `windows` that the user sees, one that stays on top before the others and, among
+// those alike, the active one first, then the earlier in the list; none when no window shows.
+QWidget* ChooseBoxParent(QWidget* given, const QList<QWidget*>& windows, const QWidget* active);
+
+// The width a window needs to show `caption` whole in a title bar: the caption in the title
+// font, with room for the window icon and three title-bar buttons.
+int CaptionWidth(const QString& caption);
+
+// The largest font like `base` and no larger than it, in steps of half a point, in which every
+// caption fits inside a push button of its size as the application's style draws buttons (the
+// smallest step tried when none is small enough). One font for a row of buttons keeps their
+// captions alike.
+QFont FontFittingCaptions(QFont base, const QList<QPair<QString, QSize>>& captions);
 
 // Refused input: `window` hides, the box "Внимание, ошибка..." with the information icon shows
-// `text`, and the window shows again when the box is closed.
+// `text`, and the window shows again, with the keyboard, when the box is closed.
 void ShowRefusal(Dialogs& dialogs, QWidget* window, const QString& text);
 
 // The default error report: a box with the critical icon and the error's text.
 void ReportError(Dialogs& dialogs, QWidget* parent, const QString& text);
+
+// The program's language, for numbers, dates and sizes as for texts: Russian, whatever the
+// desktop's.
+QLocale ProgramLocale();
 
 // The program icon at the sizes a desktop asks for; every window carries it.
 QIcon ProgramIcon();
