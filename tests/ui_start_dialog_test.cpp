@@ -192,6 +192,9 @@ private slots:
     void windowAndControls_data();
     void windowAndControls();
     void windowFrame();
+    void reShowingKeepsThePlace();
+    void fieldsDoNotOverlap();
+    void buttonsShareOneFittingFont();
     void tabOrderFollowsTheColours();
     void creationSetsUpFolderAndSound_data();
     void creationSetsUpFolderAndSound();
@@ -209,6 +212,8 @@ private slots:
     void enterConfirmsLikeOk_data();
     void enterConfirmsLikeOk();
     void otherKeysReachTheField();
+    void fieldTakesTheKeyboardWithItsTextSelected_data();
+    void fieldTakesTheKeyboardWithItsTextSelected();
     void escapeClosesTheDialog_data();
     void escapeClosesTheDialog();
     void cancelHidesOrCloses_data();
@@ -261,7 +266,7 @@ void StartDialogTest::windowAndControls_data() {
                 << QStringLiteral("2");
         }
     }
-    row("Edit17", {0, 296}, {217, 16}, "100");
+    row("Edit17", {0, 296}, {212, 16}, "100");
     row("Edit18", {214, 296}, {233, 16}, "15");
     row("CheckBox1", {0, 320}, {265, 16}, "Строго половинное деление Чудиков");
     row("Button1", {0, 336}, {75, 25}, "Оk");
@@ -331,6 +336,64 @@ void StartDialogTest::windowFrame() {
     }
     QVERIFY(d.Edit(0) == nullptr);
     QVERIFY(d.Edit(51) == nullptr);
+}
+
+void StartDialogTest::reShowingKeepsThePlace() {
+    Started s;
+    TForm2& d = s.dialog();
+    const QPoint centred = d.pos();
+    // Hidden by "Оk" and shown again by "Перезапуск", twice: it stays where it was.
+    for (int round = 0; round < 2; ++round) {
+        s.Click("Button1");
+        QVERIFY(!d.isVisible());
+        s.form1().N3Click();
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.pos(), centred);
+    }
+    // Where the user put it, it stays too.
+    const QPoint moved = centred + QPoint(-37, 52);
+    d.move(moved);
+    d.hide();
+    d.show();
+    QCOMPARE(d.pos(), moved);
+}
+
+void StartDialogTest::fieldsDoNotOverlap() {
+    Started s;
+    for (int a = 1; a <= 50; ++a) {
+        for (int b = a + 1; b <= 50; ++b) {
+            const QRect first = s.Field(a)->geometry();
+            const QRect second = s.Field(b)->geometry();
+            QVERIFY2(!first.intersects(second),
+                     qPrintable(QStringLiteral("Edit%1 and Edit%2").arg(a).arg(b)));
+        }
+    }
+    // The food field ends before the size field, which keeps its place and size.
+    QVERIFY(s.Field(17)->geometry().right() < s.Field(18)->x());
+    QCOMPARE(s.Field(18)->geometry(), QRect(214, 296, 233, 16));
+}
+
+void StartDialogTest::buttonsShareOneFittingFont() {
+    Started s;
+    const QList<QPushButton*> buttons = s.dialog().findChildren<QPushButton*>();
+    QCOMPARE(buttons.size(), 5);
+    const QFont font = buttons.front()->font();
+    QVERIFY(font.pointSizeF() <= 8);
+    for (const QPushButton* button : buttons) {
+        QCOMPARE(button->font(), font);
+        QVERIFY2(CaptionFits(font, button->text(), button->size()), qPrintable(button->text()));
+    }
+    // The largest such size: half a point more and some caption would not fit.
+    if (font.pointSizeF() < 8) {
+        QFont larger = font;
+        larger.setPointSizeF(font.pointSizeF() + 0.5);
+        QVERIFY(std::any_of(buttons.begin(), buttons.end(), [&larger](const QPushButton* b) {
+            return !CaptionFits(larger, b->text(), b->size());
+        }));
+    }
+    // The labels, fields and check box keep the dialog's font.
+    QCOMPARE(s.Field(1)->font().pointSize(), 8);
+    QCOMPARE(s.dialog().CheckBox1()->font().pointSize(), 8);
 }
 
 void StartDialogTest::tabOrderFollowsTheColours() {
@@ -678,6 +741,59 @@ void StartDialogTest::otherKeysReachTheField() {
     QVERIFY(s.dialog().isVisible());
     QVERIFY(s.dialogs().boxes.empty());
     QCOMPARE(s.world().CreatureCount, Word{0});
+}
+
+void StartDialogTest::fieldTakesTheKeyboardWithItsTextSelected_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("field");  // the field that takes the keyboard
+
+    QTest::newRow("the dialog is shown") << "shown" << 1;
+    QTest::newRow("Tab") << "tab" << 2;
+    QTest::newRow("a click") << "click" << 23;
+    QTest::newRow("the dialog is shown again") << "shown again" << 18;
+    QTest::newRow("a refusal box is closed") << "refusal" << 18;
+}
+
+void StartDialogTest::fieldTakesTheKeyboardWithItsTextSelected() {
+    QFETCH(QString, how);
+    QFETCH(int, field);
+
+    Started s;
+    TForm2& d = s.dialog();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    if (how == "tab") {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    } else if (how == "click") {
+        QTest::mouseClick(s.Field(field), Qt::LeftButton, Qt::NoModifier, QPoint(60, 8));
+    } else if (how == "shown again") {
+        // Hidden by a seeding from the field, shown again by "Перезапуск" over the world.
+        QTest::mouseClick(s.Field(field), Qt::LeftButton);
+        QTest::keyClick(s.Field(field), Qt::Key_Return);
+        QVERIFY(!d.isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(&s.form1()));
+        s.form1().N3Click();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+    } else if (how == "refusal") {
+        QTest::mouseClick(s.Field(field), Qt::LeftButton);
+        QTRY_COMPARE(s.Field(field)->selectedText(), QStringLiteral("15"));
+        QTest::keyClicks(s.Field(field), "3");  // a size the check refuses
+        // The box takes the keyboard while it is up.
+        s.dialogs().whileShown = [] {
+            QWidget box;
+            box.show();
+            QVERIFY(QTest::qWaitForWindowActive(&box));
+        };
+        QTest::keyClick(s.Field(field), Qt::Key_Return);
+        QCOMPARE(s.dialogs().boxes.size(), std::size_t{1});
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+    }
+    QLineEdit* edit = s.Field(field);
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    QTRY_COMPARE(edit->selectedText(), edit->text());
+    QVERIFY(!edit->text().isEmpty());
+    // Typing replaces the text.
+    QTest::keyClicks(edit, "9");
+    QCOMPARE(edit->text(), QStringLiteral("9"));
 }
 
 void StartDialogTest::escapeClosesTheDialog_data() {

@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QFont>
-#include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <string>
 
 #include "scene/asset_folder.h"
@@ -64,16 +65,6 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, int
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(left, 336, width, 25);
     button->setAutoDefault(false);
-    // The buttons keep their sizes; where the desktop's fallback for the dialog's font is wider
-    // than the original face, a caption that would not fit is set a little smaller.
-    QFont font = parent->font();
-    while (QFontMetrics(font).horizontalAdvance(button->text()) > width - 10 &&
-           font.pointSizeF() > 6) {
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    }
-    if (font != parent->font()) {
-        button->setFont(font);
-    }
     return button;
 }
 
@@ -118,7 +109,9 @@ TForm2::TForm2(Program& program) : QWidget(nullptr), program_(program) {
         edits_[static_cast<std::size_t>(number)] =
             MakeEdit(this, number, "2", kColumnLeft[column] + 24, 16 + 16 * k, 121);
     }
-    edits_[17] = MakeEdit(this, 17, "100", 0, 296, 217);
+    // The food field ends two pixels short of the size field, which starts at 214: at its full
+    // 217 pixels its right edge would run under the size field's left edge.
+    edits_[17] = MakeEdit(this, 17, "100", 0, 296, 212);
     edits_[18] = MakeEdit(this, 18, "15", 214, 296, 233);
 
     checkBox1_ = new QCheckBox(QStringLiteral("Строго половинное деление Чудиков"), this);
@@ -136,6 +129,17 @@ TForm2::TForm2(Program& program) : QWidget(nullptr), program_(program) {
     connect(button3, &QPushButton::clicked, this, &TForm2::Button3Click);
     connect(button4, &QPushButton::clicked, this, &TForm2::Button4Click);
     connect(button5, &QPushButton::clicked, this, &TForm2::Button5Click);
+    // The buttons keep their sizes; where the desktop's stand-in for the dialog's font is wider
+    // than the original face, all five captions are set in the one size at which each fits.
+    const QList<QPushButton*> buttons = {button1, button2, button5, button3, button4};
+    QList<QPair<QString, QSize>> captions;
+    for (const QPushButton* button : buttons) {
+        captions.push_back({button->text(), button->size()});
+    }
+    const QFont buttonFont = FontFittingCaptions(font, captions);
+    for (QPushButton* button : buttons) {
+        button->setFont(buttonFont);
+    }
 
     // Tab: the counts in colour order, food, size, then the buttons and the check box.
     QWidget* previous = nullptr;
@@ -160,7 +164,7 @@ TForm2::TForm2(Program& program) : QWidget(nullptr), program_(program) {
     for (int number = 1; number <= 50; ++number) {
         edits_[static_cast<std::size_t>(number)]->installEventFilter(this);
     }
-    // The dialog's own show events: it centres itself on the screen.
+    // The dialog's own show events: it centres itself when first shown.
     installEventFilter(this);
 }
 
@@ -269,13 +273,33 @@ const QImage& TForm2::Swatches(int column) const {
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
     if (watched == this) {
-        if (event->type() == QEvent::Show) {
+        // Centred on the screen at the first showing; later showings keep the place. Under X11
+        // the window manager's frame is not known before the window is first mapped, so the
+        // first centring is the client area's; centring again, frame and all, at each showing
+        // moved the dialog down by half the frame's height (10 pixels under openbox).
+        if (event->type() == QEvent::Show && !placed_) {
+            placed_ = true;
             if (const QScreen* s = screen()) {
                 const QRect area = s->availableGeometry();
                 const QSize outer = frameGeometry().size();
                 move(area.x() + (area.width() - outer.width()) / 2,
                      area.y() + (area.height() - outer.height()) / 2);
             }
+        }
+        return false;
+    }
+    if (event->type() == QEvent::FocusIn) {
+        // A field that takes the keyboard, by the mouse, Tab or the dialog being shown, offers
+        // its whole text, so that typing replaces it. After the event: a click that gave the
+        // focus places the cursor only when its press is handled.
+        const auto reason = static_cast<const QFocusEvent*>(event)->reason();
+        if (auto* edit = qobject_cast<QLineEdit*>(watched);
+            edit && reason != Qt::PopupFocusReason) {
+            QTimer::singleShot(0, edit, [edit] {
+                if (edit->hasFocus()) {
+                    edit->selectAll();
+                }
+            });
         }
         return false;
     }

@@ -41,8 +41,9 @@ signals:
     void closed();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;  // Edit19KeyPress
-    void closeEvent(QCloseEvent* event) override;                // FormClose
+    // Edit19KeyPress, and the fields' whole text selected when they take the keyboard.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;  // FormClose
 
 private:
     Program& program_;
@@ -50,6 +51,7 @@ private:
     std::array<QImage, 3> swatches_;
     std::array<QLabel*, 3> swatchLabels_{};
     QCheckBox* checkBox1_ = nullptr;
+    bool placed_ = false;  // centred at the first showing
 };
 
 }  // namespace tirhan::ui
