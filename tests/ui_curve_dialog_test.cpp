@@ -203,6 +203,9 @@ private slots:
     void bars_data();
     void bars();
     void verticalBarHasZeroAtTheTop();
+    void heightThumbStandsAtItsRow_data();
+    void heightThumbStandsAtItsRow();
+    void draggedThumbFollowsThePointerRowByRow();
     void clicksMoveABarByOne_data();
     void clicksMoveABarByOne();
 
@@ -352,6 +355,59 @@ void CurveDialogTest::verticalBarHasZeroAtTheTop() {
     QVERIFY2(atZero.top() < atEighty.top(), "the thumb of 0 stands above the thumb of 80");
 }
 
+void CurveDialogTest::heightThumbStandsAtItsRow_data() {
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("value");
+    for (int number = 1; number <= 3; ++number) {
+        for (const int value : {0, 1, 4, 27, 40, 63, 79, 80}) {
+            QTest::addRow("ScrollBar%d at %d", number, value) << number << value;
+        }
+    }
+}
+
+void CurveDialogTest::heightThumbStandsAtItsRow() {
+    QFETCH(int, number);
+    QFETCH(int, value);
+    Dialog().ShowDialog();
+    QScrollBar* bar = Dialog().ScrollBar(number);
+    // The thumb as the bar draws it: the rows near the value's row that change when the thumb
+    // is moved to the far end.
+    bar->setValue(value < 40 ? 80 : 0);
+    const QImage away = bar->grab().toImage();
+    bar->setValue(value);
+    const QImage here = bar->grab().toImage();
+    QCOMPARE(here.size(), QSize(13, 81));
+    int first = -1;
+    int last = -1;
+    for (int y = std::max(0, value - 20); y <= std::min(80, value + 20); ++y) {
+        for (int x = 0; x < here.width(); ++x) {
+            if (here.pixel(x, y) != away.pixel(x, y)) {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+        }
+    }
+    QVERIFY2(first >= 0, "no thumb near the value's row");
+    const QString rows = QStringLiteral("thumb rows %1..%2").arg(first).arg(last);
+    QVERIFY2(last - first + 1 <= 7, qPrintable(rows));
+    QVERIFY2(std::abs((first + last) / 2.0 - value) <= 2, qPrintable(rows));
+}
+
+void CurveDialogTest::draggedThumbFollowsThePointerRowByRow() {
+    Dialog().ShowDialog();
+    QScrollBar* bar = Dialog().ScrollBar(2);
+    bar->setValue(27);
+    const QPoint grip = BarPart(bar, QStyle::SC_ScrollBarSlider).center();
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, grip);
+    QTest::mouseMove(bar, grip + QPoint(0, 30));
+    QCOMPARE(bar->value(), 57);
+    QTest::mouseMove(bar, grip + QPoint(0, -40));  // beyond the top: 0
+    QCOMPARE(bar->value(), 0);
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, grip + QPoint(0, -40));
+    QCOMPARE(Dialog().Picture(), FreshPicture(Bars(Dialog())));
+}
+
 void CurveDialogTest::clicksMoveABarByOne_data() {
     QTest::addColumn<int>("number");
     QTest::addColumn<int>("part");
@@ -361,7 +417,9 @@ void CurveDialogTest::clicksMoveABarByOne_data() {
         << 1 << int(QStyle::SC_ScrollBarAddPage) << 10 << 11;
     QTest::newRow("left bar, trough above the thumb")
         << 1 << int(QStyle::SC_ScrollBarSubPage) << 70 << 69;
-    QTest::newRow("right bar, lower arrow") << 3 << int(QStyle::SC_ScrollBarAddLine) << 40 << 41;
+    QTest::newRow("right bar, trough below the thumb")
+        << 3 << int(QStyle::SC_ScrollBarAddPage) << 40 << 41;
+    QTest::newRow("break bar, right arrow") << 4 << int(QStyle::SC_ScrollBarAddLine) << 5 << 6;
     QTest::newRow("break bar, trough right of the thumb")
         << 4 << int(QStyle::SC_ScrollBarAddPage) << 5 << 6;
     QTest::newRow("break bar, left arrow") << 4 << int(QStyle::SC_ScrollBarSubLine) << 5 << 4;
@@ -450,6 +508,11 @@ void CurveDialogTest::bottomEdgeCurveRunsAlongRow80() {
         QCOMPARE(p.pixel(x, 80), kBlack);
         QCOMPARE(p.pixel(x, 79), PaletteColor(x / 6));
     }
+    // On the screen too: the picture's row 80 lies over the break bar's top.
+    const QImage row80 = Dialog().grab(QRect(16, 80, 288, 1)).toImage();
+    for (int x = 0; x < 288; ++x) {
+        QCOMPARE(row80.pixel(x, 0) | kBlack, kBlack);
+    }
 }
 
 void CurveDialogTest::image2ShowsThePicture() {
@@ -461,10 +524,11 @@ void CurveDialogTest::image2ShowsThePicture() {
     QCOMPARE(shown.size(), QSize(288, 81));
     QCOMPARE(shown.toImage().convertToFormat(QImage::Format_RGB32),
              Dialog().Picture().convertToFormat(QImage::Format_RGB32));
-    // And on the screen, 1:1 at the control's place; the break bar covers the bottom row.
-    const QImage screen = Dialog().grab(QRect(16, 0, 288, 80)).toImage();
+    // And on the screen, 1:1 at the control's place, the bottom row as well: the break bar under
+    // it does not cover it.
+    const QImage screen = Dialog().grab(QRect(16, 0, 288, 81)).toImage();
     QCOMPARE(screen.convertToFormat(QImage::Format_RGB32),
-             Dialog().Picture().copy(0, 0, 288, 80).convertToFormat(QImage::Format_RGB32));
+             Dialog().Picture().convertToFormat(QImage::Format_RGB32));
 }
 
 void CurveDialogTest::movingABarLeavesNoTrace() {

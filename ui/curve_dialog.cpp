@@ -1,5 +1,6 @@
 #include "ui/curve_dialog.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -7,9 +8,12 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
+#include <algorithm>
 
 #include "scene/artwork.h"
 #include "scene/palette.h"
@@ -28,6 +32,48 @@ constexpr int kPictureHeight = 81;
 constexpr int kBandWidth = 6;
 constexpr int kHeightMaximum = 80;
 constexpr int kBreakMaximum = 46;
+
+// The look of the three height bars: no arrow buttons and a thumb of five pixels whose middle
+// row is the picture's row of the bar's value (y = value), so that it lines up with the end point
+// of the curve it sets. The thumb runs in a groove that reaches half a thumb beyond both ends
+// of the bar; at 0 and 80 half of it lies beyond the bar's edge. With arrows at both ends and the
+// style's smallest thumb, the thumb would cover half the bar and stand far from its row.
+class HeightBarStyle : public QProxyStyle {
+public:
+    static constexpr int kThumb = 5;
+    static constexpr int kOverhang = kThumb / 2;
+
+    HeightBarStyle() : QProxyStyle(QApplication::style()->name()) {}
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override {
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_ScrollBar || bar == nullptr || bar->orientation != Qt::Vertical) {
+            return QProxyStyle::subControlRect(control, option, part, widget);
+        }
+        const QRect r = bar->rect;
+        const QRect groove = r.adjusted(0, -kOverhang, 0, kOverhang);
+        const int top =
+            groove.y() + sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition,
+                                                 groove.height() - kThumb, bar->upsideDown);
+        const int bottom = top + kThumb;  // the first row below the thumb
+        switch (part) {
+            case SC_ScrollBarSubLine:
+            case SC_ScrollBarAddLine:
+                return {};
+            case SC_ScrollBarGroove:
+                return groove;
+            case SC_ScrollBarSlider:
+                return {r.x(), top, r.width(), kThumb};
+            case SC_ScrollBarSubPage:
+                return {r.x(), r.y(), r.width(), std::max(0, top - r.y())};
+            case SC_ScrollBarAddPage:
+                return {r.x(), bottom, r.width(), std::max(0, r.bottom() + 1 - bottom)};
+            default:
+                return QProxyStyle::subControlRect(control, option, part, widget);
+        }
+    }
+};
 
 QScrollBar* MakeBar(QWidget* parent, const char* name, Qt::Orientation orientation, int maximum,
                     const QRect& geometry) {
@@ -69,6 +115,15 @@ TForm3::TForm3(Program& program) : QWidget(nullptr), program_(program) {
     bars_[2] = MakeBar(this, "ScrollBar2", Qt::Vertical, kHeightMaximum, QRect(307, 0, 13, 81));
     bars_[3] = MakeBar(this, "ScrollBar3", Qt::Vertical, kHeightMaximum, QRect(323, 0, 13, 81));
     bars_[4] = MakeBar(this, "ScrollBar4", Qt::Horizontal, kBreakMaximum, QRect(16, 80, 289, 16));
+    // A child made after the bars, so that it outlives them.
+    auto* heightBarStyle = new HeightBarStyle();
+    heightBarStyle->setParent(this);
+    for (int i = 1; i <= 3; ++i) {
+        bars_[i]->setStyle(heightBarStyle);
+    }
+    // The break bar's top row lies under the picture's bottom row (y = 80, the bottom edge of the
+    // curve): the picture is drawn over the bar, which loses one pixel of its border.
+    image2_->raise();
     for (int i = 1; i <= 4; ++i) {
         connect(bars_[i], &QScrollBar::valueChanged, this, [this] { ScrollBar2Change(); });
     }
