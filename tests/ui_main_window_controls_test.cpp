@@ -41,6 +41,7 @@ private slots:
     // --- Setting controls ----------------------------------------------------------------
     void controlsLayout_data();
     void controlsLayout();
+    void smallButtonsShowTheirWholeCaptions();
     void settingControls_data();
     void settingControls();
     void creatureAppetiteRefusedBelowSizeThree_data();
@@ -110,6 +111,21 @@ void MainWindowControlsTest::controlsLayout() {
     QCOMPARE(widget->geometry(), geometry);
     QCOMPARE(widget->parentWidget(), f.PaintBox1()->parentWidget());
     QVERIFY(!widget->isVisible());
+}
+
+void MainWindowControlsTest::smallButtonsShowTheirWholeCaptions() {
+    Harness h;
+    h.showForm();
+    const QFont shared = h.form().Button(1)->font();
+    for (int k = 1; k <= 7; ++k) {
+        QPushButton* button = h.form().Button(k);
+        QCOMPARE(button->size(), QSize(129, 17));
+        QCOMPARE(button->font(), shared);  // one font: the captions look alike
+        const QFontMetrics metrics(button->font());
+        QVERIFY2(metrics.horizontalAdvance(button->text()) <= button->width() - 6,
+                 qPrintable(button->text()));
+        QVERIFY2(metrics.height() <= button->height(), qPrintable(button->text()));
+    }
 }
 
 void MainWindowControlsTest::settingControls_data() {

@@ -53,15 +53,16 @@ TForm1::~TForm1() = default;
 
 FileDialogSettings TForm1::SavePictureDialog1() const {
     return {QStringLiteral("Сохранение картинки..."), PictureFilter(), QStringLiteral("bmp"),
-            FromStd(program_.world.SourceDir)};
+            SaveFolder(FromStd(program_.world.SourceDir), QStandardPaths::PicturesLocation)};
 }
 
 FileDialogSettings TForm1::SaveDialog1() const {
-    return {QString(), PlanetFilter(), QStringLiteral("yelt"), FromStd(program_.world.SourceDir)};
+    return {QString(), PlanetFilter(), QStringLiteral("yelt"),
+            SaveFolder(FromStd(program_.world.SourceDir), QStandardPaths::DocumentsLocation)};
 }
 
 FileDialogSettings TForm1::OpenDialog1() const {
-    return SaveDialog1();
+    return {QString(), PlanetFilter(), QStringLiteral("yelt"), FromStd(program_.world.SourceDir)};
 }
 
 // --- Creation, timer and drawing ---------------------------------------------------------------

@@ -97,7 +97,8 @@ public:
     QPushButton* Button(int number) const;    // Button1..Button7
     QLineEdit* Edit1() const { return edit1_; }
     QWidget* PaintBox1() const;
-    // The settings of SavePictureDialog1, SaveDialog1 and OpenDialog1, folder = SourceDir.
+    // The settings of SavePictureDialog1, SaveDialog1 and OpenDialog1. They start in SourceDir;
+    // the save dialogs start in the user's pictures or documents when SourceDir is not writable.
     FileDialogSettings SavePictureDialog1() const;
     FileDialogSettings SaveDialog1() const;
     FileDialogSettings OpenDialog1() const;

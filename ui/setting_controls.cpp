@@ -86,6 +86,16 @@ void TForm1::CreateControls() {
     buttons_[6] = button(6, "Закончить настройку", 120, &TForm1::Button6Click);
     buttons_[7] = button(7, "Закончить просмотр", 144, &TForm1::Button7Click);
 
+    // One font for the captions of the small buttons, the largest in which each fits whole.
+    QList<QPair<QString, QSize>> captions;
+    for (int k = 1; k <= 7; ++k) {
+        captions.append({buttons_[k]->text(), buttons_[k]->size()});
+    }
+    const QFont buttonFont = FontFittingCaptions(font(), captions);
+    for (int k = 1; k <= 7; ++k) {
+        buttons_[k]->setFont(buttonFont);
+    }
+
     edit1_ = new QLineEdit(QStringLiteral("0"), client);
     edit1_->setObjectName(QStringLiteral("Edit1"));
     edit1_->setGeometry(0, 0, 121, 17);
