@@ -237,6 +237,7 @@ void MainWindowControlsTest::settingControls() {
     QCOMPARE(label->text(), QStringLiteral("%1: %2").arg(names.value(command)).arg(stored));
     QCOMPARE(label->x(), pushButton->geometry().right() + 1);
     QVERIFY(label->width() >= label->sizeHint().width());
+    QVERIFY(label->geometry().right() < 389);  // the statistics begin there
     QTest::mouseClick(pushButton, Qt::LeftButton);
     QCOMPARE(int(FieldOf(w, field)), stored);
     QVERIFY(!scrollBar->isVisible());

@@ -72,7 +72,7 @@ void TForm1::CreateControls() {
         auto* label = new QLabel(client);
         label->setObjectName(QStringLiteral("SettingLabel%1").arg(k));
         label->setAutoFillBackground(true);
-        label->setContentsMargins(4, 0, 4, 0);
+        label->setContentsMargins(2, 0, 2, 0);
         label->move(249, 0);
         label->hide();
         settingLabels_[k] = label;
@@ -94,6 +94,9 @@ void TForm1::CreateControls() {
     const QFont buttonFont = FontFittingCaptions(font(), captions);
     for (int k = 1; k <= 7; ++k) {
         buttons_[k]->setFont(buttonFont);
+    }
+    for (int k = 1; k <= 5; ++k) {
+        settingLabels_[k]->setFont(buttonFont);  // small, clear of the statistics at x 389
     }
 
     edit1_ = new QLineEdit(QStringLiteral("0"), client);
