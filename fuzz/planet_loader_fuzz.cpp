@@ -1,0 +1,244 @@
+// The planet loader on arbitrary bytes. A refused file leaves the world as it was, but for the
+// stopped timer. A file that loads gives a sound world that saves in the file's exact layout,
+// loads again and saves to the same bytes, then runs a few ticks keeping every invariant
+// (tools/world_check.h), and afterwards still saves to a file that loads.
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "bench/quiet_host.h"
+#include "fuzz/fuzz_support.h"
+#include "persist/planet_file.h"
+#include "sim/simulation.h"
+#include "tools/world_check.h"
+
+namespace tirhan::fuzz {
+
+namespace {
+
+constexpr int kTicks = 3;
+
+// The world a load replaces: seeded and stepped, with every value that no file holds away from
+// its start value, so that whatever a load wrongly touches shows.
+World PreviousWorld() {
+    World w = ProgramStartWorld();
+    QuietHost host;
+    ColorCounts counts{};
+    counts[3] = 2;
+    counts[40] = 3;
+    w.StrictHalving = 1;
+    SeedWorld(w, host, 9, counts, 321, 7, 2);
+    for (int t = 0; t < 3; ++t) {
+        RunTick(w, host);
+    }
+    w.FoodCountdown = 5;
+    w.SourceDir = "/planet/Source/";
+    w.Menu.N5 = true;
+    w.Menu.N15 = true;
+    w.Menu.N19 = true;
+    w.Menu.N21 = true;
+    w.Menu.N22 = false;
+    w.Menu.N41 = true;
+    w.SoundOn = 1;
+    w.ShowPalette = 1;
+    w.Timer1Interval = 1;
+    return w;
+}
+
+// Open findings in the code under test that the harness steers around until they are fixed, so
+// that fuzzing goes on past them; TIRHAN_FUZZ_NO_STEERING=1 turns the steering off, as the replay
+// of regressions/planet_loader/expected-to-fail/ does.
+// - The drawing step places an eaten creature's picture at X - 50 and Y - 80 .. Y + 10 in int
+//   arithmetic, which overflows next to the 32-bit limits (eaten-at-the-left-limit.yelt). Such a
+//   tick draws into no sink; with positions 2^26 inside the limits and velocities below 2^24 no
+//   creature gets near them within the tick.
+bool DrawingMayOverflow(const World& w) {
+    static const bool steering = [] {
+        const char* off = std::getenv("TIRHAN_FUZZ_NO_STEERING");
+        return off == nullptr || std::string_view(off) != "1";
+    }();
+    if (!steering) {
+        return false;
+    }
+    constexpr std::int64_t kMargin = std::int64_t{1} << 26;
+    constexpr Extended kFast = 1 << 24;
+    auto nearLimit = [](std::int32_t v) {
+        return v < INT32_MIN + kMargin || v > INT32_MAX - kMargin;
+    };
+    const std::size_t n = std::min<std::size_t>(w.CreatureCount, w.Creatures.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const Creature& c = w.Creatures[i];
+        if (nearLimit(c.X) || nearLimit(c.Y) || !(std::fabs(c.VX) < kFast) ||
+            !(std::fabs(c.VY) < kFast)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const World& Previous() {
+    static const World w = PreviousWorld();
+    return w;
+}
+
+bool IsIntegerLine(std::string_view text) {
+    std::size_t i = text.starts_with('-') ? 1 : 0;
+    if (i == text.size() || (text[i] == '0' && text.size() > i + 1) || text == "-0") {
+        return false;
+    }
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsFloatLine(std::string_view t) {
+    auto digits = [&](std::size_t from, std::size_t count) {
+        for (std::size_t i = from; i < from + count; ++i) {
+            if (t[i] < '0' || t[i] > '9') {
+                return false;
+            }
+        }
+        return true;
+    };
+    return t.size() == 23 && (t[0] == ' ' || t[0] == '-') && digits(1, 1) && t[2] == '.' &&
+           digits(3, 14) && t[17] == 'E' && (t[18] == '+' || t[18] == '-') && digits(19, 4);
+}
+
+// The saved text: 24 header lines, 9 per creature and one flag per creature, each line ending in
+// CR LF; the velocities in the 23-character float form, everything else in the integer form.
+void ExpectPlanetLayout(const std::string& text, std::size_t creatures) {
+    std::size_t line = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find("\r\n", start);
+        Expect(end != std::string::npos, "a saved line lacks its CR LF");
+        const std::string_view value(text.data() + start, end - start);
+        const bool velocity = line >= 24 && line < 24 + 9 * creatures &&
+                              ((line - 24) % 9 == 3 || (line - 24) % 9 == 4);
+        Expect(velocity ? IsFloatLine(value) : IsIntegerLine(value),
+               "saved line " + std::to_string(line + 1) + " is \"" + std::string(value) + "\"");
+        ++line;
+        start = end + 2;
+    }
+    Expect(line == 24 + 10 * creatures, "the saved file has " + std::to_string(line) +
+                                            " lines for " + std::to_string(creatures) +
+                                            " creatures");
+}
+
+// What a load sets beyond the values it reads, and what it must leave alone.
+void ExpectLoadedWorld(const World& w, const World& before) {
+    ExpectNoFaults(PopulationFaults(w), "after the load");
+    const std::size_t n = w.CreatureCount;
+    Expect(w.Creatures.size() == n, "the load left the arrays at another size than its count");
+    Expect(w.Timer1Interval == 0, "the load did not stop the timer");
+    Expect(w.MonsterAppetite == w.MonsterAppetiteNow, "MonsterAppetite is not the loaded value");
+    Expect(w.Menu.N34 == (w.StrictHalving != 0), "N34 does not show StrictHalving");
+    Expect(w.Menu.N28 == (w.CreaturesFeed == 0), "N28 does not show the opposite of CreaturesFeed");
+    Expect(w.Menu.N23 == (w.MonstersFeed == 0), "N23 does not show the opposite of MonstersFeed");
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        Expect(w.Contacts(i, i + 1) == 1, "a pair does not touch after the load");
+    }
+    if (n > 1) {
+        Expect(w.Contacts(0, n - 1) == 1, "the outermost pair does not touch after the load");
+    }
+    World lines = w;
+    UpdateSurvivalLines(lines);
+    Expect(SameBits(lines.SlopeLeft, w.SlopeLeft) && SameBits(lines.BaseLeft, w.BaseLeft) &&
+               SameBits(lines.SlopeRight, w.SlopeRight) && SameBits(lines.BaseRight, w.BaseRight),
+           "the survival lines do not follow the loaded curve");
+
+    // Not in the file.
+    Expect(w.FoodCountdown == before.FoodCountdown, "the load changed FoodCountdown");
+    Expect(w.SourceDir == before.SourceDir, "the load changed SourceDir");
+    Expect(w.SoundOn == before.SoundOn && w.ShowPalette == before.ShowPalette,
+           "the load changed the sound or palette switch");
+    Expect(w.Menu.N15 == before.Menu.N15 && w.Menu.N19 == before.Menu.N19 &&
+               w.Menu.N30 == before.Menu.N30 && w.Menu.N40 == before.Menu.N40 &&
+               w.Menu.N41 == before.Menu.N41,
+           "the load changed a menu mark the file does not hold");
+    Expect(w.Rng.State() == before.Rng.State(), "the load drew random numbers");
+}
+
+// Saves `w`, checks the layout, loads the file into a copy of `before` and saves that again: the
+// two files must be the same bytes. Returns the reloaded world.
+World SaveReloadSave(const World& w, const World& before, const std::string& when) {
+    const std::string first = ScratchFile("first.yelt");
+    const std::string second = ScratchFile("second.yelt");
+    if (const auto error = SaveWorld(w, first)) {
+        Fail(when + ": the save failed: " + error->Message());
+    }
+    const std::string text = ReadBytes(first);
+    ExpectPlanetLayout(text, w.CreatureCount);
+    World reloaded = before;
+    if (const auto error = LoadWorld(reloaded, first)) {
+        Fail(when + ": the saved file does not load: " + error->Message());
+    }
+    ExpectLoadedWorld(reloaded, before);
+    if (const auto error = SaveWorld(reloaded, second)) {
+        Fail(when + ": the second save failed: " + error->Message());
+    }
+    Expect(ReadBytes(second) == text, when + ": save, load and save again gave other bytes");
+    return reloaded;
+}
+
+}  // namespace
+
+}  // namespace tirhan::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace tirhan;
+    using namespace tirhan::fuzz;
+
+    const std::string input = ScratchFile("input.yelt");
+    WriteBytes(input, data, size);
+    const World& before = Previous();
+    World w = before;
+    if (const auto error = LoadWorld(w, input)) {
+        Expect(!error->cause.empty() && error->fileName == input,
+               "a refusal names neither the file nor a cause: " + error->Message());
+        World expected = before;
+        expected.Timer1Interval = 0;
+        const std::string difference = WorldDifference(w, expected);
+        Expect(difference.empty(), "a refused load changed " + difference);
+        return 0;
+    }
+    ExpectLoadedWorld(w, before);
+
+    // The values read back are the values saved, the velocities to the 23-character form.
+    const World reloaded = SaveReloadSave(w, before, "after the load");
+    for (std::size_t i = 0; i < w.Creatures.size(); ++i) {
+        Creature a = w.Creatures[i];
+        Creature b = reloaded.Creatures[i];
+        Expect(FormatFloat(a.VX) == FormatFloat(b.VX) && FormatFloat(a.VY) == FormatFloat(b.VY),
+               "a velocity read back is not the one saved, creature " + std::to_string(i));
+        a.VX = a.VY = b.VX = b.VY = 0;
+        Expect(a == b, "creature " + std::to_string(i) + " reads back other values");
+    }
+    // The file holds StarveTime in tens: a value from a wrapped product loses its last digit.
+    World expected = w;
+    expected.StarveTime = static_cast<Word>(w.StarveTime / 10 * 10);
+    World sameButVelocities = reloaded;
+    sameButVelocities.Creatures = w.Creatures;
+    const std::string difference = WorldDifference(expected, sameButVelocities);
+    Expect(difference.empty(), "the reloaded world differs in " + difference);
+
+    QuietHost host;
+    ContractSink sink;
+    TickWatch watch(w);
+    for (int t = 0; t < kTicks; ++t) {
+        Expect(RunTick(w, host, DrawingMayOverflow(w) ? nullptr : &sink), "a tick was refused");
+        ExpectNoFaults(watch.AfterTick(w), "after tick " + std::to_string(t + 1));
+        ExpectNoFaults(sink.TakeFaults(), "drawing tick " + std::to_string(t + 1));
+    }
+    SaveReloadSave(w, before, "after the ticks");
+    return 0;
+}
