@@ -1,9 +1,11 @@
 // The planet state file: the whole world as text, one number per line, CR LF line ends.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
+#include "sim/number_text.h"  // FormatFloat: the file's float form
 #include "sim/world.h"
 
 namespace tirhan {
@@ -12,7 +14,7 @@ namespace tirhan {
 // of the interface).
 struct FileError {
     std::string fileName;
-    int line = 0;  // 1-based; 0 when no line is concerned (opening, writing)
+    std::int64_t line = 0;  // 1-based, as the file's line ends count; 0 when no line is concerned
     std::string cause;
 
     std::string Message() const;
@@ -26,9 +28,5 @@ std::optional<FileError> SaveWorld(const World& w, const std::string& fileName);
 // nothing: on any error the world is left as it was (apart from the stopped timer) and the error
 // is returned. The caller restarts the timer after a load that succeeded.
 std::optional<FileError> LoadWorld(World& w, const std::string& fileName);
-
-// The 23-character float form of the file: sign or space, one digit, ".", 14 digits, "E", the
-// exponent's sign and 4 digits.
-std::string FormatFloat(Extended value);
 
 }  // namespace tirhan

@@ -1,20 +1,15 @@
-// The start dialog's number syntax and the checks its confirm step runs before a world is seeded.
+// The checks the start dialog's confirm step runs before a world is seeded. Its fields are read
+// with ParseWholeNumber (sim/number_text.h).
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
+#include "sim/number_text.h"
 #include "sim/simulation.h"
 
 namespace tirhan {
-
-// Whole-number syntax of every edit field: leading spaces, then an optional "+" or "-" and
-// decimal digits (-2147483648..2147483647), or, without a sign, "$", "x", "X", "0x" or "0X"
-// and hexadecimal digits of a 32-bit pattern (two's complement). Nothing may follow.
-std::optional<std::int32_t> ParseWholeNumber(std::string_view text);
 
 // The texts of the dialog's fields: the 48 counts in colour order, the food and the maximum size.
 struct StartFields {

@@ -15,6 +15,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sim/simulation.h"
@@ -303,50 +304,6 @@ protected:
 
     fs::path dir_;
 };
-
-// --- The float form ---------------------------------------------------------------------------
-
-struct FloatCase {
-    Extended value;
-    const char* text;
-};
-void PrintTo(const FloatCase& c, std::ostream* os) {
-    *os << '"' << c.text << '"';
-}
-
-class PlanetFileFloatForm : public ::testing::TestWithParam<FloatCase> {};
-
-TEST_P(PlanetFileFloatForm, WritesTheTwentyThreeCharacterForm) {
-    const std::string text = FormatFloat(GetParam().value);
-    EXPECT_EQ(text, GetParam().text);
-    EXPECT_EQ(text.size(), 23u);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Values, PlanetFileFloatForm,
-    ::testing::Values(
-        FloatCase{1.0L, " 1.00000000000000E+0000"}, FloatCase{-2.0L, "-2.00000000000000E+0000"},
-        FloatCase{0.5L, " 5.00000000000000E-0001"}, FloatCase{-0.75L, "-7.50000000000000E-0001"},
-        FloatCase{123.456L, " 1.23456000000000E+0002"}, FloatCase{0.0L, " 0.00000000000000E+0000"},
-        FloatCase{-0.0L, " 0.00000000000000E+0000"}, FloatCase{1.0L / 3, " 3.33333333333333E-0001"},
-        FloatCase{-2.0L / 3, "-6.66666666666667E-0001"},
-        FloatCase{1e100L, " 1.00000000000000E+0100"},
-        FloatCase{-1.5e-10L, "-1.50000000000000E-0010"},
-        // The sixteenth digit is 5: it rounds up, and the carry runs out of the first digit.
-        FloatCase{9.999999999999995L, " 1.00000000000000E+0001"},
-        FloatCase{-9.999999999999995L, "-1.00000000000000E+0001"},
-        FloatCase{1.234999999999995L, " 1.23500000000000E+0000"},
-        // Eighteen digits first: ...4999 becomes ...500 and then rounds up at the sixteenth
-        // digit, although the value lies below the midpoint; ...49 alone rounds down.
-        FloatCase{1.0000000000000049999L, " 1.00000000000001E+0000"},
-        FloatCase{1.0000000000000049L, " 1.00000000000000E+0000"},
-        // The ends of the extended range.
-        FloatCase{std::numeric_limits<Extended>::max(), " 1.18973149535723E+4932"},
-        FloatCase{std::numeric_limits<Extended>::denorm_min(), " 3.64519953188247E-4951"},
-        // Values no world should hold still give a form that reads back.
-        FloatCase{std::numeric_limits<Extended>::quiet_NaN(), " 0.00000000000000E+0000"},
-        FloatCase{std::numeric_limits<Extended>::infinity(), " 1.18973149535723E+4932"},
-        FloatCase{-std::numeric_limits<Extended>::infinity(), "-1.18973149535723E+4932"}));
 
 // --- Writing ----------------------------------------------------------------------------------
 
@@ -664,6 +621,23 @@ INSTANTIATE_TEST_SUITE_P(
                                     EXPECT_EQ(w.Creatures[0].VX,
                                               std::numeric_limits<Extended>::denorm_min());
                                 }},
+                      // Exponents too negative for an int read as zero, as -6000 does.
+                      FieldCase{"NegativeExponentBeyondInt", 28, "-1e-2200000000",
+                                [](const World& w) {
+                                    EXPECT_EQ(w.Creatures[0].VX, 0);
+                                    EXPECT_TRUE(std::signbit(w.Creatures[0].VX));
+                                }},
+                      FieldCase{"NegativeExponentBeyondUnsignedInt", 29, "1E-3000000000",
+                                [](const World& w) {
+                                    EXPECT_EQ(w.Creatures[0].VY, 0);
+                                    EXPECT_FALSE(std::signbit(w.Creatures[0].VY));
+                                }},
+                      // Just above half the smallest subnormal, rounded once.
+                      FieldCase{"HalfwaySubnormalRoundsOnce", 37, "1.822599765941237301313605e-4951",
+                                [](const World& w) {
+                                    EXPECT_EQ(w.Creatures[1].VX,
+                                              std::numeric_limits<Extended>::denorm_min());
+                                }},
                       FieldCase{"VelocityBelowEveryExtended", 28, "-1e-6000",
                                 [](const World& w) {
                                     EXPECT_EQ(w.Creatures[0].VX, 0);
@@ -743,6 +717,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "неверный формат числа «.»"},
         RefusedCase{"FloatOverflow", [] { return WithLine(29, "-1.2E+4932"); }, 29,
                     "неверный формат числа «-1.2E+4932»"},
+        // Exponents too large for an int are refused, as 1E5000 is.
+        RefusedCase{"ExponentBeyondInt", [] { return WithLine(28, "1e2200000000"); }, 28,
+                    "неверный формат числа «1e2200000000»"},
+        RefusedCase{"ExponentBeyondUnsignedInt", [] { return WithLine(37, "1E3333333333"); }, 37,
+                    "неверный формат числа «1E3333333333»"},
         RefusedCase{"BadValueInTheLastLine", [] { return WithLine(44, "x"); }, 44,
                     "неверный формат числа «x»"},
         // Physical lines count every line end, blank lines included.

@@ -9,53 +9,6 @@
 namespace tirhan {
 namespace {
 
-// --- Whole-number syntax ----------------------------------------------------------------------
-
-struct SyntaxCase {
-    const char* text;
-    std::optional<std::int32_t> expected;  // nullopt: not a number
-};
-void PrintTo(const SyntaxCase& c, std::ostream* os) {
-    *os << '"' << c.text << '"';
-}
-
-class WholeNumberSyntax : public ::testing::TestWithParam<SyntaxCase> {};
-
-TEST_P(WholeNumberSyntax, ParsesOrRefuses) {
-    const SyntaxCase& c = GetParam();
-    EXPECT_EQ(ParseWholeNumber(c.text), c.expected) << "text: \"" << c.text << "\"";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WholeNumberSyntax,
-    ::testing::Values(
-        // Decimal.
-        SyntaxCase{"0", 0}, SyntaxCase{"2", 2}, SyntaxCase{"   17", 17}, SyntaxCase{"+5", 5},
-        SyntaxCase{"-7", -7}, SyntaxCase{"  -30", -30}, SyntaxCase{"-0", 0}, SyntaxCase{"007", 7},
-        SyntaxCase{"2147483647", 2147483647}, SyntaxCase{"-2147483648", INT32_MIN},
-        SyntaxCase{"000000000002147483647", 2147483647}, SyntaxCase{"2147483648", std::nullopt},
-        SyntaxCase{"-2147483649", std::nullopt}, SyntaxCase{"99999999999999999999", std::nullopt},
-        // Hexadecimal, every prefix, both cases of digit.
-        SyntaxCase{"$C", 12}, SyntaxCase{"$c", 12}, SyntaxCase{"xff", 255}, SyntaxCase{"XfF", 255},
-        SyntaxCase{"0x10", 16}, SyntaxCase{"0X1e", 30}, SyntaxCase{"  $1E", 30},
-        SyntaxCase{"0x7FFFFFFF", 2147483647}, SyntaxCase{"$80000000", INT32_MIN},
-        SyntaxCase{"$FFFFFFFF", -1}, SyntaxCase{"$0000000FFFFFFFF", -1},
-        SyntaxCase{"$100000000", std::nullopt}, SyntaxCase{"0x", std::nullopt},
-        SyntaxCase{"$", std::nullopt}, SyntaxCase{"x", std::nullopt},
-        SyntaxCase{"$G", std::nullopt}, SyntaxCase{"0x1g", std::nullopt},
-        SyntaxCase{"00x1", std::nullopt},
-        // A sign is for decimals only, and must touch its digits.
-        SyntaxCase{"+$1", std::nullopt}, SyntaxCase{"-$1", std::nullopt},
-        SyntaxCase{"-0x1", std::nullopt}, SyntaxCase{"- 1", std::nullopt},
-        SyntaxCase{"+", std::nullopt}, SyntaxCase{"-", std::nullopt},
-        SyntaxCase{"+-1", std::nullopt},
-        // Nothing around the number but leading spaces.
-        SyntaxCase{"", std::nullopt}, SyntaxCase{"   ", std::nullopt},
-        SyntaxCase{"5 ", std::nullopt}, SyntaxCase{"$C ", std::nullopt},
-        SyntaxCase{"\t5", std::nullopt}, SyntaxCase{"1 2", std::nullopt},
-        SyntaxCase{"1.0", std::nullopt}, SyntaxCase{"1e3", std::nullopt},
-        SyntaxCase{"12a", std::nullopt}));
-
 // --- The confirm step's checks ----------------------------------------------------------------
 
 const char* const kBadFormat = "Неверный формат числа!";

@@ -19,6 +19,7 @@
 #include "scene/asset_folder.h"
 #include "scene/scene.h"
 #include "sim/host.h"
+#include "sim/number_text.h"
 #include "sim/simulation.h"
 #include "sim/start_input.h"
 #include "sim/world.h"
@@ -155,23 +156,16 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, std::size_t fir
 
 // A plain decimal number: digits only, at least one, no sign or spaces, within 64 bits.
 std::uint64_t ParseUnsigned64(const std::string& text, std::string_view option) {
-    if (text.empty()) {
-        throw UsageError("option '" + std::string(option) + "' needs a decimal number");
+    const ParsedNumber<std::uint64_t> parsed = ParseDecimalUnsigned(text);
+    if (parsed.fault == NumberFault::kSyntax) {
+        throw UsageError("option '" + std::string(option) + "': '" + text +
+                         "' is not a decimal number");
     }
-    std::uint64_t value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            throw UsageError("option '" + std::string(option) + "': '" + text +
-                             "' is not a decimal number");
-        }
-        const auto digit = static_cast<std::uint64_t>(c - '0');
-        if (value > (UINT64_MAX - digit) / 10) {
-            throw UsageError("option '" + std::string(option) + "': '" + text +
-                             "' is out of range");
-        }
-        value = value * 10 + digit;
+    if (parsed.fault == NumberFault::kRange) {
+        throw UsageError("option '" + std::string(option) + "': '" + text +
+                         "' is out of range (0.." + std::to_string(UINT64_MAX) + ")");
     }
-    return value;
+    return parsed.value;
 }
 
 std::vector<std::string> SplitCommas(const std::string& text) {

@@ -1,0 +1,134 @@
+#include "persist/value_reader.h"
+
+#include <cstring>
+
+#include "sim/number_text.h"
+
+namespace tirhan {
+
+namespace {
+
+constexpr std::size_t kChunkSize = std::size_t{1} << 16;
+constexpr std::size_t kIntegerTokenLength = 32;
+constexpr std::size_t kFloatTokenLength = 64;
+constexpr char kEndOfFileMark = 26;  // Ctrl-Z ends the text wherever it stands
+
+}  // namespace
+
+ValueReader::ValueReader(ByteSource& source) : source_(source), buffer_(kChunkSize) {}
+
+int ValueReader::Peek() {
+    if (pos_ == len_) {
+        if (ended_) {
+            return -1;
+        }
+        const std::ptrdiff_t got = source_.Read(buffer_.data(), buffer_.size());
+        pos_ = 0;
+        len_ = got > 0 ? static_cast<std::size_t>(got) : 0;
+        if (got < 0) {
+            readFailed_ = true;
+        }
+        if (const void* mark = std::memchr(buffer_.data(), kEndOfFileMark, len_)) {
+            len_ = static_cast<std::size_t>(static_cast<const char*>(mark) - buffer_.data());
+            ended_ = true;
+        }
+        if (len_ == 0) {
+            ended_ = true;
+            return -1;
+        }
+    }
+    return static_cast<unsigned char>(buffer_[pos_]);
+}
+
+void ValueReader::Advance() {
+    const char c = buffer_[pos_++];
+    if (c == '\r' || (c == '\n' && !afterCr_)) {
+        ++line_;
+    }
+    afterCr_ = c == '\r';
+}
+
+void ValueReader::SkipBlanks() {
+    // A file may hold billions of blank bytes: one tight loop over each chunk, in locals.
+    while (Peek() >= 0) {
+        const char* const bytes = buffer_.data();
+        std::size_t i = pos_;
+        std::int64_t line = line_;
+        bool afterCr = afterCr_;
+        while (i < len_ && static_cast<unsigned char>(bytes[i]) <= 32) {
+            const char c = bytes[i++];
+            line += c == '\r' || (c == '\n' && !afterCr) ? 1 : 0;
+            afterCr = c == '\r';
+        }
+        pos_ = i;
+        line_ = line;
+        afterCr_ = afterCr;
+        if (i < len_) {
+            return;
+        }
+    }
+}
+
+bool ValueReader::TakeToken(std::size_t maxLength) {
+    SkipBlanks();
+    int c = Peek();
+    token_.clear();
+    stopLine_ = line_;
+    if (c < 0) {
+        stop_ = ReadStop::kEndOfText;
+        return false;
+    }
+    while (token_.size() < maxLength && c > 32) {
+        token_ += static_cast<char>(c);
+        Advance();
+        c = Peek();
+    }
+    return true;
+}
+
+void ValueReader::SkipRestOfLine() {
+    int c = Peek();
+    while (c >= 0 && c != '\r' && c != '\n') {
+        Advance();
+        c = Peek();
+    }
+    if (c == '\r') {
+        Advance();
+        if (Peek() == '\n') {
+            Advance();
+        }
+    } else if (c == '\n') {
+        Advance();
+    }
+    ++valuesRead_;
+}
+
+bool ValueReader::Integer(std::int32_t& value) {
+    if (!TakeToken(kIntegerTokenLength)) {
+        return false;
+    }
+    const ParsedNumber<std::int32_t> parsed = ParseDecimalInt32(token_);
+    if (!parsed) {
+        stop_ = ReadStop::kBadNumber;
+        return false;
+    }
+    value = parsed.value;
+    SkipRestOfLine();
+    return true;
+}
+
+bool ValueReader::Float(Extended& value) {
+    if (!TakeToken(kFloatTokenLength)) {
+        return false;
+    }
+    const ParsedNumber<Extended> parsed = ParseDecimalFloat(token_);
+    if (!parsed) {
+        stop_ = ReadStop::kBadNumber;
+        return false;
+    }
+    value = parsed.value;
+    SkipRestOfLine();
+    return true;
+}
+
+}  // namespace tirhan
