@@ -16,6 +16,13 @@ int EatenFrameTop(const Creature& c) {
     return frame <= 10 ? c.Y - 50 - 10 * (frame - 7) : c.Y - 80 + 10 * (frame - 10);
 }
 
+// Whether the next advance of the being-eaten animation ends it and removes the creature: the
+// frame steps on every second pass (AdvanceEatenAnimation) and 14 is the end.
+bool AnimationEndsNow(const Creature& c) {
+    const Word next = c.EatenPhase >= 1 ? WrapWord(c.EatenFrame + 1) : c.EatenFrame;
+    return next >= 14;
+}
+
 void CreaturePass(World& w, WorldHost& host, DrawingSink* sink) {
     WalkCreatures(w, [&](Word i) {
         const Creature& c = w.Creatures[i];
@@ -25,7 +32,13 @@ void CreaturePass(World& w, WorldHost& host, DrawingSink* sink) {
                 sink->EatenFrame(c.EatenFrame, c.X - 50, EatenFrameTop(c));
             }
         }
-        return c.EatenFrame != 0 && AdvanceEatenAnimation(w, host, i);
+        if (c.EatenFrame == 0) {
+            return false;
+        }
+        if (AnimationEndsNow(c)) {
+            host.CreatureDied(w, i, DeathCause::Eaten);
+        }
+        return AdvanceEatenAnimation(w, host, i);
     });
 }
 

@@ -5,7 +5,14 @@
 #include <cstdint>
 #include <string>
 
+#include "sim/numbers.h"
+
 namespace tirhan {
+
+struct World;
+
+// Why a creature left the world.
+enum class DeathCause { Starved, Eaten };
 
 class WorldHost {
 public:
@@ -28,6 +35,20 @@ public:
 
     // The seed a new world takes in place of the clock's reading. Defaults to the clock.
     virtual std::uint64_t ClockSeed();
+
+    // What happens to single creatures, for an observer that keeps its own account of them
+    // (ancestry, ages, deaths by cause). Each does nothing unless overridden, and none may change
+    // the world: it is passed read-only in the middle of a pass.
+
+    // A division has just happened: `child` is the newborn, the last creature (CreatureCount - 1);
+    // both colours are already mutated.
+    virtual void CreatureBorn(const World& w, Word parent, Word child);
+    // Creature `index` is about to leave the world, its record still in place: starved, eaten at
+    // once, or at the end of its being-eaten animation. Also told for the last creature, whose
+    // record stays (CreatureCount 1) until the extinction notice and then counts as gone.
+    virtual void CreatureDied(const World& w, Word index, DeathCause cause);
+    // Creature `index` has just eaten at the bottom (its radius and hunger clock already grown).
+    virtual void CreatureAte(const World& w, Word index);
 };
 
 }  // namespace tirhan

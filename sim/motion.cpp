@@ -16,6 +16,7 @@ bool ApplyHunger(World& w, WorldHost& host, Word i) {
     }
     c.HungerClock = w.StarveTime;
     if (c.Size <= 1) {
+        host.CreatureDied(w, i, DeathCause::Starved);
         KillCreature(w, host, i, 0);
         return false;
     }
@@ -39,6 +40,7 @@ void TakeMeal(World& w, WorldHost& host, Word i) {
     if (static_cast<int>(c.HungerClock) < 60000 - static_cast<int>(w.StarveTime)) {
         c.HungerClock = WrapWord(c.HungerClock + w.StarveTime);
     }
+    host.CreatureAte(w, i);
 }
 
 // The right, top and bottom walls in this order. Returns true on a bounce off the bottom, which

@@ -45,6 +45,9 @@ bool Expose(World& w, WorldHost& host, Word i) {
         return false;
     }
     const Flag eaten = w.Menu.N30 ? 1 : 0;
+    if (eaten == 0) {
+        host.CreatureDied(w, i, DeathCause::Eaten);  // otherwise at the end of the animation
+    }
     KillCreature(w, host, i, eaten);
     return eaten == 0;
 }
@@ -53,7 +56,11 @@ void TestRise(World& w, WorldHost& host, Word i) {
     if (w.Creatures[i].Y < 339 && w.DangerFlags[i] == 1) {
         w.DangerFlags[i] = 0;
         if (w.Creatures[i].Size >= w.MaxSize) {
+            const Word before = w.CreatureCount;
             DivideCreature(w, host, i);
+            if (w.CreatureCount != before) {  // a full population refuses the division
+                host.CreatureBorn(w, i, WrapWord(w.CreatureCount - 1));
+            }
         }
     }
 }
