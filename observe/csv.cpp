@@ -1,0 +1,184 @@
+#include "observe/csv.h"
+
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <new>
+#include <random>
+#include <system_error>
+
+namespace tirhan {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void AppendNumber(std::string& out, std::uint64_t v) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    out.append(digits, end);
+}
+
+void AppendDecimal(std::string& out, double v) {
+    char digits[64];
+    const auto end =
+        std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, 4).ptr;
+    out.append(digits, end);
+}
+
+std::string Reason(const std::error_code& error) {
+    if (error == std::errc::no_space_on_device) {
+        return "на диске нет места";
+    }
+    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted) {
+        return "нет прав на запись";
+    }
+    if (error == std::errc::read_only_file_system) {
+        return "диск доступен только для чтения";
+    }
+    if (error == std::errc::no_such_file_or_directory) {
+        return "нет такой папки";
+    }
+    if (error == std::errc::not_a_directory) {
+        return "часть пути не папка";
+    }
+    if (error == std::errc::filename_too_long) {
+        return "слишком длинное имя";
+    }
+    if (error == std::errc::is_a_directory) {
+        return "на месте файла папка";
+    }
+    if (error == std::errc::io_error) {
+        return "ошибка ввода-вывода";
+    }
+    return "системная ошибка " + std::to_string(error.value());
+}
+
+std::string Failure(const std::string& fileName, const std::string& what) {
+    return "Файл \"" + fileName + "\": " + what;
+}
+
+std::string Failure(const std::string& fileName, const std::string& what,
+                    const std::error_code& error) {
+    return Failure(fileName, what + " (" + Reason(error) + ")");
+}
+
+std::error_code LastError() {
+    return {errno, std::generic_category()};
+}
+
+// A name beside the target that no other file has, or is very unlikely to.
+fs::path TemporaryName(const fs::path& target) {
+    std::uint64_t salt =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    try {
+        std::random_device device;
+        salt ^= static_cast<std::uint64_t>(device()) << 32 | device();
+    } catch (const std::exception&) {
+        // the clock alone will do
+    }
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(salt));
+    fs::path name = target;
+    name += suffix;
+    return name;
+}
+
+struct WriteFailure {
+    const char* what;
+    std::error_code error;
+};
+
+// Writes `bytes` to a new file `path` (never an existing one) and closes it.
+std::optional<WriteFailure> WriteNew(const fs::path& path, const std::string& bytes) {
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "wbx");
+    if (file == nullptr) {
+        return WriteFailure{"не удаётся создать файл", LastError()};
+    }
+    const bool written =
+        std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
+    std::error_code error = LastError();
+    const bool closed = std::fclose(file) == 0;
+    if (written && closed) {
+        return std::nullopt;
+    }
+    if (!error) {
+        error = LastError();
+    }
+    return WriteFailure{"ошибка записи в файл", error};
+}
+
+std::optional<std::string> Replace(const std::string& fileName, const std::string& bytes) {
+    std::error_code error;
+    fs::path target = fileName;
+    if (fs::is_symlink(target, error)) {
+        target = fs::weakly_canonical(target, error);  // replace the file it names, keep the link
+        if (error) {
+            return Failure(fileName, "не удаётся найти файл ссылки", error);
+        }
+    }
+    const fs::file_status status = fs::status(target, error);
+    const bool exists = fs::exists(status);
+    if (exists && fs::is_directory(status)) {
+        return Failure(fileName, "это папка, а не файл");
+    }
+    if (exists && !fs::is_regular_file(status)) {
+        return Failure(fileName, "это не обычный файл");
+    }
+    const fs::path temporary = TemporaryName(target);
+    if (const auto failed = WriteNew(temporary, bytes)) {
+        fs::remove(temporary, error);
+        return Failure(fileName, failed->what, failed->error);
+    }
+    if (exists) {
+        fs::permissions(temporary, status.permissions(), error);  // the file keeps its rights
+    }
+    std::error_code renamed;
+    fs::rename(temporary, target, renamed);
+    if (renamed) {
+        fs::remove(temporary, error);
+        return Failure(fileName, "не удаётся заменить файл", renamed);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string HistoryCsv(const Observation& o) {
+    std::string out = "tick,creatures,food,born,eaten,starved,mean_colour,sd_colour";
+    for (int c = 0; c < kObservedColors; ++c) {
+        out += ",c";
+        AppendNumber(out, static_cast<std::uint64_t>(c));
+    }
+    out += "\r\n";
+    for (const Sample& s : o.History()) {
+        for (const std::uint64_t v :
+             {s.tick, std::uint64_t{s.creatures}, std::uint64_t{s.food}, std::uint64_t{s.born},
+              std::uint64_t{s.eaten}, std::uint64_t{s.starved}}) {
+            AppendNumber(out, v);
+            out += ',';
+        }
+        AppendDecimal(out, s.meanColour);
+        out += ',';
+        AppendDecimal(out, s.sdColour);
+        for (const std::uint32_t count : s.counts) {
+            out += ',';
+            AppendNumber(out, count);
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::optional<std::string> WriteHistoryCsv(const Observation& o, const std::string& fileName) {
+    try {
+        return Replace(fileName, HistoryCsv(o));
+    } catch (const std::bad_alloc&) {
+        return Failure(fileName, "недостаточно памяти");
+    }
+}
+
+}  // namespace tirhan

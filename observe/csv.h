@@ -1,0 +1,22 @@
+// The history as a comma-separated table that a spreadsheet opens as it is.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "observe/observation.h"
+
+namespace tirhan {
+
+// The header row "tick,creatures,food,born,eaten,starved,mean_colour,sd_colour,c0,...,c47", then
+// one row per kept sample, oldest first; numbers in the C locale (a point before the four
+// decimals of the mean and spread); ASCII, so UTF-8 as it is; every row ends in CR LF, as
+// RFC 4180 has it.
+std::string HistoryCsv(const Observation& o);
+
+// Writes HistoryCsv to `fileName` all or nothing: a temporary file beside it is written and
+// renamed over it, so a failure leaves an existing file as it was. Returns nothing on success,
+// otherwise the reason, in Russian, naming the file.
+std::optional<std::string> WriteHistoryCsv(const Observation& o, const std::string& fileName);
+
+}  // namespace tirhan

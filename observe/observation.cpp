@@ -1,0 +1,278 @@
+#include "observe/observation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace tirhan {
+
+namespace {
+
+std::size_t EvenBudget(std::size_t budget) {
+    budget = std::max<std::size_t>(budget, 2);
+    return budget + budget % 2;
+}
+
+// The colour-class statistics of a sample from its counts: exact sums over the 48 classes.
+void ColourStatistics(Sample& s) {
+    if (s.creatures == 0) {
+        return;
+    }
+    const double n = s.creatures;
+    double sum = 0;
+    for (int c = 0; c < kObservedColors; ++c) {
+        sum += static_cast<double>(c) * s.counts[c];
+    }
+    const double mean = sum / n;
+    double squares = 0;
+    for (int c = 0; c < kObservedColors; ++c) {
+        const double d = c - mean;
+        squares += d * d * s.counts[c];
+    }
+    s.meanColour = mean;
+    s.sdColour = std::sqrt(squares / n);
+}
+
+}  // namespace
+
+Observation::Observation(std::size_t sampleBudget) : budget_(EvenBudget(sampleBudget)) {}
+
+Word Observation::Living(const World& w) const {
+    // The last creature's record stays, with CreatureCount 1, until the extinction notice is over.
+    if (extinct_ && w.WorldActive == 0 && w.CreatureCount <= 1) {
+        return 0;
+    }
+    return w.CreatureCount;
+}
+
+void Observation::Reset(const World& w) {
+    started_ = true;
+    extinct_ = false;
+    tick_ = 0;
+    interval_ = 1;
+    history_.clear();
+    history_.reserve(budget_ + 1);
+    lastOffGrid_ = false;
+    born_ = eaten_ = starved_ = 0;
+    ids_.clear();
+    accounts_.clear();
+    selected_ = 0;
+    selectedIndex_.reset();
+
+    const Word n = Living(w);
+    ids_.reserve(n);
+    accounts_.reserve(n);
+    for (Word i = 0; i < n; ++i) {
+        Account a;
+        a.colour = w.Creatures[i].Color;
+        ids_.push_back(NewAccount(a));
+    }
+    history_.push_back(Take(w));
+}
+
+void Observation::Follow(const World& w) {
+    if (!started_ || ids_.size() != Living(w)) {
+        Reset(w);
+    }
+}
+
+std::uint64_t Observation::NewAccount(const Account& a) {
+    const std::uint64_t id = nextId_++;
+    Account& kept = accounts_[id];
+    kept = a;
+    kept.holders = 1;  // itself, alive
+    return id;
+}
+
+// Drops one hold on an account; an account nobody holds goes, and with it its hold on its parent.
+void Observation::Release(std::uint64_t id) {
+    while (id != 0) {
+        const auto it = accounts_.find(id);
+        if (it == accounts_.end() || --it->second.holders > 0) {
+            return;
+        }
+        id = it->second.parent;
+        accounts_.erase(it);
+    }
+}
+
+void Observation::OnBorn(const World& w, Word parent, Word child) {
+    if (!started_ || ids_.size() + 1 != Living(w) || child != ids_.size() ||
+        parent >= ids_.size()) {
+        Reset(w);  // the newborn is then one of the first generation
+        return;
+    }
+    const std::uint64_t parentId = ids_[parent];
+    Account& p = accounts_.at(parentId);
+    Account a;
+    a.parent = parentId;
+    a.bornTick = tick_ + 1;  // the tick in progress
+    a.generation = p.generation + 1;
+    a.colour = w.Creatures[child].Color;
+    a.lineColour = p.colour;  // its colour before this division mutated it
+    p.colour = w.Creatures[parent].Color;
+    ++p.children;
+    ++p.holders;  // the child's line runs through it
+    ids_.push_back(NewAccount(a));
+    ++born_;
+}
+
+void Observation::OnDied(const World& w, Word index, DeathCause cause) {
+    Follow(w);
+    if (index >= ids_.size()) {
+        return;
+    }
+    const std::uint64_t id = ids_[index];
+    Account& a = accounts_.at(id);
+    a.alive = false;
+    a.cause = cause;
+    a.deathTick = tick_ + 1;
+    if (w.CreatureCount == 1) {
+        extinct_ = true;  // the world ends; its record stays until the notice is over
+    }
+    ids_.erase(ids_.begin() + index);
+    if (selectedIndex_) {
+        if (*selectedIndex_ == index) {
+            selectedIndex_.reset();
+        } else if (*selectedIndex_ > index) {
+            --*selectedIndex_;
+        }
+    }
+    if (cause == DeathCause::Eaten) {
+        ++eaten_;
+    } else {
+        ++starved_;
+    }
+    Release(id);
+}
+
+void Observation::OnAte(const World& w, Word index) {
+    Follow(w);
+    if (index < ids_.size()) {
+        ++accounts_.at(ids_[index]).meals;
+    }
+}
+
+void Observation::OnTickEnd(const World& w) {
+    if (!started_ || ids_.size() != Living(w)) {
+        Reset(w);  // taken up now: this moment is tick 0
+        return;
+    }
+    ++tick_;
+    Record(w);
+}
+
+Sample Observation::Take(const World& w) const {
+    Sample s;
+    s.tick = tick_;
+    const Word n = Living(w);
+    for (Word i = 0; i < n; ++i) {
+        ++s.counts[std::min<Word>(w.Creatures[i].Color, kObservedColors - 1)];
+    }
+    s.creatures = n;
+    s.food = w.FoodStock;
+    s.born = born_;
+    s.eaten = eaten_;
+    s.starved = starved_;
+    ColourStatistics(s);
+    return s;
+}
+
+Sample Observation::Now(const World& w) const {
+    return Take(w);
+}
+
+// The latest tick replaces a latest sample that was off the grid; a sample on the grid stays.
+void Observation::Record(const World& w) {
+    if (lastOffGrid_) {
+        history_.pop_back();
+    }
+    history_.push_back(Take(w));
+    lastOffGrid_ = tick_ % interval_ != 0;
+    if (lastOffGrid_) {
+        return;
+    }
+    born_ = eaten_ = starved_ = 0;
+    if (history_.size() > budget_) {
+        Thin();
+    }
+}
+
+// Keeps the samples at even places, ticks 0, 2I, 4I, ...: with an even budget the newest one is
+// among them. A dropped sample's events go to the next sample, which is kept.
+void Observation::Thin() {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < history_.size(); ++i) {
+        if (i % 2 == 1) {
+            Sample& next = history_[i + 1];
+            next.born += history_[i].born;
+            next.eaten += history_[i].eaten;
+            next.starved += history_[i].starved;
+        } else {
+            history_[kept++] = history_[i];
+        }
+    }
+    history_.resize(kept);
+    interval_ *= 2;
+}
+
+void Observation::Select(const World& w, Word index) {
+    Follow(w);
+    ClearSelection();
+    if (index >= ids_.size()) {
+        return;
+    }
+    selected_ = ids_[index];
+    ++accounts_.at(selected_).holders;
+    selectedIndex_ = index;
+}
+
+void Observation::ClearSelection() {
+    if (selected_ != 0) {
+        Release(selected_);
+    }
+    selected_ = 0;
+    selectedIndex_.reset();
+}
+
+std::optional<Word> Observation::SelectedIndex() const {
+    return selectedIndex_;
+}
+
+std::optional<CreatureInfo> Observation::Selected() const {
+    if (selected_ == 0) {
+        return std::nullopt;
+    }
+    return Info(selected_);
+}
+
+CreatureInfo Observation::InfoAt(Word index) const {
+    if (index >= ids_.size()) {
+        throw std::out_of_range("no living creature at index " + std::to_string(index));
+    }
+    return Info(ids_[index]);
+}
+
+CreatureInfo Observation::Info(std::uint64_t id) const {
+    const Account& a = accounts_.at(id);
+    CreatureInfo info;
+    info.id = id;
+    info.bornTick = a.bornTick;
+    info.generation = a.generation;
+    info.children = a.children;
+    info.meals = a.meals;
+    info.alive = a.alive;
+    if (!a.alive) {
+        info.cause = a.cause;
+        info.deathTick = a.deathTick;
+    }
+    info.ancestorColours.reserve(a.generation);
+    for (const Account* line = &a; line->parent != 0; line = &accounts_.at(line->parent)) {
+        info.ancestorColours.push_back(line->lineColour);
+    }
+    std::reverse(info.ancestorColours.begin(), info.ancestorColours.end());
+    return info;
+}
+
+}  // namespace tirhan

@@ -1,0 +1,158 @@
+// What the observation window and the runner show of a world beyond its state: the population's
+// colour make-up over the whole run, in bounded memory, and the life of single creatures (their
+// ancestry, children, age and end). Kept outside the world from what the core reports through the
+// host's creature hooks (sim/host.h); nothing here changes the world.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "sim/host.h"
+#include "sim/world.h"
+
+namespace tirhan {
+
+inline constexpr int kObservedColors = 48;
+
+// One kept moment of the history.
+struct Sample {
+    std::uint64_t tick = 0;  // ticks since the observation began (the world's seeding or loading)
+    // Creatures per colour class. A colour above 47, which only a hand-made file brings, counts
+    // as 47 here and in the mean and spread.
+    std::array<std::uint32_t, kObservedColors> counts{};
+    std::uint32_t creatures = 0;  // the living population; 0 once the last one has died
+    std::uint32_t food = 0;       // FoodStock
+    // Events since the previous kept sample (for the first sample: none).
+    std::uint32_t born = 0;
+    std::uint32_t eaten = 0;
+    std::uint32_t starved = 0;
+    // Mean and standard deviation (of the population, not a sample estimate) of the colour
+    // classes; 0 when nobody lives.
+    double meanColour = 0;
+    double sdColour = 0;
+
+    friend bool operator==(const Sample&, const Sample&) = default;
+};
+
+// One creature's life as the observation saw it.
+struct CreatureInfo {
+    std::uint64_t id = 0;        // unique for the life of the Observation, from 1
+    std::uint64_t bornTick = 0;  // 0 for the creatures the observation began with
+    // Divisions back to the creatures the observation began with: 0 for those, 1 for their
+    // children, and so on. Equals ancestorColours.size().
+    std::uint32_t generation = 0;
+    std::uint32_t children = 0;  // divisions of this creature
+    // The colour of each ancestor at the division that led to this creature (the colour it had
+    // just before the division mutated it), oldest first, back to the first generation.
+    std::vector<Word> ancestorColours;
+    bool alive = true;
+    std::optional<DeathCause> cause;  // once dead
+    std::uint64_t deathTick = 0;      // the tick in which it died, once dead
+    std::uint32_t meals = 0;          // meals at the bottom
+};
+
+// Keeps the history and the creature accounts of one world at a time. Feed it the host's creature
+// hooks as they come (ObservingHost, observe/observing_host.h, does that) and OnTickEnd after each
+// tick that ran. A world it has not seen from its start is taken up at first use as if Reset had
+// been called then; so is a world that no longer matches its account (another world put in place
+// without a Reset).
+//
+// Cost: OnTickEnd counts the population's colours, once over the creatures; a birth or a meal is
+// O(1), a death O(CreatureCount) as the world's own removal.
+class Observation {
+public:
+    // `sampleBudget`: how many samples the history keeps at most before thinning (taken as at
+    // least 2 and rounded up to an even number).
+    explicit Observation(std::size_t sampleBudget = 8192);
+
+    // A new world (seeded or loaded): a new history whose first sample is this moment, tick 0,
+    // every creature of the first generation, no selection.
+    void Reset(const World& w);
+
+    // The creature hooks of the host, forwarded as they come.
+    void OnBorn(const World& w, Word parent, Word child);
+    void OnDied(const World& w, Word index, DeathCause cause);
+    void OnAte(const World& w, Word index);
+
+    // After each tick that ran: the tick count grows by one and the history gains this moment.
+    void OnTickEnd(const World& w);
+
+    // Ticks since the observation began.
+    std::uint64_t Tick() const { return tick_; }
+
+    // The kept samples, oldest first. Holds a sample every SampleInterval() ticks from tick 0,
+    // followed, when the last tick is not on that grid, by a sample of the last tick; so the
+    // first and the latest moments are always there. At most the budget plus that last one. One
+    // sample per tick until the budget is full; then every second sample is dropped (its events
+    // pass to the next kept one) and the interval doubles.
+    const std::vector<Sample>& History() const { return history_; }
+    std::uint64_t SampleInterval() const { return interval_; }
+
+    // The population at this moment; its events are those since the last sample on the grid.
+    Sample Now(const World& w) const;
+
+    // One creature, followed through the removal of others until it dies. Select with an index
+    // that no living creature has clears the selection.
+    void Select(const World& w, Word index);
+    void ClearSelection();
+    std::optional<Word> SelectedIndex() const;     // while it lives
+    std::optional<CreatureInfo> Selected() const;  // also after it died
+    // The living creature at `index`; throws std::out_of_range when there is none.
+    CreatureInfo InfoAt(Word index) const;
+
+    // How many creature accounts are kept: the living, the ancestors a living creature descends
+    // from, and the selected one. The accounts of dead lines are let go.
+    std::size_t AccountCount() const { return accounts_.size(); }
+
+private:
+    struct Account {
+        std::uint64_t parent = 0;  // 0: of the first generation
+        std::uint64_t bornTick = 0;
+        std::uint64_t deathTick = 0;
+        std::uint32_t generation = 0;
+        std::uint32_t children = 0;
+        std::uint32_t meals = 0;
+        std::uint32_t holders = 0;  // itself while alive, its kept children, the selection
+        Word colour = 0;            // its colour as last seen (colours change only at divisions)
+        Word lineColour = 0;        // the parent's colour at the division that bore it
+        bool alive = true;
+        DeathCause cause = DeathCause::Starved;
+    };
+
+    // The number of living creatures: CreatureCount, but 0 after the last death while the world
+    // still holds its record.
+    Word Living(const World& w) const;
+    // Reset when the world does not match the account (or was never seen).
+    void Follow(const World& w);
+    std::uint64_t NewAccount(const Account& a);
+    void Release(std::uint64_t id);
+    CreatureInfo Info(std::uint64_t id) const;
+
+    Sample Take(const World& w) const;
+    void Record(const World& w);
+    void Thin();
+
+    std::size_t budget_;
+    bool started_ = false;
+    bool extinct_ = false;  // the last creature's death has been told
+    std::uint64_t tick_ = 0;
+    std::uint64_t interval_ = 1;
+    std::vector<Sample> history_;
+    bool lastOffGrid_ = false;  // history_.back() is the latest tick, not a grid sample
+    // Events since the last grid sample.
+    std::uint32_t born_ = 0;
+    std::uint32_t eaten_ = 0;
+    std::uint32_t starved_ = 0;
+
+    std::vector<std::uint64_t> ids_;  // by creature index, in step with the world's arrays
+    std::unordered_map<std::uint64_t, Account> accounts_;
+    std::uint64_t nextId_ = 1;
+    std::uint64_t selected_ = 0;  // 0: none
+    std::optional<Word> selectedIndex_;
+};
+
+}  // namespace tirhan
