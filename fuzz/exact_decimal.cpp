@@ -81,6 +81,15 @@ public:
         return r;
     }
 
+    // Shifts right by one bit, dropping the lowest.
+    void HalveDown() {
+        for (std::size_t i = 0; i < limbs_.size(); ++i) {
+            const std::uint32_t next = i + 1 < limbs_.size() ? limbs_[i + 1] : 0;
+            limbs_[i] = (limbs_[i] >> 1) | (next << 31);
+        }
+        Trim();
+    }
+
     friend int Compare(const Big& a, const Big& b) {
         if (a.limbs_.size() != b.limbs_.size()) {
             return a.limbs_.size() < b.limbs_.size() ? -1 : 1;
@@ -131,8 +140,8 @@ struct Quotient {
 
 Quotient Divide(Big n, const Big& d, int topBit) {
     Quotient q;
-    for (int bit = topBit; bit >= 0; --bit) {
-        const Big step = d.Shifted(static_cast<std::size_t>(bit));
+    Big step = d.Shifted(static_cast<std::size_t>(topBit));
+    for (int bit = topBit; bit >= 0; --bit, step.HalveDown()) {
         if (Compare(n, step) >= 0) {
             n.Subtract(step);
             q.value |= static_cast<unsigned __int128>(1) << bit;

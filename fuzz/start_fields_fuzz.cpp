@@ -12,6 +12,7 @@
 
 #include "bench/quiet_host.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/integer_reference.h"
 #include "sim/simulation.h"
 #include "sim/start_input.h"
 #include "tools/world_check.h"
@@ -19,57 +20,6 @@
 namespace tirhan::fuzz {
 
 namespace {
-
-// Leading spaces; then "+" or "-" and decimal digits of -2^31..2^31-1, or "$", "x", "X", "0x" or
-// "0X" and hexadecimal digits of a 32-bit pattern; nothing after.
-std::optional<std::int32_t> ReadWholeNumber(std::string_view text) {
-    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
-    int base = 10;
-    bool negative = false;
-    if (text.starts_with("0x") || text.starts_with("0X")) {
-        base = 16;
-        text.remove_prefix(2);
-    } else if (text.starts_with('$') || text.starts_with('x') || text.starts_with('X')) {
-        base = 16;
-        text.remove_prefix(1);
-    } else if (text.starts_with('+') || text.starts_with('-')) {
-        negative = text[0] == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    std::uint64_t value = 0;
-    std::size_t significant = 0;
-    for (const char c : text) {
-        int digit = -1;
-        if (c >= '0' && c <= '9') {
-            digit = c - '0';
-        } else if (base == 16 && c >= 'a' && c <= 'f') {
-            digit = c - 'a' + 10;
-        } else if (base == 16 && c >= 'A' && c <= 'F') {
-            digit = c - 'A' + 10;
-        }
-        if (digit < 0) {
-            return std::nullopt;
-        }
-        if (value != 0 || digit != 0) {
-            ++significant;
-        }
-        if (significant > (base == 16 ? 8u : 10u)) {
-            return std::nullopt;
-        }
-        value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
-    }
-    if (base == 16) {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
-    }
-    if (value > (negative ? 2147483648ULL : 2147483647ULL)) {
-        return std::nullopt;
-    }
-    return static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(value)
-                                              : static_cast<std::int64_t>(value));
-}
 
 // The confirm step's checks in their order: the result the rules give.
 StartCheck ExpectedCheck(const StartFields& fields) {
