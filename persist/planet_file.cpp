@@ -4,14 +4,12 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <new>
-#include <system_error>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "persist/file_system.h"
 #include "persist/value_reader.h"
 #include "sim/number_text.h"
 #include "sim/simulation.h"
@@ -257,34 +255,13 @@ const char* RussianPlural(std::uint64_t n, const char* one, const char* few, con
     return many;
 }
 
-// The bytes of an open file.
-class StreamSource final : public ByteSource {
-public:
-    explicit StreamSource(std::ifstream& in) : in_(in) {}
-
-    std::ptrdiff_t Read(char* buffer, std::size_t size) override {
-        in_.read(buffer, static_cast<std::streamsize>(size));
-        return in_.bad() ? -1 : static_cast<std::ptrdiff_t>(in_.gcount());
-    }
-
-private:
-    std::ifstream& in_;
-};
-
 std::optional<FileError> LoadInto(World& w, const std::string& fileName) {
-    namespace fs = std::filesystem;
-    const fs::path path(fileName);
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) {
-        return FileError{fileName, 0, "не удаётся открыть файл"};
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) {
-        return FileError{fileName, 0, "не удаётся открыть файл"};
+    InputFile in(fileName);
+    if (!in.Refusal().empty()) {
+        return FileError{fileName, 0, in.Refusal()};
     }
 
-    StreamSource source(in);
-    ValueReader values(source);
+    ValueReader values(in);
     PlanetImage image;
     const bool complete = ReadImage(values, image);
     if (values.ReadFailed()) {
@@ -322,40 +299,14 @@ std::string FileError::Message() const {
 }
 
 std::optional<FileError> SaveWorld(const World& w, const std::string& fileName) {
-    namespace fs = std::filesystem;
-    const fs::path target(fileName);
-    fs::path temporary = target;
-    temporary += ".tmp";
-
-    std::string text;
     try {
-        text = PlanetText(w);
+        if (const auto cause = ReplaceFile(fileName, PlanetText(w))) {
+            return FileError{fileName, 0, *cause};
+        }
+        return std::nullopt;
     } catch (const std::bad_alloc&) {
         return FileError{fileName, 0, "недостаточно памяти"};
     }
-
-    std::error_code ec;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out.is_open()) {
-            return FileError{fileName, 0, "не удаётся создать файл"};
-        }
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        const bool written = out.good();
-        out.close();
-        if (!written || out.fail()) {
-            fs::remove(temporary, ec);
-            return FileError{fileName, 0, "ошибка записи в файл"};
-        }
-    }
-    fs::rename(temporary, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return FileError{fileName, 0, "не удаётся заменить файл"};
-    }
-    return std::nullopt;
 }
 
 std::optional<FileError> LoadWorld(World& w, const std::string& fileName) {

@@ -20,13 +20,14 @@ struct FileError {
     std::string Message() const;
 };
 
-// Writes the world to `fileName` through a temporary file beside it, which replaces the target
-// only when everything was written. Changes nothing in the world.
+// Writes the world to `fileName` all or nothing and durably (ReplaceFile, persist/file_system.h):
+// on failure the old file stays as it was. Changes nothing in the world.
 std::optional<FileError> SaveWorld(const World& w, const std::string& fileName);
 
 // Stops the timer (Timer1Interval 0) and replaces the world with the file's planet. All or
 // nothing: on any error the world is left as it was (apart from the stopped timer) and the error
-// is returned. The caller restarts the timer after a load that succeeded.
+// is returned. What is not a regular file (a folder, a device, a pipe) is refused. The caller
+// restarts the timer after a load that succeeded.
 std::optional<FileError> LoadWorld(World& w, const std::string& fileName);
 
 }  // namespace tirhan

@@ -1,6 +1,7 @@
 #include "persist/planet_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <cctype>
@@ -362,18 +363,17 @@ TEST_F(PlanetFileTest, FailedSaveOverADirectoryLeavesItAndNoTemporaryFile) {
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"planet.yelt"});
 }
 
-TEST_F(PlanetFileTest, FailedSaveKeepsThePreviousFile) {
-    const std::string previous = Join(kSmallWorldLines);
-    const std::string path = WriteFile("planet.yelt", previous);
-    // The temporary file is written beside the target under the target's name with ".tmp"
-    // appended; a directory in its place makes the save fail before the target is touched.
-    fs::create_directory(path + ".tmp");
+TEST_F(PlanetFileTest, SaveLeavesOtherFilesOfTheFolderAlone) {
+    WriteFile("planet.yelt", "old");
+    // A leftover of some other save, under a name a temporary file might have had.
+    fs::create_directory(PathOf("planet.yelt.tmp"));
     WriteFile("planet.yelt.tmp/inside", "x");
-    World w = PreparedWorld();
-    const auto error = SaveWorld(w, path);
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->fileName, path);
-    EXPECT_EQ(ReadFile(path), previous);
+    WriteFile("planet.yelt.0000abcd.tmp", "y");
+    ASSERT_FALSE(SaveWorld(SmallWorld(), PathOf("planet.yelt")).has_value());
+    EXPECT_EQ(ReadFile(PathOf("planet.yelt")), Join(kSmallWorldLines));
+    EXPECT_EQ(ReadFile(PathOf("planet.yelt.tmp/inside")), "x");
+    EXPECT_EQ(ReadFile(PathOf("planet.yelt.0000abcd.tmp")), "y");
+    EXPECT_EQ(FolderEntries().size(), 3u);
 }
 
 // --- Round trip -------------------------------------------------------------------------------
@@ -765,12 +765,29 @@ TEST_F(PlanetFileTest, MissingFileIsRefused) {
     EXPECT_EQ(error->cause, "не удаётся открыть файл");
     ExpectSameWorld(w, before);
     EXPECT_EQ(w.Timer1Interval, 0);
+}
 
+// A folder, a device or a pipe would never end or would block the reader: refused at once.
+TEST_F(PlanetFileTest, WhatIsNoRegularFileIsRefused) {
     fs::create_directory(PathOf("folder.yelt"));
-    const auto folderError = LoadWorld(w, PathOf("folder.yelt"));
-    ASSERT_TRUE(folderError.has_value());
-    EXPECT_EQ(folderError->line, 0);
-    ExpectSameWorld(w, before);
+    ASSERT_EQ(::mkfifo(PathOf("pipe.yelt").c_str(), 0600), 0);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {PathOf("folder.yelt"), "это папка, а не файл"},
+        {"/dev/zero", "это устройство, а не обычный файл"},
+        {"/dev/null", "это устройство, а не обычный файл"},
+        {PathOf("pipe.yelt"), "это канал, а не обычный файл"},
+    };
+    for (const auto& [path, cause] : cases) {
+        const World before = PreparedWorld();
+        World w = before;
+        const auto error = LoadWorld(w, path);
+        ASSERT_TRUE(error.has_value()) << path;
+        EXPECT_EQ(error->fileName, path);
+        EXPECT_EQ(error->line, 0);
+        EXPECT_EQ(error->cause, cause);
+        ExpectSameWorld(w, before);
+        EXPECT_EQ(w.Timer1Interval, 0);
+    }
 }
 
 TEST_F(PlanetFileTest, HugeCountWithFewCreaturesIsRefusedWithoutAHugeAllocation) {

@@ -1,6 +1,7 @@
 #include "tools/runner.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -388,6 +389,23 @@ TEST_F(RunnerTest, MissingInputIsAFileErrorNamingTheFile) {
     EXPECT_NE(r.err.find("nowhere.yelt"), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty());
     EXPECT_FALSE(fs::exists(Path("out.yelt")));
+}
+
+// A device would never end and a pipe would block: both are refused before anything is read.
+TEST_F(RunnerTest, InputThatIsNoRegularFileIsRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo(Path("pipe.yelt").c_str(), 0600), 0);
+    for (const std::string& in : {std::string("/dev/zero"), Path("pipe.yelt")}) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"run", in, "--ticks", "1", "--out", Path("out.yelt")},
+              {"render", in, "--out", Path("out.bmp")}}) {
+            const RunResult r = Sim(args);
+            EXPECT_EQ(r.code, 1) << args[0] << " " << in;
+            EXPECT_NE(r.err.find("\"" + in + "\""), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("а не обычный файл"), std::string::npos) << r.err;
+        }
+    }
+    EXPECT_FALSE(fs::exists(Path("out.yelt")));
+    EXPECT_FALSE(fs::exists(Path("out.bmp")));
 }
 
 // A creature in its being-eaten animation is removed on the 14th drawn tick; with --no-draw it

@@ -1,0 +1,233 @@
+#include "persist/file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+namespace tirhan {
+
+namespace {
+
+// What a file of this type is, when it is not a regular file.
+std::optional<std::string> NotARegularFile(mode_t mode) {
+    if (S_ISREG(mode)) {
+        return std::nullopt;
+    }
+    if (S_ISDIR(mode)) {
+        return "это папка, а не файл";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "это устройство, а не обычный файл";
+    }
+    if (S_ISFIFO(mode)) {
+        return "это канал, а не обычный файл";
+    }
+    if (S_ISSOCK(mode)) {
+        return "это сокет, а не обычный файл";
+    }
+    return "это не обычный файл";
+}
+
+// The reason of a failed call, in Russian where the user can do something about it.
+std::string Reason(int error) {
+    switch (error) {
+        case ENOSPC:
+            return "на диске нет места";
+        case EDQUOT:
+            return "дисковая квота исчерпана";
+        case EACCES:
+        case EPERM:
+            return "нет прав на запись";
+        case EROFS:
+            return "диск доступен только для чтения";
+        case ENOENT:
+            return "нет такой папки";
+        case ENOTDIR:
+            return "часть пути не папка";
+        case ENAMETOOLONG:
+            return "слишком длинное имя";
+        case EISDIR:
+            return "на месте файла папка";
+        case EIO:
+            return "ошибка ввода-вывода";
+        case EMFILE:
+        case ENFILE:
+            return "открыто слишком много файлов";
+        default:
+            return "системная ошибка " + std::to_string(error) + ": " +
+                   std::generic_category().message(error);
+    }
+}
+
+std::string Failure(const char* what, int error) {
+    return std::string(what) + " (" + Reason(error) + ")";
+}
+
+// The temporary file's name: the target's name, a random part and ".tmp".
+std::string TemporaryName(const std::filesystem::path& target, std::mt19937_64& random) {
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, ".%08llx.tmp",
+                  static_cast<unsigned long long>(random() & 0xFFFFFFFFu));
+    std::filesystem::path temporary = target;
+    temporary += suffix;
+    return temporary.string();
+}
+
+// Writes every byte; false with errno set when the file takes no more.
+bool WriteAll(FileCalls& calls, int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const std::ptrdiff_t written = calls.Write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (written == 0) {
+            errno = ENOSPC;  // a regular file that takes nothing has no room left
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+}  // namespace
+
+InputFile::InputFile(const std::string& fileName) {
+    // Without O_NONBLOCK, opening a pipe would wait for a writer.
+    fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd_ < 0) {
+        refusal_ = "не удаётся открыть файл";
+        return;
+    }
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0) {
+        refusal_ = "не удаётся открыть файл";
+    } else if (const auto kind = NotARegularFile(status.st_mode)) {
+        refusal_ = *kind;
+    }
+    if (!refusal_.empty()) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+InputFile::~InputFile() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+std::ptrdiff_t InputFile::Read(char* buffer, std::size_t size) {
+    if (fd_ < 0) {
+        return -1;
+    }
+    while (true) {
+        const ssize_t got = ::read(fd_, buffer, size);
+        if (got >= 0 || errno != EINTR) {
+            return got;
+        }
+    }
+}
+
+int FileCalls::Open(const std::string& path, int flags, unsigned mode) {
+    return ::open(path.c_str(), flags, static_cast<mode_t>(mode));
+}
+
+std::ptrdiff_t FileCalls::Write(int fd, const char* data, std::size_t size) {
+    return ::write(fd, data, size);
+}
+
+int FileCalls::Fsync(int fd) {
+    return ::fsync(fd);
+}
+
+int FileCalls::Close(int fd) {
+    return ::close(fd);
+}
+
+int FileCalls::Rename(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str());
+}
+
+int FileCalls::Unlink(const std::string& path) {
+    return ::unlink(path.c_str());
+}
+
+FileCalls& SystemFileCalls() {
+    static FileCalls calls;
+    return calls;
+}
+
+std::optional<std::string> ReplaceFile(const std::string& fileName, std::string_view bytes,
+                                       FileCalls& calls) {
+    namespace fs = std::filesystem;
+    fs::path target(fileName);
+    std::error_code ec;
+    if (fs::is_symlink(target, ec)) {
+        const fs::path resolved = fs::canonical(target, ec);
+        if (!ec) {
+            target = resolved;
+        }
+    }
+    struct stat existing {};
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (exists) {
+        if (const auto kind = NotARegularFile(existing.st_mode)) {
+            return *kind;
+        }
+    }
+
+    std::random_device entropy;
+    std::mt19937_64 random((std::uint64_t{entropy()} << 32) ^ entropy());
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temporary = TemporaryName(target, random);
+        fd = calls.Open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) {
+            break;
+        }
+    }
+    if (fd < 0) {
+        return Failure("не удаётся создать файл", errno);
+    }
+    if (exists) {
+        ::fchmod(fd, existing.st_mode & 07777);  // best effort: the umask's mode otherwise
+    }
+
+    auto abandon = [&](const char* what, int error) {
+        calls.Unlink(temporary);
+        return Failure(what, error);
+    };
+    if (!WriteAll(calls, fd, bytes) || calls.Fsync(fd) != 0) {
+        const int error = errno;
+        calls.Close(fd);
+        return abandon("ошибка записи в файл", error);
+    }
+    if (calls.Close(fd) != 0) {
+        return abandon("ошибка записи в файл", errno);
+    }
+    if (calls.Rename(temporary, target.string()) != 0) {
+        return abandon("не удаётся заменить файл", errno);
+    }
+
+    // The new name must reach the disk too. The file is replaced by now whatever happens here,
+    // and some file systems cannot flush a folder, so a failure is not reported.
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const int folderFd = calls.Open(folder.string(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (folderFd >= 0) {
+        calls.Fsync(folderFd);
+        calls.Close(folderFd);
+    }
+    return std::nullopt;
+}
+
+}  // namespace tirhan
