@@ -3,12 +3,14 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "scene/sound.h"
+#include "sim/number_text.h"
 #include "ui/platform.h"
 #include "ui/program.h"
 #include "ui/start_dialog.h"
@@ -19,6 +21,8 @@ constexpr const char* kUsage =
     "Usage: tirhan [--ticks-per-second N | --ticks-per-second max] [PLANET.yelt]\n"
     "  PLANET.yelt           open this planet and run it at once\n"
     "  --ticks-per-second N  the pace of the simulation (default 64); max: as fast as it goes\n";
+
+constexpr std::uint64_t kMaxTicksPerSecond = 100000;
 
 bool HasDisplay() {
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
@@ -42,12 +46,11 @@ int main(int argc, char** argv) {
         }
         if (arg == "--ticks-per-second" && i + 1 < argc) {
             const std::string value = argv[++i];
-            char* end = nullptr;
-            const long n = std::strtol(value.c_str(), &end, 10);
+            const auto pace = tirhan::ParseDecimalUnsigned(value);
             if (value == "max") {
                 options.ticksPerSecond = 0;
-            } else if (!value.empty() && *end == '\0' && n >= 1 && n <= 100000) {
-                options.ticksPerSecond = static_cast<int>(n);
+            } else if (pace && pace.value >= 1 && pace.value <= kMaxTicksPerSecond) {
+                options.ticksPerSecond = static_cast<int>(pace.value);
             } else {
                 std::fprintf(stderr, "tirhan: --ticks-per-second takes 1..100000 or max\n%s",
                              kUsage);
