@@ -130,6 +130,16 @@ World Thousands() {
     return w;
 }
 
+// Thousands of creatures kept in thousands by a steady growth of food and a monster that does not
+// eat: the population grows until the food holds it.
+World FedThousands() {
+    World w = Seeded(4032, 15, 1, 60000);
+    w.FoodGrowth = 3;
+    w.FoodPeriod = 0;
+    w.MonstersFeed = 0;
+    return w;
+}
+
 // A crowd on an endless stock that starves quickly, divides and is eaten all the time.
 World DividingCrowd() {
     World w = Seeded(1000, 6, 0, 60000);
@@ -160,6 +170,7 @@ const std::vector<SoakWorld>& Worlds() {
         {"amplitude-max", "mutation amplitude 65535", [] { return WideAmplitude(kWordMax); }},
         {"far-flung", "positions at both ends of the 32-bit range", FarFlung},
         {"thousands", "4032 creatures packed into the seeding area", Thousands},
+        {"fed-thousands", "4032 creatures on three food a tick, no monster", FedThousands},
         {"dividing-crowd", "1000 creatures that eat, divide, starve and are eaten", DividingCrowd},
     };
     return worlds;
