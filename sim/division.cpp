@@ -60,7 +60,7 @@ void DivideCreature(World& w, WorldHost& host, Word parentIndex) {
     parent.Color = MutatedColor(w.Rng, oldColor, amplitude);
     child.Color = MutatedColor(w.Rng, oldColor, amplitude);
 
-    w.Contacts.SetRowAndColumn(n - 1, 1);
+    w.Contacts.TouchEverybody(n - 1);
     w.DangerFlags[n - 1] = 0;
 }
 

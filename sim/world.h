@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/contact_matrix.h"
 #include "sim/numbers.h"
 #include "sim/random.h"
 
@@ -30,37 +31,6 @@ struct Creature {
 
 // The growable array of creature records.
 using Molekular = std::vector<Creature>;
-
-// Square matrix of touching marks, one byte per ordered pair. The collision pass reads and writes
-// the entries above the diagonal; the others follow the population but nobody consults them.
-class ContactMatrix {
-public:
-    std::size_t Size() const { return n_; }
-
-    std::uint8_t& operator()(std::size_t row, std::size_t column) {
-        return cells_[row * n_ + column];
-    }
-    std::uint8_t operator()(std::size_t row, std::size_t column) const {
-        return cells_[row * n_ + column];
-    }
-    // Row `row`, entries 0..Size()-1, contiguous.
-    std::uint8_t* Row(std::size_t row) { return cells_.data() + row * n_; }
-    const std::uint8_t* Row(std::size_t row) const { return cells_.data() + row * n_; }
-
-    // Keeps the entries below the new size and fills every new entry with zero.
-    void Resize(std::size_t n);
-    void Fill(std::uint8_t value);
-    // Deletes row and column `index`; every other entry keeps describing the same pair.
-    void Remove(std::size_t index);
-    // Sets the whole row and column `index` to `value`.
-    void SetRowAndColumn(std::size_t index, std::uint8_t value);
-
-    friend bool operator==(const ContactMatrix&, const ContactMatrix&) = default;
-
-private:
-    std::size_t n_ = 0;
-    std::vector<std::uint8_t> cells_;
-};
 
 // Check marks of the main menu that the simulation, the scene and the planet file read. Each is
 // named after its menu item.
@@ -139,15 +109,29 @@ struct World {
     // Working memory of the collision pass, kept between ticks so that the pass allocates
     // nothing once it has seen the largest population. Holds no state of the world.
     struct CollisionScratch {
+        // A creature as the sweep holds it: where it is now.
         struct Item {
+            std::int32_t x, y, size;
             std::uint32_t index;
-            std::int32_t x, y;
-            std::int32_t size;
         };
-        std::vector<std::uint32_t> cellStart;
-        std::vector<std::uint32_t> cellOf;
-        std::vector<Item> items;
-        std::vector<std::uint32_t> close;
+        std::vector<std::uint32_t> order;   // creature indices in sweep order
+        std::vector<std::uint32_t> sorted;  // the same half-way through sorting
+        std::vector<std::uint32_t> counts;
+        std::vector<Item> items;                   // in sweep order
+        std::vector<ContactMatrix::Place> before;  // by item, as items
+        struct Run {
+            std::int64_t band;
+            std::uint32_t start;  // its first item
+        };
+        std::vector<Run> runs;  // the bands that hold creatures, in order, and an end mark
+        std::vector<std::uint32_t> close;    // one creature's close partners, by item
+        std::vector<std::uint64_t> bounces;  // pairs to bounce, as (i << 32 | ~j)
+        // What each thread of a shared pass works with.
+        struct Share {
+            std::vector<std::uint32_t> close;
+            std::vector<std::uint64_t> bounces;
+        };
+        std::vector<Share> shares;
     } Scratch;
 };
 

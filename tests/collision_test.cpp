@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "persist/planet_file.h"
 #include "sim/simulation.h"
 #include "tests/test_support.h"
 
@@ -401,6 +405,273 @@ TEST(CollisionDifferentialTest, LargeAndSparseWorldsAgreeBitForBitWithThePlainRe
         }
     }
     EXPECT_GT(bounces, 5000);
+}
+
+// ------------------------------------------------------------------------------------------------
+// Large worlds against the same plain rule. One bit per pair keeps the marks of 65535 creatures in
+// 268 MB. A pair whose x (or y) differ by more than its contact distance is far without the square
+// root: the square root of the correctly rounded dx² + dy² is never below |dx|, both being exact.
+
+class PlainPairs {
+public:
+    explicit PlainPairs(std::size_t n) : rows_(n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            rows_[i].assign(Words(n - i - 1), ~std::uint64_t{0});  // all touching
+        }
+    }
+    std::size_t Size() const { return rows_.size(); }
+    bool Get(std::size_t i, std::size_t j) const {
+        const std::size_t b = j - i - 1;
+        return (rows_[i][b / 64] >> (b % 64)) & 1;
+    }
+    void Set(std::size_t i, std::size_t j, bool v) {
+        const std::size_t b = j - i - 1;
+        const std::uint64_t bit = std::uint64_t{1} << (b % 64);
+        rows_[i][b / 64] = v ? rows_[i][b / 64] | bit : rows_[i][b / 64] & ~bit;
+    }
+    // Creature k leaves: its row and its column go.
+    void Remove(std::size_t k) {
+        const std::size_t n = rows_.size();
+        for (std::size_t i = 0; i < k; ++i) {
+            // Row i holds columns i+1..n-1: drop column k's bit and close up the bits above it.
+            std::vector<std::uint64_t>& row = rows_[i];
+            const std::size_t b = k - i - 1;
+            const std::size_t w = b / 64;
+            const std::uint64_t below = (std::uint64_t{1} << (b % 64)) - 1;
+            row[w] = (row[w] & below) | ((row[w] >> 1) & ~below);
+            for (std::size_t v = w; v + 1 < row.size(); ++v) {
+                row[v] |= row[v + 1] << 63;
+                row[v + 1] >>= 1;
+            }
+            row.resize(Words(n - i - 2));
+        }
+        rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    // A creature joins touching everybody.
+    void AppendTouching() {
+        const std::size_t n = rows_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            rows_[i].resize(Words(n - i));
+            Set(i, n, true);
+        }
+        rows_.emplace_back();
+    }
+
+private:
+    static std::size_t Words(std::size_t bits) { return (bits + 63) / 64; }
+    std::vector<std::vector<std::uint64_t>> rows_;
+};
+
+void PlainPass(std::vector<Creature>& cs, PlainPairs& marks, int& bounces) {
+    const int n = static_cast<int>(cs.size());
+    // Positions and radii do not change during the pass; a compact copy keeps the far pairs
+    // quick.
+    std::vector<std::int64_t> xs(cs.size()), ys(cs.size()), radius(cs.size());
+    for (std::size_t k = 0; k < cs.size(); ++k) {
+        xs[k] = cs[k].X;
+        ys[k] = cs[k].Y;
+        radius[k] = cs[k].Size;
+    }
+    for (int i = 0; i <= n - 2; ++i) {
+        for (int j = n - 1; j >= i + 1; --j) {
+            const std::int64_t dxWhole = xs[i] - xs[j];
+            const std::int64_t dyWhole = ys[i] - ys[j];
+            const std::int64_t radii = radius[i] + radius[j];
+            if (2 * std::max(std::llabs(dxWhole), std::llabs(dyWhole)) > 3 * radii) {
+                marks.Set(i, j, false);
+                continue;
+            }
+            Creature& a = cs[i];
+            Creature& b = cs[j];
+            const long double dx = static_cast<long double>(dxWhole);
+            const long double dy = static_cast<long double>(dyWhole);
+            long double d = sqrtl(dx * dx + dy * dy);
+            const long double contact = 1.5L * static_cast<long double>(radii);
+            if (d > contact) {
+                marks.Set(i, j, false);
+                continue;
+            }
+            if (marks.Get(i, j)) {
+                continue;
+            }
+            if (d == 0) {
+                d = 0.1L;
+            }
+            const long double nx = dx / d;
+            const long double ny = dy / d;
+            const long double pi = ny * a.VY + nx * a.VX;
+            const long double ti = ny * a.VX - nx * a.VY;
+            const long double pj = ny * b.VY + nx * b.VX;
+            const long double tj = ny * b.VX - nx * b.VY;
+            a.VX = nx * pj + ny * ti;
+            a.VY = ny * pj - nx * ti;
+            b.VX = nx * pi + ny * tj;
+            b.VY = ny * pi - nx * tj;
+            marks.Set(i, j, true);
+            ++bounces;
+        }
+    }
+}
+
+// A seeded world of `total` creatures spread over the seeding area (radii 7..14), every pair
+// touching as seeding leaves it; or, packed, the same number in a square where each creature has
+// a few hundred within reach.
+World LargeWorld(int total, bool packed, std::uint64_t seed) {
+    World w = ProgramStartWorld();
+    w.StrictHalving = 1;
+    ColorCounts counts{};
+    for (int i = 0; i < total; ++i) {
+        ++counts[i % kColorCount];
+    }
+    testing::RecordingHost host;
+    host.seed = seed;
+    SeedWorld(w, host, 15, counts, 100, 50, 1);
+    if (packed) {
+        std::mt19937_64 gen(seed);
+        const auto side = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(total)) * 1.5);
+        for (Creature& c : w.Creatures) {
+            c.X = static_cast<std::int32_t>(100 + gen() % side);
+            c.Y = static_cast<std::int32_t>(100 + gen() % side);
+            c.Size = static_cast<Word>(1 + gen() % 4);
+            c.VX = RandomVelocity(gen);
+            c.VY = RandomVelocity(gen);
+        }
+    }
+    return w;
+}
+
+// Moves every centre by up to `step` pixels each way, the same in both worlds.
+void Nudge(World& w, std::vector<Creature>& ref, std::mt19937_64& gen, int step) {
+    for (std::size_t k = 0; k < ref.size(); ++k) {
+        w.Creatures[k].X += static_cast<std::int32_t>(gen() % (2 * step + 1)) - step;
+        w.Creatures[k].Y += static_cast<std::int32_t>(gen() % (2 * step + 1)) - step;
+        ref[k].X = w.Creatures[k].X;
+        ref[k].Y = w.Creatures[k].Y;
+    }
+}
+
+// The velocities bit for bit; the marks of every pair up to `allPairsUpTo` creatures, of a
+// sample of pairs beyond.
+void ExpectSameAsPlain(const World& w, const std::vector<Creature>& ref, const PlainPairs& marks,
+                       std::mt19937_64& gen, const std::string& label) {
+    const std::size_t n = ref.size();
+    ASSERT_EQ(w.CreatureCount, n) << label;
+    ASSERT_EQ(w.Contacts.Size(), n) << label;
+    for (std::size_t k = 0; k < n; ++k) {
+        ASSERT_TRUE(testing::SameCreature(w.Creatures[k], ref[k])) << label << " creature " << k;
+    }
+    ASSERT_TRUE(w.Contacts.Consistent()) << label;
+    constexpr std::size_t allPairsUpTo = 2500;
+    if (n <= allPairsUpTo) {
+        for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t j = i + 1; j < n; ++j) {
+                ASSERT_EQ(w.Contacts(i, j), marks.Get(i, j)) << label << " pair " << i << "," << j;
+            }
+        }
+        return;
+    }
+    for (int k = 0; k < 200000; ++k) {
+        // Mostly near neighbours in index order, where touching pairs are likely in a seeded
+        // world; the rest anywhere.
+        const std::size_t i = gen() % (n - 1);
+        const std::size_t j = k % 2 == 0 ? i + 1 + gen() % std::min<std::size_t>(n - 1 - i, 50)
+                                         : i + 1 + gen() % (n - 1 - i);
+        ASSERT_EQ(w.Contacts(i, j), marks.Get(i, j)) << label << " pair " << i << "," << j;
+    }
+}
+
+struct LargeCase {
+    const char* name;
+    int total;
+    bool packed;
+    bool throughAFile;  // saved and loaded first: every pair touching, velocities as read back
+    int ticks;
+};
+void PrintTo(const LargeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CollisionLargeWorldTest : public ::testing::TestWithParam<LargeCase> {};
+
+TEST_P(CollisionLargeWorldTest, AgreesBitForBitWithThePlainPass) {
+    const LargeCase& c = GetParam();
+    World w = LargeWorld(c.total, c.packed, 1000 + c.total);
+    if (c.throughAFile) {
+        const auto path =
+            std::filesystem::temp_directory_path() /
+            ("tirhan-collision-" + std::string(c.name) + "-" +
+             std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".yelt");
+        ASSERT_FALSE(SaveWorld(w, path.string()).has_value());
+        w = ProgramStartWorld();
+        ASSERT_FALSE(LoadWorld(w, path.string()).has_value());
+        std::filesystem::remove(path);
+        w.WorldActive = 1;
+    }
+    std::vector<Creature> ref = w.Creatures;
+    PlainPairs marks(ref.size());  // after seeding or loading every pair touches
+    std::mt19937_64 gen(c.total);
+    int bounces = 0;
+    for (int tick = 0; tick < c.ticks; ++tick) {
+        CollideCreatures(w);
+        PlainPass(ref, marks, bounces);
+        ExpectSameAsPlain(w, ref, marks, gen,
+                          std::string(c.name) + " tick " + std::to_string(tick));
+        if (HasFatalFailure()) {
+            return;
+        }
+        Nudge(w, ref, gen, 3);
+    }
+    EXPECT_GT(bounces, c.total / 10);  // the worlds move into new contacts
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, CollisionLargeWorldTest,
+                         ::testing::Values(LargeCase{"Spread2000", 2000, false, true, 4},
+                                           LargeCase{"Packed2000", 2000, true, false, 4},
+                                           LargeCase{"Spread10000", 10000, false, true, 3},
+                                           LargeCase{"Packed10000", 10000, true, false, 3},
+                                           LargeCase{"Spread65535", 65535, false, false, 2},
+                                           LargeCase{"Packed65535", 65535, true, false, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Between two passes many creatures die and many divide, as in a tick of mass starvation and
+// mass division; then the passes must still agree.
+TEST(CollisionDifferentialTest, ManyDeathsAndDivisionsBetweenPassesAgreeWithThePlainPass) {
+    World w = LargeWorld(2000, false, 99);
+    std::vector<Creature> ref = w.Creatures;
+    PlainPairs marks(ref.size());
+    std::mt19937_64 gen(4242);
+    testing::RecordingHost host(&w);
+    int bounces = 0;
+    for (int tick = 0; tick < 5; ++tick) {
+        CollideCreatures(w);
+        PlainPass(ref, marks, bounces);
+        ExpectSameAsPlain(w, ref, marks, gen, "tick " + std::to_string(tick));
+        if (HasFatalFailure()) {
+            return;
+        }
+        Nudge(w, ref, gen, 3);
+        for (int event = 0; event < 600; ++event) {
+            const std::size_t n = ref.size();
+            if (gen() % 2 == 0) {
+                // Deaths come in runs at one index, as when neighbours starve one after another.
+                const auto k = static_cast<Word>(gen() % n);
+                for (int run = 1 + static_cast<int>(gen() % 3); run > 0 && k < ref.size(); --run) {
+                    KillCreature(w, host, k, 0);
+                    ref.erase(ref.begin() + k);
+                    marks.Remove(k);
+                }
+            } else {
+                const auto p = static_cast<Word>(gen() % n);
+                w.Creatures[p].Size = 15;
+                ref[p].Size = 15;
+                DivideCreature(w, host, p);
+                ref[p] = w.Creatures[p];
+                ref.push_back(w.Creatures.back());
+                marks.AppendTouching();
+            }
+        }
+    }
+    EXPECT_GT(bounces, 200);
 }
 
 }  // namespace

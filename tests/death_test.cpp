@@ -55,7 +55,6 @@ TEST(DeathTest, EatenFlagOnlyStartsTheAnimation) {
 TEST(DeathTest, RemovingTheFirstOfThreeKeepsTheOthersWithTheirMarks) {
     World w = Numbered(3);
     w.Contacts(1, 2) = 1;
-    w.Contacts(2, 1) = 0;
     w.DeathCount = 10;
     const World before = w;
     RecordingHost host(&w);
@@ -69,7 +68,6 @@ TEST(DeathTest, RemovingTheFirstOfThreeKeepsTheOthersWithTheirMarks) {
     EXPECT_EQ(w.DangerFlags[0], before.DangerFlags[1]);
     EXPECT_EQ(w.DangerFlags[1], before.DangerFlags[2]);
     EXPECT_EQ(w.Contacts(0, 1), 1);
-    EXPECT_EQ(w.Contacts(1, 0), 0);
     EXPECT_EQ(w.Contacts(0, 0), before.Contacts(1, 1));
     EXPECT_EQ(w.Contacts(1, 1), before.Contacts(2, 2));
     EXPECT_EQ(w.DeathCount, 11);

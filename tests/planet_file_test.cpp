@@ -28,13 +28,14 @@ namespace {
 std::atomic<bool> gWatchAllocations{false};
 std::atomic<std::size_t> gLargestAllocation{0};
 constexpr std::size_t kAllocationLimit = std::size_t{16} << 20;
+std::atomic<std::size_t> gAllocationLimit{kAllocationLimit};  // a test may lower it
 
 void* WatchedAlloc(std::size_t size) noexcept {
     if (gWatchAllocations.load(std::memory_order_relaxed)) {
         std::size_t largest = gLargestAllocation.load(std::memory_order_relaxed);
         while (size > largest && !gLargestAllocation.compare_exchange_weak(largest, size)) {
         }
-        if (size > kAllocationLimit) {
+        if (size > gAllocationLimit.load(std::memory_order_relaxed)) {
             return nullptr;
         }
     }
@@ -813,7 +814,7 @@ TEST_F(PlanetFileTest, HugeCountWithFewCreaturesIsRefusedWithoutAHugeAllocation)
 }
 
 TEST_F(PlanetFileTest, OutOfMemoryIsAnErrorThatChangesNothing) {
-    // 4500 creatures need a contact matrix of 20.25 MB, more than the watch allows.
+    // 4500 creatures need 288000 bytes of records, more than this watch allows.
     World many = SmallWorld();
     many.Creatures.assign(4500, many.Creatures[0]);
     many.DangerFlags.assign(4500, 1);
@@ -823,9 +824,11 @@ TEST_F(PlanetFileTest, OutOfMemoryIsAnErrorThatChangesNothing) {
 
     const World before = PreparedWorld();
     World w = before;
+    gAllocationLimit = std::size_t{64} << 10;
     gWatchAllocations = true;
     const auto error = LoadWorld(w, path);
     gWatchAllocations = false;
+    gAllocationLimit = kAllocationLimit;
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->line, 0);
     EXPECT_EQ(error->cause, "недостаточно памяти");
