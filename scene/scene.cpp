@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <algorithm>
+#include <cstring>
 
 #include "scene/asset_folder.h"
 #include "scene/palette.h"
@@ -45,6 +46,37 @@ void PaintEllipse(QPainter& painter, int left, int top, int radius, QRgb fill, Q
 }
 
 }  // namespace
+
+Scene::CachedDisc Scene::RunsOf(QImage picture) {
+    CachedDisc disc;
+    for (int y = 0; y < picture.height() && disc.copyRuns; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        int x = 0;
+        while (x < picture.width()) {
+            const int alpha = qAlpha(line[x]);
+            if (alpha == 0) {
+                ++x;
+                continue;
+            }
+            if (alpha != 255) {
+                disc.copyRuns = false;  // partly transparent: blend the picture
+                break;
+            }
+            const int start = x;
+            while (x < picture.width() && qAlpha(line[x]) == 255) {
+                ++x;
+            }
+            disc.runs.push_back({y, start, x - start, disc.pixels.size()});
+            disc.pixels.insert(disc.pixels.end(), line + start, line + x);
+        }
+    }
+    if (!disc.copyRuns) {
+        disc.runs.clear();
+        disc.pixels.clear();
+    }
+    disc.picture = std::move(picture);
+    return disc;
+}
 
 Scene::Scene()
     : image_(Blank(kWidth, kHeight)),
@@ -103,6 +135,8 @@ void Scene::InitPage(World& w, WorldHost& host) {
 void Scene::BeginScene(const World& w) {
     if (openScenes_++ == 0) {
         painter_.begin(&image_);
+        sceneBits_ = image_.bits();  // the painter has made the pixels the image's own
+        sceneStride_ = image_.bytesPerLine();
     }
     if (!skyStretched_.isNull()) {
         painter_.drawImage(0, 0, skyStretched_);
@@ -128,14 +162,48 @@ void Scene::Disc(const Creature& c) {
     const std::uint32_t key = colorClass << 16 | static_cast<std::uint32_t>(r);
     auto it = discs_.find(key);
     if (it == discs_.end()) {
-        QImage disc(2 * r + 1, 2 * r + 1, QImage::Format_ARGB32_Premultiplied);
-        disc.fill(Qt::transparent);
-        QPainter discPainter(&disc);
+        QImage picture(2 * r + 1, 2 * r + 1, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter discPainter(&picture);
         PaintEllipse(discPainter, 0, 0, r, fill, outline);
         discPainter.end();
-        it = discs_.emplace(key, std::move(disc)).first;
+        it = discs_.emplace(key, RunsOf(std::move(picture))).first;
     }
-    painter_.drawImage(c.X - r, c.Y - r, it->second);
+    const CachedDisc& disc = it->second;
+    // A copy of the image held elsewhere shares its pixels: then only the painter may write.
+    if (disc.copyRuns && image_.isDetached() && image_.constBits() == sceneBits_) {
+        CopyRuns(disc, c.X - r, c.Y - r);
+    } else {
+        painter_.drawImage(c.X - r, c.Y - r, disc.picture);
+    }
+}
+
+// Blending an opaque premultiplied pixel over the scene gives that pixel, a clear one leaves the
+// scene's, so the opaque runs are copied into the image, clipped to it, in the painter's place.
+void Scene::CopyRuns(const CachedDisc& disc, int left, int top) {
+    const int width = image_.width();
+    const int height = image_.height();
+    for (const CachedDisc::Run& run : disc.runs) {
+        const int y = top + run.row;
+        if (y < 0 || y >= height) {
+            continue;
+        }
+        int x0 = left + run.left;
+        const int x1 = std::min(x0 + run.length, width);
+        const QRgb* from = disc.pixels.data() + run.first;
+        if (x0 < 0) {
+            from += -x0;
+            x0 = 0;
+        }
+        auto* to = reinterpret_cast<QRgb*>(sceneBits_ + static_cast<qsizetype>(y) * sceneStride_);
+        int x = x0;
+        for (; x + 4 <= x1; x += 4, from += 4) {
+            std::memcpy(to + x, from, 4 * sizeof(QRgb));  // runs are short: no call per run
+        }
+        for (; x < x1; ++x) {
+            to[x] = *from++;
+        }
+    }
 }
 
 void Scene::EatenFrame(int frame, int left, int top) {

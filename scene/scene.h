@@ -60,6 +60,8 @@ private:
     QImage image_;
     QPainter painter_;  // active on image_ from BeginScene to the matching EndScene
     int openScenes_ = 0;
+    uchar* sceneBits_ = nullptr;  // image_'s pixels while a composition is open
+    qsizetype sceneStride_ = 0;
     QImage sky_;
     QImage skyStretched_;  // the sky fitted to 639 x 320, redone only when the sky changes
     QImage water_;
@@ -68,9 +70,28 @@ private:
     std::array<QImage, kMonsterFrameCount> monsterFrames_;
     QFont
         font_;  // the statistics: "Arial Black", 14 points (19 pixels), heavy, or the nearest face
-    // Discs already drawn, by colour class and radius: a blit is many times cheaper than an
+    // A disc drawn once, kept as its picture and the runs of opaque pixels of each row: the
+    // ellipse has no partly transparent pixel, so copying the runs lays down exactly what
+    // blending the picture would, at the cost of a copy. A picture with partly transparent
+    // pixels keeps being blended.
+    struct CachedDisc {
+        struct Run {
+            int row;
+            int left;
+            int length;
+            std::size_t first;  // its first pixel in `pixels`
+        };
+        std::vector<Run> runs;
+        std::vector<QRgb> pixels;
+        QImage picture;        // blended instead when the runs cannot be copied
+        bool copyRuns = true;  // every pixel is opaque or clear
+    };
+    static CachedDisc RunsOf(QImage picture);
+    void CopyRuns(const CachedDisc& disc, int left, int top);
+
+    // Discs already drawn, by colour class and radius: a copy is many times cheaper than an
     // ellipse, and it lays down exactly the ellipse's pixels.
-    std::unordered_map<std::uint32_t, QImage> discs_;
+    std::unordered_map<std::uint32_t, CachedDisc> discs_;
 };
 
 // Writes the image as a 24-bit Windows bitmap, all or nothing: through a temporary file beside

@@ -117,6 +117,67 @@ TEST_F(SceneTest, DiscIsFilledAndOutlinedInsideItsExclusiveRectangle) {
     }
 }
 
+TEST_F(SceneTest, DiscsOfEveryRadiusLayDownThePaintersEllipseClippedAtEveryEdge) {
+    // Radii up to beyond the cached ones, colours at both ends and a class above 47, centres
+    // inside and across each edge of the image (clear of the statistics at the top right).
+    std::vector<Creature> creatures;
+    const int edges[][2] = {{320, 230}, {-3, 200}, {200, -2}, {650, 300}, {100, 470}, {0, 460}};
+    int k = 0;
+    for (int r = 1; r <= 70; ++r) {
+        for (const auto& edge : edges) {
+            const Word colour = static_cast<Word>((k * 7) % 48 + (k % 29 == 0 ? 300 : 0));
+            const int x = edge[0] + (k * 37) % 41 - 20;
+            const int y = edge[1] + (k * 53) % 31 - 15;
+            creatures.push_back(testing::MakeCreature(x, y, 1, 1, static_cast<Word>(r), colour));
+            ++k;
+        }
+    }
+    World w = WorldOf(creatures);
+    w.Menu.N5 = true;  // nothing is drawn over the creatures but the statistics
+    // The same world with every creature far outside: the background and the same statistics.
+    World empty = w;
+    for (Creature& c : empty.Creatures) {
+        c.X = -100000;
+    }
+    scene.InitPage(empty, host);
+    QImage want = scene.Image().copy();
+    {
+        QPainter painter(&want);
+        for (const Creature& c : creatures) {
+            const int r = c.Size;
+            painter.setPen(QPen(QColor::fromRgb(DiscOutline(c.Color)), 1));
+            painter.setBrush(QColor::fromRgb(DiscFill(c.Color)));
+            painter.drawEllipse(QRect(c.X - r, c.Y - r, 2 * r - 1, 2 * r - 1));
+        }
+    }
+    // The statistics stay on top: keep the discs out of their corner.
+    for (const Creature& c : creatures) {
+        ASSERT_FALSE(c.X + c.Size > 380 && c.Y - c.Size < 70);
+    }
+    scene.InitPage(w, host);
+    const QImage& got = scene.Image();
+    int differing = 0;
+    for (int y = 0; y < got.height(); ++y) {
+        for (int x = 0; x < got.width(); ++x) {
+            differing += got.pixel(x, y) != want.pixel(x, y);
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(SceneTest, DiscsOverASharedImageAreStillDrawn) {
+    // A copy of the image held by someone else (a window's last frame) must neither see the new
+    // discs nor keep the scene from drawing them.
+    World w = WorldOf({testing::MakeCreature(100, 100, 1, 1, 10, 5)});
+    scene.InitPage(w, host);
+    const QImage held = scene.Image();
+    w.Creatures[0].X = 200;
+    scene.InitPage(w, host);
+    EXPECT_EQ(At(200, 100), DiscFill(5));
+    EXPECT_EQ(held.pixel(200, 100), kSky);
+    EXPECT_EQ(held.pixel(100, 100), DiscFill(5));
+}
+
 TEST_F(SceneTest, LaterCreaturesCoverEarlierOnes) {
     World w = WorldOf({testing::MakeCreature(100, 100, 1, 1, 10, 0),
                        testing::MakeCreature(105, 100, 1, 1, 10, 30)});
