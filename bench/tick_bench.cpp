@@ -1,6 +1,15 @@
 // Ticks per second of the headless tick (the three passes, food, day clock and the state-changing
-// side of drawing) for seeded worlds of several sizes.
+// side of drawing) for seeded worlds of several sizes, side by side with the plain all-pairs
+// collision pass (every pair, a byte per pair, a square root each) in the same run; the table at
+// the end gives how many times faster the whole tick is than that plain pass alone. With
+// --benchmark_repetitions the table uses the medians.
 #include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "bench/quiet_host.h"
 #include "sim/simulation.h"
@@ -9,8 +18,10 @@ namespace {
 
 using namespace tirhan;
 
+const std::vector<int> kSizes = {96, 480, 2000, 10000};
+
 // A default world (food 100, maximum size 15, strict halving) of `total` creatures spread evenly
-// over the 48 colours.
+// over the 48 colours, seeded over the seeding area.
 World SeededWorld(int total) {
     World w = ProgramStartWorld();
     w.CreaturesFeed = 1;
@@ -41,8 +52,68 @@ void BM_Tick(benchmark::State& state) {
         benchmark::DoNotOptimize(w.CreatureCount);
     }
     state.SetItemsProcessed(state.iterations() * kTicksPerBatch);
+    state.counters["ticks"] = kTicksPerBatch;
 }
 BENCHMARK(BM_Tick)->Arg(96)->Arg(480)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The collision pass exactly as the rule words it: every pair (i, j) with i < j, i upwards and j
+// downwards; the distance of the centres with sqrtl; a byte matrix of marks.
+struct PlainWorld {
+    std::vector<Creature> creatures;
+    std::vector<std::uint8_t> marks;  // n × n
+};
+
+void PlainCollide(PlainWorld& p) {
+    const int n = static_cast<int>(p.creatures.size());
+    for (int i = 0; i <= n - 2; ++i) {
+        for (int j = n - 1; j >= i + 1; --j) {
+            Creature& a = p.creatures[i];
+            Creature& b = p.creatures[j];
+            const long double dx = static_cast<long double>(a.X) - static_cast<long double>(b.X);
+            const long double dy = static_cast<long double>(a.Y) - static_cast<long double>(b.Y);
+            long double d = sqrtl(dx * dx + dy * dy);
+            const long double contact = 1.5L * static_cast<long double>(static_cast<int>(a.Size) +
+                                                                        static_cast<int>(b.Size));
+            std::uint8_t& mark = p.marks[static_cast<std::size_t>(i) * n + j];
+            if (d > contact) {
+                mark = 0;
+                continue;
+            }
+            if (mark == 1) {
+                continue;
+            }
+            if (d == 0) {
+                d = 0.1L;
+            }
+            const long double nx = dx / d;
+            const long double ny = dy / d;
+            const long double pi = ny * a.VY + nx * a.VX;
+            const long double ti = ny * a.VX - nx * a.VY;
+            const long double pj = ny * b.VY + nx * b.VX;
+            const long double tj = ny * b.VX - nx * b.VY;
+            a.VX = nx * pj + ny * ti;
+            a.VY = ny * pj - nx * ti;
+            b.VX = nx * pi + ny * tj;
+            b.VY = ny * pi - nx * tj;
+            mark = 1;
+        }
+    }
+}
+
+// One plain pass per iteration over the seeded positions, every mark first 1 as seeding leaves
+// them; positions do not change, so every pass sees the same pairs.
+void BM_PlainPass(benchmark::State& state) {
+    const World seeded = SeededWorld(static_cast<int>(state.range(0)));
+    PlainWorld p;
+    p.creatures = seeded.Creatures;
+    p.marks.assign(p.creatures.size() * p.creatures.size(), 1);
+    for (auto _ : state) {
+        PlainCollide(p);
+        benchmark::DoNotOptimize(p.creatures.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlainPass)->Arg(96)->Arg(480)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // The collision pass alone on a seeded world; positions do not change, so every pass after the
 // first sees the same pairs.
@@ -60,6 +131,94 @@ BENCHMARK(BM_CollideCreatures)
     ->Arg(10000)
     ->Unit(benchmark::kMicrosecond);
 
+// One tick in which every creature starves: each has radius 1 and an empty hunger clock, so the
+// motion pass removes them one after the other, the last death ending the world.
+void BM_StarvingTick(benchmark::State& state) {
+    World starving = SeededWorld(static_cast<int>(state.range(0)));
+    for (Creature& c : starving.Creatures) {
+        c.Size = 1;
+        c.HungerClock = 0;
+    }
+    QuietHost host;
+    for (auto _ : state) {
+        state.PauseTiming();
+        World w = starving;
+        state.ResumeTiming();
+        RunTick(w, host);
+        benchmark::DoNotOptimize(w.CreatureCount);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StarvingTick)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Keeps what the console shows and remembers the figures the table needs: the time of one tick
+// and of one plain pass, by population, the median when there are repetitions.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred) {
+                continue;
+            }
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median) {
+                continue;
+            }
+            const std::string name = run.run_name.function_name;
+            const std::string arg = run.run_name.args;
+            double seconds = run.GetAdjustedRealTime();  // in the run's unit
+            seconds /= benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (name == "BM_Tick") {
+                const auto ticks = run.counters.find("ticks");
+                seconds /= ticks != run.counters.end() ? ticks->second.value : kTicksPerBatch;
+            } else if (name != "BM_PlainPass") {
+                continue;
+            }
+            // A median replaces the single runs it sums up.
+            Figure& f = figures_[name][std::stoi(arg)];
+            if (median || !f.median) {
+                f = {seconds, median};
+            }
+        }
+    }
+
+    void PrintRatios() const {
+        const auto tick = figures_.find("BM_Tick");
+        const auto plain = figures_.find("BM_PlainPass");
+        if (tick == figures_.end() || plain == figures_.end()) {
+            return;
+        }
+        std::printf("\n%10s %16s %16s %8s\n", "creatures", "plain pass (us)", "tick (us)", "ratio");
+        for (int n : kSizes) {
+            const auto t = tick->second.find(n);
+            const auto p = plain->second.find(n);
+            if (t == tick->second.end() || p == plain->second.end()) {
+                continue;
+            }
+            std::printf("%10d %16.1f %16.1f %7.1fx\n", n, p->second.seconds * 1e6,
+                        t->second.seconds * 1e6, p->second.seconds / t->second.seconds);
+        }
+    }
+
+private:
+    struct Figure {
+        double seconds = 0;
+        bool median = false;
+    };
+    std::map<std::string, std::map<int, Figure>> figures_;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}
