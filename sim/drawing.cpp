@@ -10,10 +10,13 @@ namespace {
 constexpr Word kLastEatenFrame = 13;  // a frame from a hand-made file beyond it names no picture
 constexpr int kMonsterTop = 380;
 
-// The eaten picture rises by 10 pixels a frame from 7 to 10 and sinks back to 13.
+// The eaten picture rises by 10 pixels a frame from 7 to 10 and sinks back to 13. Positions
+// wrap as the world's do, so a creature a hand-made file puts at the edge of the 32-bit range
+// is drawn (off the scene) without overflow.
 int EatenFrameTop(const Creature& c) {
     const int frame = c.EatenFrame;
-    return frame <= 10 ? c.Y - 50 - 10 * (frame - 7) : c.Y - 80 + 10 * (frame - 10);
+    return frame <= 10 ? WrapAdd32(c.Y, -50 - 10 * (frame - 7))
+                       : WrapAdd32(c.Y, -80 + 10 * (frame - 10));
 }
 
 // Whether the next advance of the being-eaten animation ends it and removes the creature: the
@@ -29,7 +32,7 @@ void CreaturePass(World& w, WorldHost& host, DrawingSink* sink) {
         if (sink != nullptr) {
             sink->Disc(c);
             if (c.EatenFrame != 0 && c.EatenFrame <= kLastEatenFrame) {
-                sink->EatenFrame(c.EatenFrame, c.X - 50, EatenFrameTop(c));
+                sink->EatenFrame(c.EatenFrame, WrapAdd32(c.X, -50), EatenFrameTop(c));
             }
         }
         if (c.EatenFrame == 0) {

@@ -326,6 +326,20 @@ TEST(TickTest, TheExtinctionNoticeComesAfterTheTickAndTicksUnderItAreOrdinary) {
     EXPECT_TRUE(host.cues.empty());  // the last death is silent
 }
 
+TEST(TickTest, AnEatenCreatureAtTheEdgeOfThePositionRangeIsDrawnWithoutOverflow) {
+    // Positions from a hand-made file may sit at the ends of the 32-bit range; the picture over
+    // an eaten creature lies 50 pixels left of it and up to 80 above, wrapping as positions do.
+    World w = MakeWorld({MakeCreature(INT32_MIN, INT32_MIN, 0, 0, 5),
+                         MakeCreature(INT32_MAX, INT32_MAX, 0, 0, 5)});
+    w.Creatures[0].EatenFrame = 10;
+    w.Creatures[1].EatenFrame = 7;
+    RecordingHost host(&w);
+    RecordingSink sink;
+    DrawingStep(w, host, &sink);
+    EXPECT_EQ(sink.calls[2], "eaten 10 at 2147483598,2147483568");
+    EXPECT_EQ(sink.calls[4], "eaten 7 at 2147483597,2147483597");
+}
+
 TEST(TickTest, TheLastDeathInTheDrawingStepEndsTheWalkAndIsToldAfterTheTick) {
     // The last creature's eaten animation ends in the drawing step.
     World w = MakeWorld({MakeCreature(300, 200, 0, 0, 5)});
