@@ -436,6 +436,16 @@ QString PictureFilter() {
     return QStringLiteral("Точечный рисунок (*.bmp);;Все файлы (*)");
 }
 
+namespace {
+
+// The longest a batch of ticks keeps the event loop waiting: input and painting come between.
+constexpr qint64 kBatchNs = 8'000'000;
+// How late a tick may fall before the lost ticks are given up rather than made up (or one
+// period, when that is longer).
+constexpr qint64 kCatchUpNs = 10'000'000;
+
+}  // namespace
+
 SimulationTimer::SimulationTimer(int& runState, int ticksPerSecond, QObject* parent)
     : QObject(parent), runState_(runState), ticksPerSecond_(ticksPerSecond) {
     timer_.setTimerType(Qt::PreciseTimer);
@@ -450,18 +460,55 @@ void SimulationTimer::setInterval(int interval) {
 }
 
 void SimulationTimer::Sync() {
-    if (runState_ != 0 && !timer_.isActive()) {
-        clock_.start();
-        ticks_ = 0;
-        Arm();
-    } else if (runState_ == 0 && timer_.isActive()) {
+    if (Ticking() && !timer_.isActive()) {
+        Restart();
+    } else if (!Ticking() && timer_.isActive()) {
         timer_.stop();
     }
+    TellState();
+}
+
+void SimulationTimer::SetTicksPerSecond(int ticksPerSecond) {
+    ticksPerSecond_ = std::max(0, ticksPerSecond);
+    if (Ticking()) {
+        Restart();
+    }
+    TellState();
+}
+
+void SimulationTimer::SetPaused(bool paused) {
+    paused_ = paused;
+    Sync();
+}
+
+bool SimulationTimer::Step() {
+    if (!paused_ || runState_ == 0) {
+        return false;
+    }
+    emit timeout();
+    return true;
+}
+
+void SimulationTimer::Restart() {
+    clock_.start();
+    ticks_ = 0;
+    Arm();
+}
+
+void SimulationTimer::TellState() {
+    if (toldRunState_ == runState_ && toldPaused_ == paused_ && toldPace_ == ticksPerSecond_) {
+        return;
+    }
+    toldRunState_ = runState_;
+    toldPaused_ = paused_;
+    toldPace_ = ticksPerSecond_;
+    emit stateChanged();
 }
 
 // Each tick is due at a whole multiple of the period after the start, so the pace holds on
 // average even though a timer only waits whole milliseconds. A tick that is late fires at once;
-// one that is more than a period late gives up the lost ticks rather than racing to catch up.
+// one that is more than a period (and at least 10 ms) late gives up the lost ticks rather than
+// racing to catch up.
 void SimulationTimer::Arm() {
     if (ticksPerSecond_ <= 0) {
         timer_.start(0);  // whenever the event loop is idle
@@ -470,7 +517,7 @@ void SimulationTimer::Arm() {
     const qint64 periodNs = 1'000'000'000LL / ticksPerSecond_;
     qint64 dueNs = (ticks_ + 1) * periodNs;
     const qint64 nowNs = clock_.nsecsElapsed();
-    if (nowNs - dueNs > periodNs) {
+    if (nowNs - dueNs > std::max(periodNs, kCatchUpNs)) {
         ticks_ = nowNs / periodNs;
         dueNs = (ticks_ + 1) * periodNs;
     }
@@ -478,12 +525,37 @@ void SimulationTimer::Arm() {
     timer_.start(static_cast<int>(waitMs));
 }
 
+// One tick, and then, in one batch of at most 8 ms, every further tick that is due already: all
+// of them as fast as the machine goes, at a pace those whose time has come (a timer waits whole
+// milliseconds, so above 1000 ticks a second some come two at a time). A timer event delivered
+// by an event loop inside a tick (a box under the tick) fires a single tick.
 void SimulationTimer::Fire() {
     ++ticks_;
     // Armed before the tick runs: a tick that stops the timer (a load) stops this one too, and a
     // modal box opened inside a tick finds the timer still running under it.
     Arm();
+    if (firing_) {
+        emit timeout();
+        return;
+    }
+    firing_ = true;
+    QElapsedTimer batch;
+    batch.start();
     emit timeout();
+    while (Ticking() && timer_.isActive() && batch.nsecsElapsed() < kBatchNs) {
+        if (ticksPerSecond_ > 0) {
+            const qint64 periodNs = 1'000'000'000LL / ticksPerSecond_;
+            if ((ticks_ + 1) * periodNs > clock_.nsecsElapsed()) {
+                break;
+            }
+            ++ticks_;
+        }
+        emit timeout();
+    }
+    if (Ticking() && ticksPerSecond_ > 0) {
+        Arm();  // for the tick after the batch
+    }
+    firing_ = false;
 }
 
 }  // namespace tirhan::ui

@@ -96,8 +96,10 @@ QString PlanetFilter();   // Файлы "Тирхана" (*.yelt) and Все ф�
 QString PictureFilter();  // Точечный рисунок (*.bmp) and Все файлы (*)
 
 // The simulation timer. Its interval is 0 (stopped) or 1 (running): the run state of the world.
-// A running timer fires at the pace chosen at start (64 ticks a second unless the command line
-// says otherwise; 0 = as fast as the machine goes).
+// A running timer fires at the pace chosen (64 ticks a second unless the command line or the
+// speed menu says otherwise; 0 = as fast as the machine goes). The user's pause is a switch of
+// its own on top of the run state: a paused timer fires no tick whatever the interval says, and
+// the interval comes and goes under it (a load stops and restarts it) without ending the pause.
 class SimulationTimer : public QObject {
     Q_OBJECT
 public:
@@ -111,20 +113,41 @@ public:
     int interval() const { return runState_; }
     // Makes the timer follow the run state after the core has changed it.
     void Sync();
+
     int ticksPerSecond() const { return ticksPerSecond_; }
+    // A new pace from the next tick on; 0 = as fast as the machine goes.
+    void SetTicksPerSecond(int ticksPerSecond);
+
+    void SetPaused(bool paused);
+    bool Paused() const { return paused_; }
+    // Whether ticks come: running and not paused.
+    bool Ticking() const { return runState_ != 0 && !paused_; }
+    // One tick of a paused world that runs (interval 1); does nothing otherwise. Returns whether
+    // the tick was asked for.
+    bool Step();
 
 signals:
     void timeout();
+    // The run state, the pause or the pace has changed.
+    void stateChanged();
 
 private:
     void Arm();
     void Fire();
+    void Restart();
+    void TellState();
 
     int& runState_;
     int ticksPerSecond_;
+    bool paused_ = false;
+    bool firing_ = false;  // a batch of ticks is under way (a tick's event loop may fire again)
     QTimer timer_;
     QElapsedTimer clock_;
     qint64 ticks_ = 0;
+    // What stateChanged last told: run state, pause, pace.
+    int toldRunState_ = -1;
+    bool toldPaused_ = false;
+    int toldPace_ = -1;
 };
 
 }  // namespace tirhan::ui
