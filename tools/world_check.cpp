@@ -77,17 +77,11 @@ std::vector<std::string> PopulationFaults(const World& w) {
     if (n == 0 && (creatures > 1 || flags != creatures || contacts != creatures)) {
         faults.push_back("an empty population with " + sizes);
     }
-    // The marks of neighbouring pairs are read through the matrix view, as the collision pass
-    // sees them: each is 0 or 1. Reading every pair would cost the square of the population.
-    const std::size_t rows = std::min(contacts, n);
-    const ContactMatrix& marks = w.Contacts;
-    for (std::size_t i = 0; i + 1 < rows; ++i) {
-        const unsigned mark = marks(i, i + 1);
-        if (mark > 1) {
-            faults.push_back("contact mark " + std::to_string(mark) + " of pair " +
-                             std::to_string(i) + ", " + std::to_string(i + 1));
-            break;
-        }
+    // The marks' own bookkeeping: every creature it holds a place or a hand-set mark for is one
+    // of the population, and its index structures agree with the places.
+    if (!w.Contacts.Consistent()) {
+        faults.push_back("the contact marks are inconsistent with the population of " +
+                         std::to_string(contacts));
     }
     return faults;
 }

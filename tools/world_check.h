@@ -13,8 +13,9 @@
 namespace tirhan {
 
 // The population's shape: the three arrays hold CreatureCount entries (after the last death the
-// count is 0 and they keep one stale entry each), every contact mark is 0 or 1 and names a pair
-// inside the population. Linear in the population plus the marks held.
+// count is 0 and they keep one stale entry each), and the contact marks are consistent: every
+// creature they keep a place or a mark for belongs to the population. Linear in the population
+// plus the marks held.
 std::vector<std::string> PopulationFaults(const World& w);
 
 // A drawing sink that checks what the drawing step names against the sink's contract: scenes
