@@ -146,7 +146,7 @@ void MainWindowMenuTest::menuOrder_data() {
     QTest::addColumn<QString>("menu");  // "" = the menu bar
     QTest::addColumn<QStringList>("items");
 
-    QTest::newRow("menu bar") << QString() << QStringList{"N1", "N2"};
+    QTest::newRow("menu bar") << QString() << QStringList{"N1", "N42", "N2"};
     QTest::newRow("N1 Действия") << "N1"
                                  << QStringList{"N4", "N18", "N24", "N26", "N29", "N6", "N7"};
     QTest::newRow("N4 Кормежка") << "N4" << QStringList{"N8", "N9", "N10", "N21"};

@@ -2,6 +2,7 @@
 // check marks, the marks that follow the world's flags, and the commands that only flip a mark or
 // show another window.
 #include <QAction>
+#include <QActionGroup>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -24,7 +25,7 @@ void TForm1::CreateMenu() {
         int check;  // -1: no check mark; 0 or 1: checkable, its start state
         void (TForm1::*handler)();
     };
-    auto add = [this](QMenu* menu, const Entry& e) {
+    auto add = [this](QMenu* menu, const Entry& e) -> QAction* {
         QAction* action = menu->addAction(QString::fromUtf8(e.caption));
         action->setObjectName(QString::fromLatin1(e.name));
         action->setShortcut(e.shortcut);
@@ -38,6 +39,7 @@ void TForm1::CreateMenu() {
             SyncMarks();  // a checkable item has already flipped itself: the world decides
         });
         items_.insert(action->objectName(), action);
+        return action;
     };
     auto separator = [this](QMenu* menu, const char* name) {
         QAction* action = menu->addSeparator();
@@ -106,6 +108,34 @@ void TForm1::CreateMenu() {
     separator(n1, "N6");
     add(n1, {"N7", "Выход", QKeySequence("Ctrl+Q"), -1, &TForm1::N7Click});
 
+    // Watching the world: the observation window, the pace, the data and the charts. Space
+    // pauses as well (the menu shows the Pause key; the feeding box keeps its spaces).
+    QMenu* n42 = menuBar()->addMenu(QStringLiteral("Наблюдение"));
+    n42->setObjectName(QStringLiteral("N42"));
+    n42->menuAction()->setObjectName(QStringLiteral("N42"));
+    items_.insert(QStringLiteral("N42"), n42->menuAction());
+    add(n42, {"N43", "Окно наблюдения...", QKeySequence("Ctrl+O"), -1, &TForm1::N43Click});
+    QAction* n44 = add(n42, {"N44", "Пауза", QKeySequence(Qt::Key_Pause), 0, &TForm1::N44Click});
+    n44->setShortcuts({QKeySequence(Qt::Key_Pause), QKeySequence(Qt::Key_Space)});
+    add(n42, {"N45", "Один шаг", QKeySequence("Ctrl+T"), -1, &TForm1::N45Click});
+    QMenu* n46 = submenu(n42, "N46", "Скорость");
+    speeds_ = new QActionGroup(this);
+    speeds_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (QAction* speed : {
+             add(n46, {"N47", "1 тик в секунду", {}, 0, &TForm1::N47Click}),
+             add(n46, {"N48", "4 тика в секунду", {}, 0, &TForm1::N48Click}),
+             add(n46, {"N49", "16 тиков в секунду", {}, 0, &TForm1::N49Click}),
+             add(n46, {"N50", "64 тика в секунду", {}, 0, &TForm1::N50Click}),
+             add(n46, {"N51", "256 тиков в секунду", {}, 0, &TForm1::N51Click}),
+             add(n46, {"N52", "1024 тика в секунду", {}, 0, &TForm1::N52Click}),
+             add(n46, {"N53", "Предельная", {}, 0, &TForm1::N53Click}),
+         }) {
+        speeds_->addAction(speed);
+    }
+    separator(n42, "N54");
+    add(n42, {"N55", "Сохранить данные наблюдения (CSV)...", {}, -1, &TForm1::N55Click});
+    add(n42, {"N56", "Сохранить график...", {}, -1, &TForm1::N56Click});
+
     QMenu* n2 = menuBar()->addMenu(QStringLiteral("Справка"));
     n2->setObjectName(QStringLiteral("N2"));
     n2->menuAction()->setObjectName(QStringLiteral("N2"));
@@ -144,6 +174,7 @@ void TForm1::SyncMarks() {
     for (const auto& [name, on] : marks) {
         Item(QString::fromLatin1(name))->setChecked(on);
     }
+    SyncObservationMarks();
 }
 
 void TForm1::ToggleMark(const char* name, bool& mark) {

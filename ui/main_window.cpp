@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "observe/observation.h"
 #include "persist/planet_file.h"
 #include "scene/artwork.h"
 #include "scene/asset_folder.h"
@@ -21,6 +22,7 @@
 #include "sim/start_input.h"
 #include "ui/about_box.h"
 #include "ui/curve_dialog.h"
+#include "ui/observation_window.h"
 #include "ui/paint_box.h"
 #include "ui/program.h"
 #include "ui/start_dialog.h"
@@ -33,9 +35,26 @@ QString FromStd(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// One refresh of the screen the program starts on (60 a second when it does not say).
+qint64 ScreenRefreshNs() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double rate = screen != nullptr ? screen->refreshRate() : 0;
+    return static_cast<qint64>(1e9 / (rate >= 20 && rate <= 500 ? rate : 60.0));
+}
+
 }  // namespace
 
-TForm1::TForm1(Program& program) : program_(program) {
+RunState RunStateOf(const SimulationTimer& timer, const World& w) {
+    if (timer.interval() == 0) {
+        return RunState::NoWorld;
+    }
+    if (w.WorldActive == 0) {
+        return RunState::Extinct;
+    }
+    return timer.Paused() ? RunState::Paused : RunState::Running;
+}
+
+TForm1::TForm1(Program& program) : program_(program), pacer_(ScreenRefreshNs()) {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Тирхан."));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
@@ -45,8 +64,11 @@ TForm1::TForm1(Program& program) : program_(program) {
     timer1_->setObjectName(QStringLiteral("Timer1"));
     timer1_->setInterval(0);
     connect(timer1_, &SimulationTimer::timeout, this, &TForm1::Timer1Timer);
+    connect(timer1_, &SimulationTimer::stateChanged, this, &TForm1::SyncObservationMarks);
+    clock_.start();
     CreateMenu();
     CreateControls();
+    SyncObservationMarks();
 }
 
 TForm1::~TForm1() = default;
@@ -104,10 +126,25 @@ void TForm1::ShowWindow() {
     activateWindow();
 }
 
+// Up to 64 ticks a second every tick composes and shows its scene; faster, one tick a screen
+// refresh does, and the others run the drawing step with nothing to draw on, which changes the
+// world exactly as drawing does.
 void TForm1::Timer1Timer() {
-    // The scene is composed during the tick's drawing step and shown once the tick is over.
-    if (RunTick(program_.world, *this, &program_.scene) && !program_.world.Menu.N40) {
-        DrawPage();
+    World& w = program_.world;
+    const qint64 now = clock_.nsecsElapsed();
+    const bool compose = pacer_.Due(timer1_->ticksPerSecond(), now) || timer1_->Paused();
+    if (!RunTick(w, *this, compose ? &program_.scene : nullptr)) {
+        return;  // asked for inside a tick: refused
+    }
+    program_.observation.OnTickEnd(w);
+    if (w.Menu.N40) {
+        return;
+    }
+    if (compose) {
+        pacer_.Composed(now);
+        ShowScene();
+    } else {
+        pacer_.Skipped();
     }
 }
 
@@ -115,6 +152,43 @@ void TForm1::DrawPage() {
     if (paintBox1_->isVisible()) {
         paintBox1_->repaint(0, 0, 639, 460);
     }
+}
+
+void TForm1::ShowScene() {
+    const World& w = program_.world;
+    std::optional<QRect> ring;
+    if (const auto index = program_.observation.SelectedIndex();
+        index && *index < w.CreatureCount && w.WorldActive != 0) {
+        const Creature& c = w.Creatures[*index];
+        const int r = c.Size;
+        ring = QRect(c.X - r, c.Y - r, 2 * r, 2 * r);
+    }
+    paintBox1_->SetRing(ring);
+    DrawPage();
+}
+
+namespace {
+
+// Tells nobody anything: the copy of the world that a still scene is drawn from.
+class StillHost final : public WorldHost {
+public:
+    void PlayCue(const std::string&) override {}
+    void ShowExtinctionNotice() override {}
+    void LoadDaytimePictures(bool) override {}
+};
+
+}  // namespace
+
+void TForm1::ComposeStill() {
+    World& w = program_.world;
+    if (w.Menu.N40 || w.Stepping) {
+        return;
+    }
+    World copy = w;
+    StillHost quiet;
+    DrawingStep(copy, quiet, &program_.scene);
+    pacer_.Composed(clock_.nsecsElapsed());
+    ShowScene();
 }
 
 // --- The host ----------------------------------------------------------------------------------
@@ -144,6 +218,18 @@ void TForm1::ShowSoundAvailability() {
     const bool available = program_.sound.Available();
     n15->setEnabled(available);
     n15->setToolTip(available ? QString() : FromStd(program_.sound.UnavailableReason()));
+}
+
+void TForm1::CreatureBorn(const World& w, Word parent, Word child) {
+    program_.observation.OnBorn(w, parent, child);
+}
+
+void TForm1::CreatureDied(const World& w, Word index, DeathCause cause) {
+    program_.observation.OnDied(w, index, cause);
+}
+
+void TForm1::CreatureAte(const World& w, Word index) {
+    program_.observation.OnAte(w, index);
 }
 
 void TForm1::LoadDaytimePictures(bool day) {
@@ -209,6 +295,7 @@ bool TForm1::LoadPlanet(const QString& fileName) {
         return false;
     }
     SyncMarks();
+    StartObservation(fileName);
     return true;
 }
 

@@ -4,15 +4,20 @@
 // drawing reach the program here.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMap>
+#include <QPoint>
 #include <QString>
+#include <memory>
 
 #include "sim/host.h"
 #include "sim/world.h"
+#include "ui/frame_pacer.h"
 #include "ui/platform.h"
 
 class QAction;
+class QActionGroup;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -24,6 +29,19 @@ namespace tirhan::ui {
 
 class Program;
 class PaintBox;
+class ObservationWindow;
+
+// Why the world moves or stands still, as the observation window says it.
+enum class RunState {
+    NoWorld,  // the timer stands (no world yet, or a load failed)
+    Extinct,  // the ticks go on over a world whose last creature has died
+    Paused,   // the user's pause
+    Running,
+};
+RunState RunStateOf(const SimulationTimer& timer, const World& w);
+
+// The paces of the speed menu, in its order (ticks a second; 0: as fast as the machine goes).
+inline constexpr int kSpeeds[] = {1, 4, 16, 64, 256, 1024, 0};
 
 class TForm1 : public QMainWindow, public WorldHost {
     Q_OBJECT
@@ -72,6 +90,19 @@ public:
     void N39Click();  // "Интенсивность тирхана..."
     void N40Click();  // "Ничего не рисовать"
     void N41Click();  // "Показывать зону опасности"
+    // The menu "Наблюдение".
+    void N43Click();  // "Окно наблюдения..."
+    void N44Click();  // "Пауза"
+    void N45Click();  // "Один шаг"
+    void N47Click();  // "Скорость": 1, 4, 16, 64, 256, 1024 ticks a second, "Предельная"
+    void N48Click();
+    void N49Click();
+    void N50Click();
+    void N51Click();
+    void N52Click();
+    void N53Click();
+    void N55Click();  // "Сохранить данные наблюдения (CSV)..."
+    void N56Click();  // "Сохранить график..."
 
     // The setting controls' buttons "Закончить настройку", the feeding button "Покормить!" and
     // the palette button "Закончить просмотр".
@@ -86,8 +117,22 @@ public:
     // Loads a planet (the timer stops first); reports a failure with the file, line and cause.
     // Returns whether the planet was loaded. The caller restarts the timer after a success.
     bool LoadPlanet(const QString& fileName);
-    // The check marks that follow the world's flags after a seeding or a load.
+    // The check marks that follow the world's flags after a seeding or a load, and those of the
+    // pause and the pace.
     void SyncMarks();
+
+    // A new world has been seeded (`planetFile` empty) or loaded from `planetFile`: the
+    // observation starts a new history, and the observation window says what began it.
+    void StartObservation(const QString& planetFile = {});
+    // What began the current history and when ("" before any).
+    QString HistoryNote() const { return historyNote_; }
+    // A left click on the scene (scene pixels): selects the creature under it, the one drawn on
+    // top; a click beside every creature ends the selection.
+    void SelectAt(QPoint scenePoint);
+    // The observation window, created at its first use.
+    ObservationWindow& Observer();
+    bool ObserverCreated() const { return observer_ != nullptr; }
+    const FramePacer& Pacer() const { return pacer_; }
 
     SimulationTimer& Timer1() { return *timer1_; }
     // The menu item of that name ("N8", ...; "N11" is the pop-up menu's).
@@ -107,6 +152,10 @@ public:
     void PlayCue(const std::string& fileName) override;
     void ShowExtinctionNotice() override;
     void LoadDaytimePictures(bool day) override;
+    // The creature hooks go to the program's observation.
+    void CreatureBorn(const World& w, Word parent, Word child) override;
+    void CreatureDied(const World& w, Word index, DeathCause cause) override;
+    void CreatureAte(const World& w, Word index) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;  // FormKeyDown: Alt+F4 is swallowed
@@ -119,6 +168,13 @@ private:
     void CreateMenu();
     void CreateControls();
     void DrawPage();
+    // Puts the ring around the selected creature as the scene shows it, then DrawPage.
+    void ShowScene();
+    // The scene of the world as it stands, without a tick: for a pause at a pace that does not
+    // show every tick. The world is not touched (a copy is drawn).
+    void ComposeStill();
+    void SetPace(int ticksPerSecond);
+    void SyncObservationMarks();
     void OpenSetting(int bar, int maximum, int position);
     // The label beside a bar's button: the setting's name and the value the bar now stands for.
     void ShowSettingValue(int bar);
@@ -140,7 +196,12 @@ private:
     QPushButton* buttons_[8] = {};
     QLineEdit* edit1_ = nullptr;
     QMenu* popupMenu1_ = nullptr;
+    QActionGroup* speeds_ = nullptr;
     bool openedPlanetAtStart_ = false;
+    FramePacer pacer_;
+    QElapsedTimer clock_;  // the pacer's clock
+    QString historyNote_;
+    std::unique_ptr<ObservationWindow> observer_;
 };
 
 }  // namespace tirhan::ui

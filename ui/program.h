@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "observe/observation.h"
 #include "scene/scene.h"
 #include "scene/sound.h"
 #include "sim/world.h"
@@ -47,6 +48,9 @@ public:
     SoundCues sound;
     std::unique_ptr<Dialogs> dialogs;
     ProgramOptions options;
+    // The history and the creature accounts of the world, kept beside it (the simulation window
+    // tells it what happens); a new one starts with each seeding and load.
+    Observation observation;
 
     // The four windows, owned here.
     std::unique_ptr<TForm2> Form2;

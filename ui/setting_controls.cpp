@@ -46,6 +46,7 @@ void TForm1::CreateControls() {
     setCentralWidget(client);
     paintBox1_ = new PaintBox(program_.scene.Image(), client);
     paintBox1_->popup = popupMenu1_;
+    paintBox1_->leftClick = [this](QPoint at) { SelectAt(at); };
 
     auto bar = [client](int number) {
         auto* b = new QScrollBar(Qt::Horizontal, client);

@@ -221,6 +221,7 @@ void TForm2::Button1Click() {
     const StartValues& values = *check.values;
     SeedWorld(w, form1, values.maxSize, values.counts, values.food, 50, 1);
     form1.SyncMarks();  // seeding has cleared the marks of N23 and N28
+    form1.StartObservation();
     form1.Timer1().setInterval(1);
     form1.ShowWindow();
     hide();

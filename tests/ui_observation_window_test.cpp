@@ -1,0 +1,611 @@
+// The menu "Наблюдение" and the observation window under the offscreen platform: its items and
+// keys beside those of the other menus, the window itself, its charts, the creature chosen by a
+// click on the scene with its ring and its panel, and saving the history and the charts.
+#include <QAction>
+#include <QApplication>
+#include <QBarSet>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMenuBar>
+#include <QSet>
+#include <QToolBar>
+#include <QtTest>
+
+#include "observe/observation.h"
+#include "scene/palette.h"
+#include "sim/simulation.h"
+#include "tests/main_window_support.h"
+#include "ui/creature_panel.h"
+#include "ui/main_window.h"
+#include "ui/observation_charts.h"
+#include "ui/observation_window.h"
+#include "ui/paint_box.h"
+#include "ui/start_dialog.h"
+
+using namespace tirhan;
+using namespace tirhan::ui;
+using namespace tirhan::ui::testing;
+
+namespace {
+
+// Every action of the simulation window that has keys, by name, and the keys of each.
+QMap<QString, QList<QKeySequence>> AllShortcuts(Harness& h) {
+    QMap<QString, QList<QKeySequence>> keys;
+    for (QAction* action : h.form().findChildren<QAction*>()) {
+        if (!action->shortcuts().isEmpty() && !action->objectName().isEmpty()) {
+            keys.insert(action->objectName(), action->shortcuts());
+        }
+    }
+    return keys;
+}
+
+// Whether the pixel lies on the selection ring: near black or near white (the ring is smoothed).
+bool RingPixel(QRgb pixel) {
+    const int least = std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+    const int most = std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+    return most <= 60 || least >= 195;
+}
+
+QImage Shown(Harness& h) {
+    return h.form().PaintBox1()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+void ClickScene(Harness& h, QPoint at) {
+    QTest::mouseClick(h.form().PaintBox1(), Qt::LeftButton, {}, at);
+}
+
+}  // namespace
+
+class ObservationWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
+    // --- The menu ------------------------------------------------------------------------
+    void menuItems_data();
+    void menuItems();
+    void newKeysCollideWithNone();
+
+    // --- The window ----------------------------------------------------------------------
+    void windowShowsWithoutBlockingAndKeepsItsPlace();
+    void chartsShowThePopulationAndTheCurve();
+    void sparedChance_data();
+    void sparedChance();
+    void drawnSamples_data();
+    void drawnSamples();
+    void coloursOverTime();
+    void redrawsOnlyWhenTicksHappen();
+    void aNewWorldStartsANewHistory_data();
+    void aNewWorldStartsANewHistory();
+
+    // --- One creature --------------------------------------------------------------------
+    void clickSelectsTheCreatureOnTop();
+    void selectionFollowsThroughRemovals();
+    void selectionEndsWithDeath_data();
+    void selectionEndsWithDeath();
+    void panelShowsTheLineOfAncestors();
+
+    // --- Saving --------------------------------------------------------------------------
+    void saveHistoryAsCsv();
+    void saveCharts_data();
+    void saveCharts();
+};
+
+// --- The menu ------------------------------------------------------------------------------------
+void ObservationWindowTest::menuItems_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");  // "-": a separator
+    QTest::addColumn<QString>("keys");     // every shortcut, "; "-separated, PortableText
+    QTest::addColumn<int>("mark");         // -1 no check mark, 0 off, 1 on
+
+    struct Row {
+        const char* name;
+        const char* caption;
+        const char* keys;
+        int mark;
+    };
+    const Row rows[] = {
+        {"N42", "Наблюдение", "", -1},
+        {"N43", "Окно наблюдения...", "Ctrl+O", -1},
+        {"N44", "Пауза", "Pause; Space", 0},
+        {"N45", "Один шаг", "Ctrl+T", -1},
+        {"N46", "Скорость", "", -1},
+        {"N47", "1 тик в секунду", "", 0},
+        {"N48", "4 тика в секунду", "", 0},
+        {"N49", "16 тиков в секунду", "", 0},
+        {"N50", "64 тика в секунду", "", 1},  // the default pace
+        {"N51", "256 тиков в секунду", "", 0},
+        {"N52", "1024 тика в секунду", "", 0},
+        {"N53", "Предельная", "", 0},
+        {"N54", "-", "", -1},
+        {"N55", "Сохранить данные наблюдения (CSV)...", "", -1},
+        {"N56", "Сохранить график...", "", -1},
+    };
+    for (const Row& r : rows) {
+        QTest::newRow(r.name) << QString::fromLatin1(r.name) << QString::fromUtf8(r.caption)
+                              << QString::fromLatin1(r.keys) << r.mark;
+    }
+}
+
+void ObservationWindowTest::menuItems() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, keys);
+    QFETCH(int, mark);
+
+    Harness h;
+    QAction* action = h.item(name);
+    QVERIFY2(action != nullptr, qPrintable(name));
+    if (caption == "-") {
+        QVERIFY(action->isSeparator());
+    } else {
+        QCOMPARE(action->text(), caption);
+    }
+    QStringList shortcuts;
+    for (const QKeySequence& key : action->shortcuts()) {
+        shortcuts << key.toString(QKeySequence::PortableText);
+    }
+    QCOMPARE(shortcuts.join(QStringLiteral("; ")), keys);
+    QCOMPARE(action->isCheckable(), mark >= 0);
+    QCOMPARE(action->isChecked(), mark == 1);
+
+    // In order, in the menu bar between "Действия" and "Справка".
+    QCOMPARE(ActionNames(h.form().menuBar()->actions()), (QStringList{"N1", "N42", "N2"}));
+    QCOMPARE(ActionNames(h.item("N42")->menu()->actions()),
+             (QStringList{"N43", "N44", "N45", "N46", "N54", "N55", "N56"}));
+    QCOMPARE(ActionNames(h.item("N46")->menu()->actions()),
+             (QStringList{"N47", "N48", "N49", "N50", "N51", "N52", "N53"}));
+}
+
+// No key of the window belongs to two commands (Ctrl+S is one command in two menus).
+void ObservationWindowTest::newKeysCollideWithNone() {
+    Harness h;
+    QMap<QKeySequence, QString> owner;
+    const auto all = AllShortcuts(h);
+    for (auto it = all.begin(); it != all.end(); ++it) {
+        for (const QKeySequence& key : it.value()) {
+            const bool sharedSave =
+                key == QKeySequence("Ctrl+S") && (it.key() == "N11" || owner.value(key) == "N11");
+            QVERIFY2(!owner.contains(key) || sharedSave,
+                     qPrintable(key.toString() + ": " + owner.value(key) + " and " + it.key()));
+            owner.insert(key, it.key());
+        }
+    }
+    for (const char* name : {"N43", "N44", "N45"}) {
+        QVERIFY2(all.contains(QString::fromLatin1(name)), name);
+    }
+}
+
+// --- The window ----------------------------------------------------------------------------------
+void ObservationWindowTest::windowShowsWithoutBlockingAndKeepsItsPlace() {
+    Harness h;
+    SetUsualSettings(h.world());
+    Populate(h.world(), Swimmers());
+    h.showForm();
+    h.form().Timer1().setInterval(1);
+
+    h.trigger("N43");
+    ObservationWindow& window = h.form().Observer();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Наблюдение"));
+    QVERIFY(!window.isModal());
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(h.form().isVisible());
+    const Word dayClock = h.world().DayClock;
+    QTRY_VERIFY(h.world().DayClock != dayClock);  // the world runs on
+
+    // The tool bar carries the menu's own pause and step, the speed and the two saves.
+    const QList<QAction*> tools = window.ToolBar()->actions();
+    for (const char* name : {"N44", "N45", "N55", "N56"}) {
+        QVERIFY2(tools.contains(h.item(QString::fromLatin1(name))), name);
+    }
+
+    const QRect place(40, 60, 1150, 700);
+    window.setGeometry(place);
+    window.close();
+    QVERIFY(!window.isVisible());
+    h.trigger("N43");
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.geometry(), place);
+    h.form().Timer1().setInterval(0);
+}
+
+void ObservationWindowTest::chartsShowThePopulationAndTheCurve() {
+    Harness h;
+    World& w = h.world();
+    SetUsualSettings(w);
+    // Two creatures of colour 3, one of 40; the curve of the usual settings.
+    Populate(w, {MakeCreature(100, 100, 1, 1, 5, 3), MakeCreature(200, 100, 1, 1, 5, 3),
+                 MakeCreature(300, 100, 1, 1, 5, 40)});
+    h.form().StartObservation();
+    h.trigger("N43");
+    ObservationCharts& charts = h.form().Observer().Charts();
+    for (int c = 0; c < kObservedColors; ++c) {
+        const double count = c == 3 ? 2 : (c == 40 ? 1 : 0);
+        QCOMPARE(charts.Bar(c)->at(0), count);
+        QCOMPARE(charts.Bar(c)->color(), QColor(PaletteColor(c)));
+        QCOMPARE(charts.SparedLine()->at(c).y(), 100 * SparedChance(SurvivalValue(w, Word(c))));
+    }
+    // Colour 3 has survival value 7 under the usual curve.
+    QCOMPARE(SurvivalValue(w, 3), std::int64_t{7});
+    QCOMPARE(charts.BarTip(3),
+             QStringLiteral("Цвет 3: 2 Чудика, 66,7 % населения; шанс уцелеть у дна 86 %"));
+    QCOMPARE(charts.BarTip(40),
+             QStringLiteral("Цвет 40: 1 Чудик, 33,3 % населения; шанс уцелеть у дна 92 %"));
+
+    // A new curve shows at the next redraw.
+    w.CurveLeft = w.CurvePeak = w.CurveRight = 80;
+    UpdateSurvivalLines(w);
+    h.form().Observer().Refresh();
+    QCOMPARE(charts.SparedLine()->at(0).y(), 100.0);
+}
+
+void ObservationWindowTest::sparedChance_data() {
+    QTest::addColumn<qint64>("survival");
+    QTest::addColumn<double>("spared");
+    QTest::newRow("below 0 (a hand-made file)") << qint64{-3} << 0.0;
+    QTest::newRow("0: always eaten") << qint64{0} << 0.0;
+    QTest::newRow("1: always eaten") << qint64{1} << 0.0;
+    QTest::newRow("2: eaten every second time") << qint64{2} << 0.5;
+    QTest::newRow("79") << qint64{79} << 1.0 - 1.0 / 79;
+    QTest::newRow("80: never eaten") << qint64{80} << 1.0;
+    QTest::newRow("81 (a hand-made file)") << qint64{81} << 1.0 - 1.0 / 81;
+}
+
+void ObservationWindowTest::sparedChance() {
+    QFETCH(qint64, survival);
+    QFETCH(double, spared);
+    QCOMPARE(SparedChance(survival), spared);
+}
+
+void ObservationWindowTest::drawnSamples_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("most");
+    QTest::newRow("none") << 0 << 400;
+    QTest::newRow("one") << 1 << 400;
+    QTest::newRow("fewer than the most") << 399 << 400;
+    QTest::newRow("as many as the most") << 400 << 400;
+    QTest::newRow("one more") << 401 << 400;
+    QTest::newRow("a full history") << 8193 << 400;
+}
+
+// The first and the last kept sample are always drawn, never more than the most, each once.
+void ObservationWindowTest::drawnSamples() {
+    QFETCH(int, count);
+    QFETCH(int, most);
+    const std::vector<std::size_t> drawn = DrawnSamples(count, most);
+    QCOMPARE(static_cast<int>(drawn.size()), std::min(count, most));
+    if (count == 0) {
+        return;
+    }
+    QCOMPARE(drawn.front(), std::size_t{0});
+    QCOMPARE(drawn.back(), std::size_t(count - 1));
+    QVERIFY(std::is_sorted(drawn.begin(), drawn.end()));
+    QVERIFY(std::adjacent_find(drawn.begin(), drawn.end()) == drawn.end());
+    // Evenly spread: no gap more than one over the average.
+    for (std::size_t k = 1; k < drawn.size(); ++k) {
+        QVERIFY(drawn[k] - drawn[k - 1] <= std::size_t((count - 1) / std::max(1, most - 1) + 1));
+    }
+}
+
+void ObservationWindowTest::coloursOverTime() {
+    Harness h;
+    World& w = h.world();
+    SetUsualSettings(w);
+    Populate(w, {MakeCreature(100, 100, 1, 1, 5, 0), MakeCreature(200, 100, 1, 1, 5, 10),
+                 MakeCreature(300, 100, 1, 1, 5, 10), MakeCreature(400, 100, 1, 1, 5, 47)});
+    h.form().StartObservation();
+    for (int t = 0; t < 5; ++t) {
+        h.form().Timer1Timer();
+    }
+    h.trigger("N43");
+    ObservationCharts& charts = h.form().Observer().Charts();
+    const QLineSeries* belowTen = charts.ColourTop(9);
+    const QLineSeries* ten = charts.ColourTop(10);
+    const QLineSeries* all = charts.ColourTop(47);
+    QCOMPARE(all->count(), 6);  // ticks 0..5
+    for (int k = 0; k < all->count(); ++k) {
+        QCOMPARE(all->at(k).x(), double(k));
+        QCOMPARE(all->at(k).y(), 100.0);
+        QCOMPARE(belowTen->at(k).y(), 25.0);
+        QCOMPARE(ten->at(k).y(), 75.0);
+    }
+
+    auto* absolute = h.form().Observer().findChild<QAction*>(QStringLiteral("AbsoluteCounts"));
+    QVERIFY(absolute != nullptr);
+    absolute->trigger();
+    QCOMPARE(all->at(5).y(), 4.0);
+    QCOMPARE(ten->at(5).y(), 3.0);
+    absolute->trigger();
+    QCOMPARE(ten->at(5).y(), 75.0);
+
+    // The totals: the population line.
+    QCOMPARE(charts.Line(ObservationCharts::kCreatures)->at(5).y(), 4.0);
+    QCOMPARE(charts.Line(ObservationCharts::kMeanLine)->at(5).y(), (0 + 10 + 10 + 47) / 4.0);
+}
+
+// The charts are redrawn about 30 times a second at most, and only when a tick has happened.
+void ObservationWindowTest::redrawsOnlyWhenTicksHappen() {
+    Harness h;
+    SetUsualSettings(h.world());
+    Populate(h.world(), Swimmers());
+    h.form().StartObservation();
+    h.showForm();
+    h.trigger("N43");
+    ObservationWindow& window = h.form().Observer();
+    h.trigger("N53");  // as fast as it goes
+    h.form().Timer1().setInterval(1);
+    QTest::qWait(600);
+    const int redraws = window.ChartUpdates();
+    QVERIFY2(redraws >= 3 && redraws <= 600 / ObservationWindow::kRefreshMs + 3,
+             qPrintable(QString::number(redraws)));
+    h.trigger("N44");
+    QTRY_COMPARE(window.TickText(), QStringLiteral("Тик: %1").arg(h.program->observation.Tick()));
+    const int paused = window.ChartUpdates();
+    QTest::qWait(300);
+    QCOMPARE(window.ChartUpdates(), paused);  // paused: nothing new to draw
+    h.form().Timer1().setInterval(0);
+}
+
+void ObservationWindowTest::aNewWorldStartsANewHistory_data() {
+    QTest::addColumn<bool>("load");
+    QTest::newRow("seeded in the start dialog") << false;
+    QTest::newRow("loaded from a file") << true;
+}
+
+void ObservationWindowTest::aNewWorldStartsANewHistory() {
+    QFETCH(bool, load);
+    Harness h;
+    SetUsualSettings(h.world());
+    Populate(h.world(), Swimmers());
+    h.form().StartObservation();
+    h.form().Timer1Timer();
+    h.form().Timer1Timer();
+    h.trigger("N43");
+    ObservationWindow& window = h.form().Observer();
+    QCOMPARE(window.TickText(), QStringLiteral("Тик: 2"));
+
+    if (load) {
+        const QString planet = WritePlanet(SamplePlanet(false), h.Path("другая.yelt"));
+        h.dialogs->answers.push_back(planet);
+        h.trigger("N33");
+    } else {
+        h.program->Form2->Button1Click();
+    }
+    QCOMPARE(h.program->observation.Tick(), std::uint64_t{0});
+    QCOMPARE(h.program->observation.History().size(), std::size_t{1});
+    QCOMPARE(window.TickText(), QStringLiteral("Тик: 0"));
+    const QString note = window.HistoryText();
+    QVERIFY2(note.startsWith(QStringLiteral("История начата заново в ")), qPrintable(note));
+    QVERIFY2(note.contains(load ? QStringLiteral(": загружена планета «другая.yelt».")
+                                : QStringLiteral(": новый мир.")),
+             qPrintable(note));
+    QVERIFY2(note.endsWith(QStringLiteral("В истории 1 точка, шаг 1 тик.")), qPrintable(note));
+    h.form().Timer1().setInterval(0);
+}
+
+// --- One creature --------------------------------------------------------------------------------
+void ObservationWindowTest::clickSelectsTheCreatureOnTop() {
+    Harness h;
+    World& w = h.world();
+    SetUsualSettings(w);
+    // Creature 1 lies over creature 0; creature 2 alone.
+    Populate(w, {MakeCreature(200, 150, 1, 1, 10, 5), MakeCreature(206, 150, 1, 1, 10, 30),
+                 MakeCreature(450, 200, 1, 1, 6, 12, 777)});
+    h.form().StartObservation();
+    h.showForm();
+    h.form().Timer1Timer();
+    h.trigger("N43");
+    const QImage scene = SceneCopy(h);
+    const QImage before = Shown(h);
+
+    ClickScene(h, QPoint(w.Creatures[1].X - 3, w.Creatures[1].Y));
+    QCOMPARE(h.program->observation.SelectedIndex(), std::optional<Word>(1));
+
+    ClickScene(h, QPoint(w.Creatures[2].X, w.Creatures[2].Y));
+    const Creature& c = w.Creatures[2];
+    QCOMPARE(h.program->observation.SelectedIndex(), std::optional<Word>(2));
+    // The ring: around the disc on screen, never in the scene that is saved.
+    const QImage ringed = Shown(h);
+    QCOMPARE(SceneCopy(h), scene);
+    QVERIFY(ringed != before);
+    const int ringRadius = c.Size + 5;
+    QVERIFY(RingPixel(ringed.pixel(c.X + ringRadius, c.Y)));
+    QVERIFY(RingPixel(ringed.pixel(c.X, c.Y - ringRadius)));
+    QCOMPARE(ringed.pixel(c.X, c.Y), before.pixel(c.X, c.Y));  // the disc itself as it was
+
+    // The panel shows its fields.
+    CreaturePanel& panel = h.form().Observer().Panel();
+    QCOMPARE(panel.Field(QStringLiteral("Цвет")), QStringLiteral("12"));
+    QCOMPARE(panel.Field(QStringLiteral("Размер")), QStringLiteral("6 (наибольший 15)"));
+    QCOMPARE(panel.Field(QStringLiteral("Часы голода")),
+             QStringLiteral("%1 тиков из 2000 до похудения").arg(c.HungerClock));
+    QCOMPARE(panel.Field(QStringLiteral("Скорость")),
+             QStringLiteral("1,00 вправо, 1,00 вниз (пикселей за тик)"));
+    QCOMPARE(panel.Field(QStringLiteral("В зоне опасности")), QStringLiteral("нет"));
+    QCOMPARE(panel.Field(QStringLiteral("Его ест Чудище")), QStringLiteral("нет"));
+    QCOMPARE(panel.Field(QStringLiteral("Возраст")),
+             QStringLiteral("1 тик (жил с начала истории)"));
+    QCOMPARE(panel.Field(QStringLiteral("Поколение")),
+             QStringLiteral("первое (был в мире с начала истории)"));
+    QCOMPARE(panel.Ending(), QStringLiteral("Жив."));
+
+    // The ring follows the creature at the next tick.
+    h.form().Timer1Timer();
+    const QImage moved = Shown(h);
+    QVERIFY(RingPixel(moved.pixel(c.X + ringRadius, c.Y)));
+
+    // A click on the open water ends the selection, and the ring goes.
+    ClickScene(h, QPoint(600, 60));
+    QCOMPARE(h.program->observation.SelectedIndex(), std::nullopt);
+    QCOMPARE(Shown(h).copy(0, 0, 639, 460), SceneCopy(h).copy(0, 0, 639, 460));
+}
+
+void ObservationWindowTest::selectionFollowsThroughRemovals() {
+    Harness h;
+    World& w = h.world();
+    SetUsualSettings(w);
+    // Creature 0 starves on the next tick; creature 2 is the one followed.
+    Populate(w, {MakeCreature(100, 150, 1, 1, 1, 5, 0), MakeCreature(300, 150, 1, 1, 6, 8),
+                 MakeCreature(500, 150, 1, 1, 6, 20)});
+    h.form().StartObservation();
+    h.showForm();
+    h.form().Timer1Timer();
+    QCOMPARE(w.CreatureCount, Word{2});
+    Populate(w, {MakeCreature(100, 150, 1, 1, 1, 5, 0), MakeCreature(300, 150, 1, 1, 6, 8),
+                 MakeCreature(500, 150, 1, 1, 6, 20)});
+    h.form().StartObservation();
+    ClickScene(h, QPoint(500, 150));
+    QCOMPARE(h.program->observation.SelectedIndex(), std::optional<Word>(2));
+
+    h.form().Timer1Timer();
+    QCOMPARE(w.CreatureCount, Word{2});
+    QCOMPARE(h.program->observation.SelectedIndex(), std::optional<Word>(1));
+    QCOMPARE(w.Creatures[1].Color, Word{20});
+    const QImage shown = Shown(h);
+    QVERIFY(RingPixel(shown.pixel(w.Creatures[1].X + w.Creatures[1].Size + 5, w.Creatures[1].Y)));
+}
+
+void ObservationWindowTest::selectionEndsWithDeath_data() {
+    QTest::addColumn<bool>("eaten");
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("starved") << false << QStringLiteral("Умер от голода на тике 1.");
+    QTest::newRow("eaten") << true << QStringLiteral("Съеден Чудищем на тике 1.");
+}
+
+void ObservationWindowTest::selectionEndsWithDeath() {
+    QFETCH(bool, eaten);
+    QFETCH(QString, ending);
+    Harness h;
+    World& w = h.world();
+    SetUsualSettings(w);
+    const Creature dying = eaten ? BeingEaten(MakeCreature(300, 200, 1, 1, 6, 9), 13, 1)
+                                 : MakeCreature(300, 200, 1, 1, 1, 9, 0);
+    Populate(w, {MakeCreature(100, 150, 1, 1, 6, 4), dying});
+    h.form().StartObservation();
+    h.showForm();
+    h.trigger("N43");
+    ClickScene(h, QPoint(300, 200));
+    QCOMPARE(h.program->observation.SelectedIndex(), std::optional<Word>(1));
+
+    h.form().Timer1Timer();
+    QCOMPARE(w.CreatureCount, Word{1});
+    QCOMPARE(h.program->observation.SelectedIndex(), std::nullopt);
+    QVERIFY(!h.form().findChild<PaintBox*>()->Ring());
+    h.form().Observer().Refresh();
+    QCOMPARE(h.form().Observer().Panel().Ending(), ending);
+}
+
+// A creature divides; its child divides: the grandchild is of the second generation and its strip
+// holds the colours of both, oldest first, as they were just before each division.
+void ObservationWindowTest::panelShowsTheLineOfAncestors() {
+    Harness h;
+    World& w = h.world();
+    SetUsualSettings(w);
+    w.MutationAmplitude = 5;
+    Creature first = MakeCreature(300, 200, 1, 1, 15, 20);
+    Populate(w, {first});
+    w.DangerFlags = {1};  // back up from the bottom at full size: it divides at once
+    h.form().StartObservation();
+    h.showForm();
+
+    const Word grandparentColour = w.Creatures[0].Color;
+    h.form().Timer1Timer();
+    QCOMPARE(w.CreatureCount, Word{2});
+    const Word parentColour = w.Creatures[1].Color;
+    w.Creatures[1].Size = 15;
+    w.DangerFlags[1] = 1;
+    h.form().Timer1Timer();
+    QCOMPARE(w.CreatureCount, Word{3});
+
+    const Creature& grandchild = w.Creatures[2];
+    h.trigger("N43");
+    ClickScene(h, QPoint(grandchild.X, grandchild.Y));  // on top of its parent
+    QCOMPARE(h.program->observation.SelectedIndex(), std::optional<Word>(2));
+    const CreaturePanel& panel = h.form().Observer().Panel();
+    QCOMPARE(panel.Field(QStringLiteral("Поколение")), QStringLiteral("2"));
+    QCOMPARE(panel.Field(QStringLiteral("Возраст")), QStringLiteral("0 тиков"));
+    QCOMPARE(panel.Ancestors().Colours(), (std::vector<Word>{grandparentColour, parentColour}));
+    QCOMPARE(panel.Field(QStringLiteral("Детей")), QStringLiteral("0"));
+}
+
+// --- Saving --------------------------------------------------------------------------------------
+void ObservationWindowTest::saveHistoryAsCsv() {
+    Harness h;
+    SetUsualSettings(h.world());
+    Populate(h.world(), Swimmers());
+    h.form().StartObservation();
+    for (int t = 0; t < 7; ++t) {
+        h.form().Timer1Timer();
+    }
+    const QString path = h.Path("история.csv");
+    h.dialogs->answers.push_back(path);
+    h.trigger("N55");
+    QCOMPARE(h.dialogs->fileDialogs.size(), std::size_t{1});
+    QCOMPARE(h.dialogs->fileDialogs[0].title, QStringLiteral("Сохранение данных наблюдения..."));
+    QCOMPARE(h.dialogs->fileDialogs[0].defaultSuffix, QStringLiteral("csv"));
+    QVERIFY(h.dialogs->boxes.empty());
+    const QList<QByteArray> rows = ReadAll(path).split('\n');
+    QString header = "tick,creatures,food,born,eaten,starved,mean_colour,sd_colour";
+    for (int c = 0; c < 48; ++c) {
+        header += QStringLiteral(",c%1").arg(c);
+    }
+    QCOMPARE(QString::fromUtf8(rows[0]).trimmed(), header);
+    QCOMPARE(rows.size(), 1 + 8 + 1);  // the header, ticks 0..7, and the end of the last row
+    QVERIFY(rows[8].startsWith("7,3,"));
+
+    // A place that cannot be written: the error box, nothing else.
+    h.dialogs->answers.push_back(h.Path("no/such/folder/x.csv"));
+    h.trigger("N55");
+    QCOMPARE(h.dialogs->boxes.size(), std::size_t{1});
+    QCOMPARE(int(h.dialogs->boxes[0].icon), int(BoxIcon::Critical));
+
+    h.dialogs->answers.push_back(QString());  // cancelled
+    h.trigger("N55");
+    QCOMPARE(h.dialogs->boxes.size(), std::size_t{1});
+}
+
+void ObservationWindowTest::saveCharts_data() {
+    QTest::addColumn<bool>("windowOpen");
+    QTest::newRow("window open") << true;
+    QTest::newRow("window never opened") << false;
+}
+
+void ObservationWindowTest::saveCharts() {
+    QFETCH(bool, windowOpen);
+    Harness h;
+    SetUsualSettings(h.world());
+    Populate(h.world(), Swimmers());
+    h.form().StartObservation();
+    h.form().Timer1Timer();
+    if (windowOpen) {
+        h.trigger("N43");
+    }
+    const QString path = h.Path("график.png");
+    h.dialogs->answers.push_back(path);
+    h.trigger("N56");
+    QCOMPARE(h.dialogs->fileDialogs[0].title, QStringLiteral("Сохранение графика..."));
+    QVERIFY(h.dialogs->boxes.empty());
+    QImage picture;
+    QVERIFY(picture.load(path, "PNG"));
+    QCOMPARE(picture.size(), h.form().Observer().Charts().size());
+    QVERIFY(picture.width() >= 760 && picture.height() >= 500);
+    // The bars of the population are in the picture, in their palette colours.
+    const QImage charts =
+        h.form().Observer().Charts().Picture().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(picture.convertToFormat(QImage::Format_RGB32), charts);
+    int colouredPixels = 0;
+    for (int y = 0; y < charts.height() / 2; ++y) {
+        for (int x = 0; x < charts.width() / 2; ++x) {
+            colouredPixels += charts.pixel(x, y) == QColor(PaletteColor(3)).rgb() ? 1 : 0;
+        }
+    }
+    QVERIFY2(colouredPixels > 50, qPrintable(QString::number(colouredPixels)));
+    if (!windowOpen) {
+        QVERIFY(!h.form().Observer().isVisible());  // saving did not open it
+    }
+}
+
+QTEST_MAIN(ObservationWindowTest)
+#include "ui_observation_window_test.moc"

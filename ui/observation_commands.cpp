@@ -1,0 +1,165 @@
+// The simulation window's menu "Наблюдение": the observation window, the user's pause and single
+// step, the pace, and saving the history and the charts; the start of a new history and the
+// selection of a creature by a click on the scene.
+#include <QAction>
+#include <QActionGroup>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTime>
+
+#include "observe/csv.h"
+#include "observe/observation.h"
+#include "ui/main_window.h"
+#include "ui/observation_texts.h"
+#include "ui/observation_window.h"
+#include "ui/paint_box.h"
+#include "ui/program.h"
+
+namespace tirhan::ui {
+
+namespace {
+
+// How far outside its disc a click still picks a creature (a moving target is hard to hit).
+constexpr int kClickSlack = 2;
+
+// The speed items in the order of kSpeeds.
+constexpr const char* kSpeedItems[] = {"N47", "N48", "N49", "N50", "N51", "N52", "N53"};
+
+bool WritePng(const QImage& picture, const QString& fileName) {
+    QSaveFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") && file.commit();
+}
+
+}  // namespace
+
+ObservationWindow& TForm1::Observer() {
+    if (!observer_) {
+        observer_ = std::make_unique<ObservationWindow>(program_, *this);
+    }
+    return *observer_;
+}
+
+void TForm1::StartObservation(const QString& planetFile) {
+    program_.observation.Reset(program_.world);
+    const QString how =
+        planetFile.isEmpty() ? texts::Seeded() : texts::Loaded(QFileInfo(planetFile).fileName());
+    historyNote_ =
+        texts::HistoryBegan(how, QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    if (observer_ && observer_->isVisible()) {
+        observer_->Refresh();
+    }
+}
+
+void TForm1::SelectAt(QPoint at) {
+    const World& w = program_.world;
+    Observation& o = program_.observation;
+    std::optional<Word> hit;
+    if (w.WorldActive != 0) {
+        // The creature drawn last lies on top.
+        for (std::size_t i = w.CreatureCount; i-- > 0;) {
+            const Creature& c = w.Creatures[i];
+            const qint64 dx = at.x() - c.X;
+            const qint64 dy = at.y() - c.Y;
+            const qint64 reach = qint64{c.Size} + kClickSlack;
+            if (dx * dx + dy * dy <= reach * reach) {
+                hit = static_cast<Word>(i);
+                break;
+            }
+        }
+    }
+    if (hit) {
+        o.Select(w, *hit);
+    } else {
+        o.ClearSelection();
+    }
+    ShowScene();
+    if (observer_ && observer_->isVisible()) {
+        observer_->Refresh();
+    }
+}
+
+void TForm1::SyncObservationMarks() {
+    QAction* pause = Item(QStringLiteral("N44"));
+    if (pause == nullptr) {
+        return;  // the menu is still being made
+    }
+    pause->setChecked(timer1_->Paused());
+    Item(QStringLiteral("N45"))->setEnabled(timer1_->Paused() && timer1_->interval() != 0);
+    for (std::size_t k = 0; k < std::size(kSpeeds); ++k) {
+        Item(QString::fromLatin1(kSpeedItems[k]))
+            ->setChecked(timer1_->ticksPerSecond() == kSpeeds[k]);
+    }
+}
+
+void TForm1::N43Click() {
+    Observer().ShowWindow();
+}
+
+void TForm1::N44Click() {
+    const bool pausing = !timer1_->Paused();
+    timer1_->SetPaused(pausing);
+    // At a pace that shows one tick a refresh, the picture lags the world: show where it stopped.
+    if (pausing && pacer_.Behind()) {
+        ComposeStill();
+    }
+}
+
+void TForm1::N45Click() {
+    timer1_->Step();
+}
+
+void TForm1::SetPace(int ticksPerSecond) {
+    timer1_->SetTicksPerSecond(ticksPerSecond);
+}
+
+void TForm1::N47Click() {
+    SetPace(kSpeeds[0]);
+}
+void TForm1::N48Click() {
+    SetPace(kSpeeds[1]);
+}
+void TForm1::N49Click() {
+    SetPace(kSpeeds[2]);
+}
+void TForm1::N50Click() {
+    SetPace(kSpeeds[3]);
+}
+void TForm1::N51Click() {
+    SetPace(kSpeeds[4]);
+}
+void TForm1::N52Click() {
+    SetPace(kSpeeds[5]);
+}
+void TForm1::N53Click() {
+    SetPace(kSpeeds[6]);
+}
+
+void TForm1::N55Click() {
+    const FileDialogSettings settings{texts::CsvDialogTitle(), texts::CsvFilter(),
+                                      QStringLiteral("csv"),
+                                      SaveFolder(QString::fromStdString(program_.world.SourceDir),
+                                                 QStandardPaths::DocumentsLocation)};
+    const QString name = program_.dialogs->SaveFileName(this, settings);
+    if (name.isEmpty()) {
+        return;
+    }
+    if (const auto error = WriteHistoryCsv(program_.observation, name.toStdString())) {
+        ReportError(*program_.dialogs, this, QString::fromStdString(*error));
+    }
+}
+
+void TForm1::N56Click() {
+    const FileDialogSettings settings{texts::ChartDialogTitle(), texts::ChartFilter(),
+                                      QStringLiteral("png"),
+                                      SaveFolder(QString::fromStdString(program_.world.SourceDir),
+                                                 QStandardPaths::PicturesLocation)};
+    const QString name = program_.dialogs->SaveFileName(this, settings);
+    if (name.isEmpty()) {
+        return;
+    }
+    if (!WritePng(Observer().ChartsPicture(), name)) {
+        ReportError(*program_.dialogs, this, texts::ChartNotWritten(name));
+    }
+}
+
+}  // namespace tirhan::ui

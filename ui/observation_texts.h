@@ -1,0 +1,234 @@
+// The texts of the observation window, its charts and its creature panel, and of the commands
+// that save what it shows. Russian, as the rest of the program.
+#pragma once
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+
+namespace tirhan::ui::texts {
+
+// n with the Russian form of its noun: 1 тик, 2 тика, 5 тиков, 21 тик, 11 тиков.
+inline QString Counted(std::uint64_t n, const char* one, const char* few, const char* many) {
+    const std::uint64_t last = n % 10;
+    const std::uint64_t lastTwo = n % 100;
+    const char* noun = (lastTwo >= 11 && lastTwo <= 14) ? many
+                       : last == 1                      ? one
+                       : (last >= 2 && last <= 4)       ? few
+                                                        : many;
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(noun));
+}
+inline QString Ticks(std::uint64_t n) {
+    return Counted(n, "тик", "тика", "тиков");
+}
+
+// --- The window -------------------------------------------------------------------------------
+inline QString WindowTitle() {
+    return QStringLiteral("Наблюдение");
+}
+inline QString TickCount(std::uint64_t tick) {
+    return QStringLiteral("Тик: %1").arg(tick);
+}
+inline QString RunStateLine(const QString& words) {
+    return QStringLiteral("Мир: %1").arg(words);
+}
+inline QString Running() {
+    return QStringLiteral("идёт");
+}
+inline QString Paused() {
+    return QStringLiteral("пауза");
+}
+inline QString NoWorld() {
+    return QStringLiteral("остановлено: мир не загружен");
+}
+inline QString Extinct() {
+    return QStringLiteral("все Чудики вымерли");
+}
+inline QString Speed() {
+    return QStringLiteral("Скорость");
+}
+// The history line: what began it and when, how many samples it keeps and how far apart.
+inline QString HistoryBegan(const QString& how, const QString& time) {
+    return QStringLiteral("История начата заново в %1: %2.").arg(time, how);
+}
+inline QString Seeded() {
+    return QStringLiteral("новый мир");
+}
+inline QString Loaded(const QString& fileName) {
+    return QStringLiteral("загружена планета «%1»").arg(fileName);
+}
+inline QString NoHistory() {
+    return QStringLiteral("Истории пока нет: начните мир в окне «Ввод...».");
+}
+inline QString Samples(std::size_t count, std::uint64_t interval) {
+    return QStringLiteral("В истории %1, шаг %2.")
+        .arg(Counted(count, "точка", "точки", "точек"), Ticks(interval));
+}
+
+// --- The charts -------------------------------------------------------------------------------
+inline QString NowTitle() {
+    return QStringLiteral("Население сейчас и шанс уцелеть");
+}
+inline QString ColoursTitle() {
+    return QStringLiteral("Цвета во времени");
+}
+inline QString TotalsTitle() {
+    return QStringLiteral("Чудики, корм и гибель");
+}
+inline QString MeanTitle() {
+    return QStringLiteral("Средний цвет и разброс");
+}
+inline QString ColourAxis() {
+    return QStringLiteral("цвет");
+}
+inline QString CreaturesAxis() {
+    return QStringLiteral("Чудиков");
+}
+inline QString SparedAxis() {
+    return QStringLiteral("шанс уцелеть, %");
+}
+inline QString TickAxis() {
+    return QStringLiteral("тик");
+}
+inline QString ShareAxis() {
+    return QStringLiteral("доля, %");
+}
+inline QString FoodAxis() {
+    return QStringLiteral("корм");
+}
+inline QString Spared() {
+    return QStringLiteral("шанс уцелеть");
+}
+inline QString Creatures() {
+    return QStringLiteral("Чудиков");
+}
+inline QString Food() {
+    return QStringLiteral("корм");
+}
+inline QString EatenTotal() {
+    return QStringLiteral("съедено всего");
+}
+inline QString StarvedTotal() {
+    return QStringLiteral("от голода всего");
+}
+inline QString MeanColour() {
+    return QStringLiteral("средний цвет");
+}
+inline QString Spread() {
+    return QStringLiteral("среднее ± отклонение");
+}
+inline QString AbsoluteSwitch() {
+    return QStringLiteral("Числа Чудиков вместо долей");
+}
+// A bar under the mouse: its class, its count, its share of the population, its spared chance.
+inline QString BarTip(int colour, std::uint32_t count, const QString& share,
+                      const QString& spared) {
+    return QStringLiteral("Цвет %1: %2, %3 населения; шанс уцелеть у дна %4")
+        .arg(colour)
+        .arg(Counted(count, "Чудик", "Чудика", "Чудиков"), share, spared);
+}
+
+// --- The creature panel -----------------------------------------------------------------------
+inline QString PanelTitle() {
+    return QStringLiteral("Выбранный Чудик");
+}
+inline QString NoneSelected() {
+    return QStringLiteral(
+        "Щёлкните левой кнопкой мыши по Чудику в окне мира, и здесь появится он сам и его "
+        "предки.");
+}
+inline QString CreatureNumber(std::uint64_t id) {
+    return QStringLiteral("Чудик № %1").arg(id);
+}
+inline QString ColourField() {
+    return QStringLiteral("Цвет");
+}
+inline QString SizeField() {
+    return QStringLiteral("Размер");
+}
+inline QString SizeValue(int size, int maxSize) {
+    return QStringLiteral("%1 (наибольший %2)").arg(size).arg(maxSize);
+}
+inline QString HungerField() {
+    return QStringLiteral("Часы голода");
+}
+inline QString HungerValue(int clock, int starveTime) {
+    return QStringLiteral("%1 из %2 до похудения")
+        .arg(Ticks(static_cast<std::uint64_t>(clock)))
+        .arg(starveTime);
+}
+inline QString VelocityField() {
+    return QStringLiteral("Скорость");
+}
+inline QString VelocityValue(const QString& vx, const QString& vy) {
+    return QStringLiteral("%1 вправо, %2 вниз (пикселей за тик)").arg(vx, vy);
+}
+inline QString DangerField() {
+    return QStringLiteral("В зоне опасности");
+}
+inline QString EatenField() {
+    return QStringLiteral("Его ест Чудище");
+}
+inline QString Yes() {
+    return QStringLiteral("да");
+}
+inline QString No() {
+    return QStringLiteral("нет");
+}
+inline QString AgeField() {
+    return QStringLiteral("Возраст");
+}
+inline QString AgeValue(std::uint64_t ticks, bool sinceStart) {
+    return sinceStart ? QStringLiteral("%1 (жил с начала истории)").arg(Ticks(ticks))
+                      : Ticks(ticks);
+}
+inline QString GenerationField() {
+    return QStringLiteral("Поколение");
+}
+inline QString GenerationValue(std::uint32_t generation) {
+    return generation == 0 ? QStringLiteral("первое (был в мире с начала истории)")
+                           : QString::number(generation);
+}
+inline QString ChildrenField() {
+    return QStringLiteral("Детей");
+}
+inline QString MealsField() {
+    return QStringLiteral("Поел раз");
+}
+inline QString AncestorsField() {
+    return QStringLiteral("Предки, от первого поколения к нему:");
+}
+inline QString NoAncestors() {
+    return QStringLiteral("нет: он из первого поколения");
+}
+inline QString AncestorTip(std::size_t generation, int colour) {
+    return QStringLiteral("поколение %1: цвет %2").arg(generation).arg(colour);
+}
+inline QString DiedEaten(std::uint64_t tick) {
+    return QStringLiteral("Съеден Чудищем на тике %1.").arg(tick);
+}
+inline QString DiedStarved(std::uint64_t tick) {
+    return QStringLiteral("Умер от голода на тике %1.").arg(tick);
+}
+inline QString Alive() {
+    return QStringLiteral("Жив.");
+}
+
+// --- Saving -----------------------------------------------------------------------------------
+inline QString CsvDialogTitle() {
+    return QStringLiteral("Сохранение данных наблюдения...");
+}
+inline QString CsvFilter() {
+    return QStringLiteral("Таблица CSV (*.csv);;Все файлы (*)");
+}
+inline QString ChartDialogTitle() {
+    return QStringLiteral("Сохранение графика...");
+}
+inline QString ChartFilter() {
+    return QStringLiteral("Рисунок PNG (*.png);;Все файлы (*)");
+}
+inline QString ChartNotWritten(const QString& fileName) {
+    return QStringLiteral("Не удаётся записать график в файл \"%1\"").arg(fileName);
+}
+
+}  // namespace tirhan::ui::texts

@@ -1,0 +1,237 @@
+#include "ui/observation_window.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "observe/observation.h"
+#include "ui/creature_panel.h"
+#include "ui/main_window.h"
+#include "ui/observation_charts.h"
+#include "ui/observation_texts.h"
+#include "ui/program.h"
+
+namespace tirhan::ui {
+
+namespace {
+
+constexpr QSize kFirstSize(1200, 740);
+constexpr int kPanelWidth = 310;
+// Room kept above the window's first place for the simulation window's menu bar.
+constexpr int kMenuClearance = 40;
+
+QString Words(RunState state) {
+    switch (state) {
+        case RunState::NoWorld:
+            return texts::NoWorld();
+        case RunState::Extinct:
+            return texts::Extinct();
+        case RunState::Paused:
+            return texts::Paused();
+        case RunState::Running:
+            break;
+    }
+    return texts::Running();
+}
+
+}  // namespace
+
+ObservationWindow::ObservationWindow(Program& program, TForm1& form)
+    : QWidget(nullptr, Qt::Window), program_(program), form_(form) {
+    setObjectName(QStringLiteral("ObservationWindow"));
+    setWindowTitle(texts::WindowTitle());
+    setWindowIcon(ProgramIcon());
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(6, 4, 6, 6);
+    CreateToolBar();
+    column->addWidget(toolBar_);
+
+    auto* info = new QHBoxLayout;
+    tick_ = new QLabel(this);
+    tick_->setObjectName(QStringLiteral("TickCount"));
+    runState_ = new QLabel(this);
+    runState_->setObjectName(QStringLiteral("RunState"));
+    QFont bold = runState_->font();
+    bold.setBold(true);
+    tick_->setFont(bold);
+    runState_->setFont(bold);
+    history_ = new QLabel(this);
+    history_->setObjectName(QStringLiteral("HistoryNote"));
+    info->addWidget(tick_);
+    info->addSpacing(16);
+    info->addWidget(runState_);
+    info->addSpacing(16);
+    info->addWidget(history_, 1);
+    column->addLayout(info);
+
+    auto* body = new QHBoxLayout;
+    charts_ = new ObservationCharts(this);
+    panel_ = new CreaturePanel(this);
+    panel_->setFixedWidth(kPanelWidth);
+    body->addWidget(charts_, 1);
+    body->addWidget(panel_);
+    column->addLayout(body, 1);
+
+    // The commands of the menu "Наблюдение" work here with their keys as in the main window.
+    for (const char* name : {"N43", "N44", "N45", "N55", "N56"}) {
+        addAction(form_.Item(QString::fromLatin1(name)));
+    }
+
+    refresh_.setInterval(kRefreshMs);
+    connect(&refresh_, &QTimer::timeout, this, &ObservationWindow::RefreshIfTicked);
+    connect(&form_.Timer1(), &SimulationTimer::stateChanged, this, [this] {
+        ShowSpeed();
+        runState_->setText(RunStateText());
+    });
+    resize(kFirstSize);
+    Refresh();
+}
+
+void ObservationWindow::CreateToolBar() {
+    toolBar_ = new QToolBar(this);
+    toolBar_->setObjectName(QStringLiteral("ObservationToolBar"));
+    toolBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    QAction* pause = form_.Item(QStringLiteral("N44"));
+    QAction* step = form_.Item(QStringLiteral("N45"));
+    pause->setIcon(style()->standardIcon(QStyle::SP_MediaPause));
+    step->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
+    for (QAction* action : {pause, step}) {
+        action->setIconVisibleInMenu(false);  // the menu's items carry no pictures
+        toolBar_->addAction(action);
+    }
+    speedButton_ = new QToolButton(toolBar_);
+    speedButton_->setObjectName(QStringLiteral("SpeedButton"));
+    speedButton_->setMenu(form_.Item(QStringLiteral("N46"))->menu());
+    speedButton_->setPopupMode(QToolButton::InstantPopup);
+    speedButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolBar_->addWidget(speedButton_);
+    toolBar_->addSeparator();
+    absolute_ = toolBar_->addAction(texts::AbsoluteSwitch());
+    absolute_->setObjectName(QStringLiteral("AbsoluteCounts"));
+    absolute_->setCheckable(true);
+    connect(absolute_, &QAction::toggled, this, [this](bool on) { charts_->SetAbsolute(on); });
+    toolBar_->addSeparator();
+    toolBar_->addAction(form_.Item(QStringLiteral("N55")));
+    toolBar_->addAction(form_.Item(QStringLiteral("N56")));
+    ShowSpeed();
+}
+
+void ObservationWindow::ShowSpeed() {
+    QString pace;
+    for (QAction* speed : speedButton_->menu()->actions()) {
+        if (speed->isChecked()) {
+            pace = speed->text();
+        }
+    }
+    if (pace.isEmpty()) {  // a pace from the command line that the menu does not offer
+        pace = QString::number(form_.Timer1().ticksPerSecond());
+    }
+    speedButton_->setText(texts::Speed() + QStringLiteral(": ") + pace);
+}
+
+void ObservationWindow::ShowWindow() {
+    if (!placed_) {
+        placed_ = true;
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            // At the bottom right of the screen, and if it can be, lower than the simulation
+            // window's menu bar, which stays within reach.
+            const QRect area = screen->availableGeometry();
+            QSize size = kFirstSize.boundedTo(area.size());
+            const int belowMenu = area.bottom() - form_.geometry().top() - kMenuClearance;
+            if (size.height() > belowMenu && belowMenu >= minimumSizeHint().height()) {
+                size.setHeight(belowMenu);
+            }
+            resize(size);
+            move(area.right() + 1 - size.width(), area.bottom() + 1 - size.height());
+        }
+    } else if (!place_.isNull()) {
+        setGeometry(place_);
+    }
+    show();
+    raise();
+    activateWindow();
+    Refresh();
+}
+
+void ObservationWindow::hideEvent(QHideEvent* event) {
+    if (!event->spontaneous()) {
+        place_ = geometry();  // the place and size for the next showing in this run
+    }
+    refresh_.stop();
+    QWidget::hideEvent(event);
+}
+
+void ObservationWindow::showEvent(QShowEvent* event) {
+    refresh_.start();
+    QWidget::showEvent(event);
+}
+
+QString ObservationWindow::TickText() const {
+    return texts::TickCount(program_.observation.Tick());
+}
+
+QString ObservationWindow::RunStateText() const {
+    return texts::RunStateLine(Words(RunStateOf(form_.Timer1(), program_.world)));
+}
+
+QString ObservationWindow::HistoryText() const {
+    const Observation& o = program_.observation;
+    if (form_.HistoryNote().isEmpty()) {
+        return texts::NoHistory();
+    }
+    return form_.HistoryNote() + ' ' + texts::Samples(o.History().size(), o.SampleInterval());
+}
+
+// The words can change between ticks (a pause, a failed load); the charts only with a tick.
+void ObservationWindow::RefreshIfTicked() {
+    const Observation& o = program_.observation;
+    runState_->setText(RunStateText());
+    const auto selected = o.Selected();
+    const std::uint64_t id = selected ? selected->id : 0;
+    if (shownOnce_ && o.Tick() == shownTick_ && o.History().size() == shownSamples_ &&
+        form_.HistoryNote() == shownHistory_ && id == shownSelected_) {
+        return;
+    }
+    Refresh();
+}
+
+void ObservationWindow::Refresh() {
+    const Observation& o = program_.observation;
+    const World& w = program_.world;
+    tick_->setText(TickText());
+    runState_->setText(RunStateText());
+    history_->setText(HistoryText());
+    charts_->ShowNow(o.Now(w), w);
+    charts_->ShowHistory(o.History());
+    const auto selected = o.Selected();
+    panel_->Show(selected, o.SelectedIndex(), w, o.Tick());
+    shownSelected_ = selected ? selected->id : 0;
+    shownOnce_ = true;
+    shownTick_ = o.Tick();
+    shownSamples_ = o.History().size();
+    shownHistory_ = form_.HistoryNote();
+    ++chartUpdates_;
+}
+
+QImage ObservationWindow::ChartsPicture() {
+    Refresh();
+    if (!isVisible()) {
+        // A window never shown has laid nothing out yet.
+        ensurePolished();
+        if (layout() != nullptr) {
+            layout()->activate();
+        }
+    }
+    return charts_->Picture();
+}
+
+}  // namespace tirhan::ui
