@@ -1,8 +1,13 @@
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <thread>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #include "sim/simulation.h"
 
@@ -78,6 +83,166 @@ void CountingSort(const std::vector<std::uint32_t>& from, std::vector<std::uint3
     }
 }
 
+// A pair i < j to bounce as one number that sorts in pass order: i upwards, then j downwards.
+// The population is counted in 16 bits, so both fit.
+std::uint32_t PairKey(std::uint32_t i, std::uint32_t j) {
+    return i << 16 | (0xFFFFu - j);
+}
+
+// Sorts the keys in three counting passes of 11, 11 and 10 bits; a short list by comparison.
+void SortPairs(std::vector<std::uint32_t>& keys, std::vector<std::uint32_t>& spare,
+               std::vector<std::uint32_t>& counts) {
+    if (keys.size() < 1024) {
+        std::sort(keys.begin(), keys.end());
+        return;
+    }
+    for (const int shift : {0, 11, 22}) {
+        const auto digit = [shift](std::uint32_t key) { return (key >> shift) & 0x7FF; };
+        counts.assign(0x801, 0);
+        for (const std::uint32_t key : keys) {
+            ++counts[digit(key) + 1];
+        }
+        for (std::size_t k = 0; k < 0x800; ++k) {
+            counts[k + 1] += counts[k];
+        }
+        spare.resize(keys.size());
+        for (const std::uint32_t key : keys) {
+            spare[counts[digit(key)]++] = key;
+        }
+        keys.swap(spare);
+    }
+}
+
+std::atomic<SweepLanes> gSweepLanes{SweepLanes::kWidest};
+
+// The most candidates the packed sweep tests at once, and what its arrays are padded with.
+constexpr std::size_t kPackedLanes = 8;
+
+#if defined(__SSE2__)
+using Packed = World::CollisionScratch::Packed;
+
+// Adds to `bounces` the pairs of creature `slot` with the candidates from `from` up to the end of
+// its band `end` and no further right than `right` (x offset) that are close now and were not
+// touching: neither reach covers the pair, and the two were not both placed and close at the last
+// pass. Lanes past `end` are masked; candidates past `right` are far and fail the test anyway.
+using PackedVisit = void (*)(const Packed& p, std::size_t slot, std::size_t from, std::size_t end,
+                             std::int64_t right, std::vector<std::uint32_t>& bounces);
+
+void AddLanes(const Packed& p, std::size_t slot, std::size_t q, unsigned lanes,
+              std::vector<std::uint32_t>& bounces) {
+    for (; lanes != 0; lanes &= lanes - 1) {
+        const std::size_t other = q + static_cast<std::size_t>(__builtin_ctz(lanes));
+        const auto a = static_cast<std::uint32_t>(p.index[slot]);
+        const auto b = static_cast<std::uint32_t>(p.index[other]);
+        bounces.push_back(PairKey(std::min(a, b), std::max(a, b)));
+    }
+}
+
+// Four lanes of SSE2, which every x86-64 processor has.
+void VisitPacked4(const Packed& p, std::size_t slot, std::size_t from, std::size_t end,
+                  std::int64_t right, std::vector<std::uint32_t>& bounces) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i aCentre = _mm_set1_epi32(static_cast<int>(p.centre[slot]));
+    const __m128i aOldCentre = _mm_set1_epi32(static_cast<int>(p.oldCentre[slot]));
+    const __m128i aSize = _mm_set1_epi16(p.size[slot]);
+    const __m128i aOldSize = _mm_set1_epi16(p.oldSize[slot]);
+    const __m128i aIndex = _mm_set1_epi32(p.index[slot]);
+    const __m128i aReach = _mm_set1_epi32(p.reach[slot]);
+    const __m128i aPlaced = _mm_set1_epi32(p.oldSize[slot] >= 0 ? -1 : 0);
+    // Far lanes: 4·(dx² + dy²) > 9·(sum of radii)², dx² + dy² by one multiply-add.
+    const auto far = [&](__m128i centre, __m128i otherCentre, __m128i size, __m128i otherSize) {
+        const __m128i d = _mm_sub_epi16(centre, otherCentre);
+        const __m128i distance = _mm_madd_epi16(d, d);
+        const __m128i k = _mm_unpacklo_epi16(_mm_add_epi16(size, otherSize), zero);
+        const __m128i k2 = _mm_madd_epi16(k, k);
+        const __m128i nine = _mm_add_epi32(_mm_slli_epi32(k2, 3), k2);
+        return _mm_cmpgt_epi32(_mm_slli_epi32(distance, 2), nine);
+    };
+    for (std::size_t q = from; q < end; q += 4) {
+        if (static_cast<std::int64_t>(p.centre[q] & 0xFFFF) > right) {
+            break;
+        }
+        const auto* centre = reinterpret_cast<const __m128i*>(&p.centre[q]);
+        const auto* oldCentre = reinterpret_cast<const __m128i*>(&p.oldCentre[q]);
+        const __m128i size = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&p.size[q]));
+        const __m128i oldSize = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&p.oldSize[q]));
+        const __m128i farNow = far(_mm_loadu_si128(centre), aCentre, size, aSize);
+        const __m128i farBefore = far(_mm_loadu_si128(oldCentre), aOldCentre, oldSize, aOldSize);
+        const __m128i placed16 = _mm_cmpgt_epi16(oldSize, _mm_set1_epi16(-1));
+        const __m128i placed = _mm_and_si128(_mm_unpacklo_epi16(placed16, placed16), aPlaced);
+        const __m128i index = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&p.index[q]));
+        const __m128i reach = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&p.reach[q]));
+        const __m128i covered =
+            _mm_or_si128(_mm_cmpgt_epi32(reach, aIndex), _mm_cmpgt_epi32(aReach, index));
+        const __m128i touching = _mm_or_si128(covered, _mm_andnot_si128(farBefore, placed));
+        auto lanes = static_cast<unsigned>(
+                         _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(farNow, touching)))) ^
+                     0xFu;
+        if (end - q < 4) {
+            lanes &= (1u << (end - q)) - 1;
+        }
+        AddLanes(p, slot, q, lanes, bounces);
+    }
+}
+
+// The same, eight lanes at a time, where the processor has AVX2.
+__attribute__((target("avx2"))) void VisitPacked8(const Packed& p, std::size_t slot,
+                                                  std::size_t from, std::size_t end,
+                                                  std::int64_t right,
+                                                  std::vector<std::uint32_t>& bounces) {
+    const __m256i aCentre = _mm256_set1_epi32(static_cast<int>(p.centre[slot]));
+    const __m256i aOldCentre = _mm256_set1_epi32(static_cast<int>(p.oldCentre[slot]));
+    const __m256i aSize = _mm256_set1_epi32(p.size[slot]);
+    const __m256i aOldSize = _mm256_set1_epi32(p.oldSize[slot]);
+    const __m256i aIndex = _mm256_set1_epi32(p.index[slot]);
+    const __m256i aReach = _mm256_set1_epi32(p.reach[slot]);
+    const __m256i aPlaced = _mm256_set1_epi32(p.oldSize[slot] >= 0 ? -1 : 0);
+    const auto far = [&](__m256i centre, __m256i otherCentre, __m256i size, __m256i otherSize)
+        __attribute__((target("avx2"))) {
+        const __m256i d = _mm256_sub_epi16(centre, otherCentre);
+        const __m256i distance = _mm256_madd_epi16(d, d);
+        const __m256i k = _mm256_add_epi32(size, otherSize);
+        const __m256i k2 = _mm256_mullo_epi32(k, k);
+        const __m256i nine = _mm256_add_epi32(_mm256_slli_epi32(k2, 3), k2);
+        return _mm256_cmpgt_epi32(_mm256_slli_epi32(distance, 2), nine);
+    };
+    for (std::size_t q = from; q < end; q += 8) {
+        if (static_cast<std::int64_t>(p.centre[q] & 0xFFFF) > right) {
+            break;
+        }
+        const auto* centre = reinterpret_cast<const __m256i*>(&p.centre[q]);
+        const auto* oldCentre = reinterpret_cast<const __m256i*>(&p.oldCentre[q]);
+        const __m256i size =
+            _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&p.size[q])));
+        const __m256i oldSize =
+            _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&p.oldSize[q])));
+        const __m256i farNow = far(_mm256_loadu_si256(centre), aCentre, size, aSize);
+        const __m256i farBefore = far(_mm256_loadu_si256(oldCentre), aOldCentre, oldSize, aOldSize);
+        const __m256i placed =
+            _mm256_and_si256(_mm256_cmpgt_epi32(oldSize, _mm256_set1_epi32(-1)), aPlaced);
+        const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&p.index[q]));
+        const __m256i reach = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&p.reach[q]));
+        const __m256i covered =
+            _mm256_or_si256(_mm256_cmpgt_epi32(reach, aIndex), _mm256_cmpgt_epi32(aReach, index));
+        const __m256i touching = _mm256_or_si256(covered, _mm256_andnot_si256(farBefore, placed));
+        auto lanes = static_cast<unsigned>(_mm256_movemask_ps(
+                         _mm256_castsi256_ps(_mm256_or_si256(farNow, touching)))) ^
+                     0xFFu;
+        if (end - q < 8) {
+            lanes &= (1u << (end - q)) - 1;
+        }
+        AddLanes(p, slot, q, lanes, bounces);
+    }
+}
+
+PackedVisit ChosenPackedVisit() {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2 && gSweepLanes.load(std::memory_order_relaxed) == SweepLanes::kWidest
+               ? VisitPacked8
+               : VisitPacked4;
+}
+#endif
+
 // Bands of rows, each sorted by x, such that two creatures whose bands are more than kReachBands
 // apart are farther apart than any contact distance, and so are two creatures whose x differ by
 // more than 1.5 × (the radius of one + the largest radius): in the extended test too, whose
@@ -91,9 +256,9 @@ public:
         Measure();
         Lay();
         FindBounces();
-        std::sort(g_.bounces.begin(), g_.bounces.end());
-        for (const std::uint64_t pair : g_.bounces) {
-            BouncePair(w_, pair >> 32, 0xFFFFFFFFu - (pair & 0xFFFFFFFFu));
+        SortPairs(g_.bounces, g_.sorted, g_.counts);
+        for (const std::uint32_t pair : g_.bounces) {
+            BouncePair(w_, pair >> 16, 0xFFFFu - (pair & 0xFFFFu));
         }
     }
 
@@ -104,8 +269,14 @@ private:
     static constexpr std::size_t kMostThreads = 8;
 
     void SweepBands(std::size_t first, std::size_t last, std::vector<std::uint32_t>& close,
-                    std::vector<std::uint64_t>& bounces) const {
+                    std::vector<std::uint32_t>& bounces) const {
         bounces.clear();
+#if defined(__SSE2__)
+        if (packed_) {
+            SweepPacked(first, last, bounces);
+            return;
+        }
+#endif
         if (exact_ && oldExact_) {
             Sweep<true>(first, last, close, bounces);
         } else {
@@ -170,12 +341,33 @@ private:
         const std::vector<Place>& places = w_.Contacts.Places();
         oldExact_ = std::all_of(places.begin(), places.begin() + static_cast<std::ptrdiff_t>(n_),
                                 [](const Place& p) { return WithinExactBound(p.x, p.y); });
+        // Sixteen-bit coordinates relative to the corner of the box around every centre, now
+        // and at the last pass, keep every test below of 32 bits.
+        packed_ = !w_.Contacts.HasHandMarks() && maxSize_ <= kPackedMostSize &&
+                  gSweepLanes.load(std::memory_order_relaxed) != SweepLanes::kOne;
+        if (packed_) {
+            std::int64_t lowX = minX_, highX = maxX_, lowY = minY_, highY = maxY_;
+            for (std::size_t i = 0; i < n_; ++i) {
+                if (places[i].size >= 0) {
+                    lowX = std::min<std::int64_t>(lowX, places[i].x);
+                    highX = std::max<std::int64_t>(highX, places[i].x);
+                    lowY = std::min<std::int64_t>(lowY, places[i].y);
+                    highY = std::max<std::int64_t>(highY, places[i].y);
+                    packed_ = packed_ && places[i].size <= kPackedMostSize;
+                }
+            }
+            packed_ = packed_ && highX - lowX <= kPackedSpan && highY - lowY <= kPackedSpan;
+            originX_ = lowX;
+            originY_ = lowY;
+        }
         // kReachBands bands cover the largest contact distance, 3 × the largest radius.
         const std::int64_t reach = std::max<std::int64_t>(1, 3 * maxSize_);
         height_ = (reach + kReachBands - 1) / kReachBands;
     }
 
-    std::int64_t BandOf(const Creature& c) const { return (c.Y - minY_) / height_; }
+    std::int64_t BandOf(const Creature& c) const {
+        return (c.Y - minY_) / height_;
+    }
 
     // The creatures in band order, by x within a band (ties in index order), with where they are
     // and where they were; and where each band begins.
@@ -219,6 +411,9 @@ private:
                 g_.runs.push_back({band, static_cast<std::uint32_t>(slot)});
             }
         }
+        if (packed_) {
+            LayPacked();
+        }
         g_.runs.push_back(
             {std::numeric_limits<std::int64_t>::max(), static_cast<std::uint32_t>(n_)});  // the end
     }
@@ -241,7 +436,7 @@ private:
     // are collected without a branch per candidate; those that were not touching bounce.
     template <bool kExact>
     void Sweep(std::size_t first, std::size_t last, std::vector<std::uint32_t>& closeBuffer,
-               std::vector<std::uint64_t>& bounces) const {
+               std::vector<std::uint32_t>& bounces) const {
         const bool hand = w_.Contacts.HasHandMarks();
         const Item* items = g_.items.data();
         const Place* before = g_.before.data();
@@ -309,11 +504,82 @@ private:
                 for (std::size_t k = 0; k < bouncing; ++k) {
                     const std::uint32_t i = std::min(a.index, items[close[k]].index);
                     const std::uint32_t j = std::max(a.index, items[close[k]].index);
-                    bounces.push_back(std::uint64_t{i} << 32 | (0xFFFFFFFFu - j));
+                    bounces.push_back(PairKey(i, j));
                 }
             }
         }
     }
+
+    // The packed sweep: coordinates within kPackedSpan of each other and radii up to
+    // kPackedMostSize, so that dx² + dy² of two centres is one sixteen-bit multiply-add and
+    // 4·(dx² + dy²) and 9·(sum of radii)² stay below 2^31.
+    static constexpr std::int64_t kPackedSpan = 16383;
+    static constexpr std::int64_t kPackedMostSize = 4095;
+
+    // By slot, padded so that a whole group of lanes can always be read: the centre as two
+    // sixteen-bit offsets (x low, y high), the same at the last pass, the radius and the radius
+    // then (-1 without a place), the creature's index and its reach.
+    void LayPacked() {
+        auto& p = g_.packed;
+        const std::size_t padded = n_ + kPackedLanes;
+        p.centre.assign(padded, 0);
+        p.oldCentre.assign(padded, 0);
+        p.size.assign(padded, 0);
+        p.oldSize.assign(padded, -1);
+        p.index.assign(padded, 0);
+        p.reach.assign(padded, 0);
+        const auto offsets = [this](std::int64_t x, std::int64_t y) {
+            return static_cast<std::uint32_t>(x - originX_) |
+                   static_cast<std::uint32_t>(y - originY_) << 16;
+        };
+        for (std::size_t slot = 0; slot < n_; ++slot) {
+            const Item& a = g_.items[slot];
+            const Place& before = g_.before[slot];
+            p.centre[slot] = offsets(a.x, a.y);
+            p.size[slot] = static_cast<std::int16_t>(a.size);
+            if (before.size >= 0) {
+                p.oldCentre[slot] = offsets(before.x, before.y);
+                p.oldSize[slot] = static_cast<std::int16_t>(before.size);
+            }
+            p.index[slot] = static_cast<std::int32_t>(a.index);
+            p.reach[slot] = static_cast<std::int32_t>(before.reach);
+        }
+    }
+
+#if defined(__SSE2__)
+    void SweepPacked(std::size_t first, std::size_t last,
+                     std::vector<std::uint32_t>& bounces) const {
+        const auto& p = g_.packed;
+        const World::CollisionScratch::Run* runs = g_.runs.data();
+        const PackedVisit visit = ChosenPackedVisit();
+        std::size_t low[kReachBands];
+        std::size_t lowEnd[kReachBands];
+        for (std::size_t t = first; t < last; ++t) {
+            const std::int64_t band = runs[t].band;
+            const std::size_t bandEnd = runs[t + 1].start;
+            std::size_t following = 0;
+            for (std::size_t u = t + 1; u < g_.runs.size() - 1 && following < kReachBands &&
+                                        runs[u].band <= band + kReachBands;
+                 ++u, ++following) {
+                low[following] = runs[u].start;
+                lowEnd[following] = runs[u + 1].start;
+            }
+            for (std::size_t slot = runs[t].start; slot < bandEnd; ++slot) {
+                const std::int64_t x = p.centre[slot] & 0xFFFF;
+                const std::int64_t right = x + 3 * (std::int64_t{p.size[slot]} + maxSize_) / 2;
+                visit(p, slot, slot + 1, bandEnd, right, bounces);
+                for (std::size_t f = 0; f < following; ++f) {
+                    const std::int64_t widest = x - 3 * maxSize_;
+                    while (low[f] < lowEnd[f] &&
+                           static_cast<std::int64_t>(p.centre[low[f]] & 0xFFFF) < widest) {
+                        ++low[f];
+                    }
+                    visit(p, slot, low[f], lowEnd[f], right, bounces);
+                }
+            }
+        }
+    }
+#endif
 
     World& w_;
     World::CollisionScratch& g_;
@@ -323,9 +589,15 @@ private:
     std::int64_t height_ = 1;
     bool exact_ = true;
     bool oldExact_ = true;
+    bool packed_ = false;
+    std::int64_t originX_ = 0, originY_ = 0;
 };
 
 }  // namespace
+
+void SetSweepLanes(SweepLanes lanes) {
+    gSweepLanes.store(lanes, std::memory_order_relaxed);
+}
 
 void CollideCreatures(World& w) {
     if (w.WorldActive == 0 || w.CreatureCount < 2) {

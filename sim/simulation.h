@@ -32,6 +32,11 @@ Extended FreshVelocityComponent(Random& rng);
 
 // --- The passes of a tick ---------------------------------------------------------------------
 void CollideCreatures(World& w);
+// How many candidate pairs the collision pass tests at once: as many as the processor allows
+// (eight with AVX2, else four), four, or one at a time. Every choice gives the same bytes; the
+// narrower ones are there to be tested and compared. Process-wide.
+enum class SweepLanes { kWidest, kFour, kOne };
+void SetSweepLanes(SweepLanes lanes);
 void MoveCreatures(World& w, WorldHost& host);
 void ApplySelection(World& w, WorldHost& host);
 void GrowFood(World& w);

@@ -125,11 +125,17 @@ struct World {
         };
         std::vector<Run> runs;  // the bands that hold creatures, in order, and an end mark
         std::vector<std::uint32_t> close;    // one creature's close partners, by item
-        std::vector<std::uint64_t> bounces;  // pairs to bounce, as (i << 32 | ~j)
+        std::vector<std::uint32_t> bounces;  // pairs to bounce, as (i << 16 | ~j)
+        // The creatures in sweep order as the packed sweep reads them, four lanes at a time.
+        struct Packed {
+            std::vector<std::uint32_t> centre, oldCentre;  // x | y << 16, offsets in the box
+            std::vector<std::int16_t> size, oldSize;
+            std::vector<std::int32_t> index, reach;
+        } packed;
         // What each thread of a shared pass works with.
         struct Share {
             std::vector<std::uint32_t> close;
-            std::vector<std::uint64_t> bounces;
+            std::vector<std::uint32_t> bounces;
         };
         std::vector<Share> shares;
     } Scratch;

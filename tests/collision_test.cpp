@@ -593,35 +593,62 @@ void PrintTo(const LargeCase& c, std::ostream* os) {
 
 class CollisionLargeWorldTest : public ::testing::TestWithParam<LargeCase> {};
 
+// Runs the collision pass with the given number of lanes until destroyed.
+class Lanes {
+public:
+    explicit Lanes(SweepLanes lanes) { SetSweepLanes(lanes); }
+    ~Lanes() { SetSweepLanes(SweepLanes::kWidest); }
+    Lanes(const Lanes&) = delete;
+    Lanes& operator=(const Lanes&) = delete;
+};
+
+const char* NameOf(SweepLanes lanes) {
+    return lanes == SweepLanes::kWidest ? "widest" : lanes == SweepLanes::kFour ? "four" : "one";
+}
+
+// Every width of the pass up to 10000 creatures; the widest alone beyond, where the plain pass
+// takes long.
+std::vector<SweepLanes> LanesFor(int total) {
+    if (total > 10000) {
+        return {SweepLanes::kWidest};
+    }
+    return {SweepLanes::kWidest, SweepLanes::kFour, SweepLanes::kOne};
+}
+
 TEST_P(CollisionLargeWorldTest, AgreesBitForBitWithThePlainPass) {
     const LargeCase& c = GetParam();
-    World w = LargeWorld(c.total, c.packed, 1000 + c.total);
+    World start = LargeWorld(c.total, c.packed, 1000 + c.total);
     if (c.throughAFile) {
         const auto path =
             std::filesystem::temp_directory_path() /
             ("tirhan-collision-" + std::string(c.name) + "-" +
              std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".yelt");
-        ASSERT_FALSE(SaveWorld(w, path.string()).has_value());
-        w = ProgramStartWorld();
-        ASSERT_FALSE(LoadWorld(w, path.string()).has_value());
+        ASSERT_FALSE(SaveWorld(start, path.string()).has_value());
+        start = ProgramStartWorld();
+        ASSERT_FALSE(LoadWorld(start, path.string()).has_value());
         std::filesystem::remove(path);
-        w.WorldActive = 1;
+        start.WorldActive = 1;
     }
-    std::vector<Creature> ref = w.Creatures;
-    PlainPairs marks(ref.size());  // after seeding or loading every pair touches
-    std::mt19937_64 gen(c.total);
-    int bounces = 0;
-    for (int tick = 0; tick < c.ticks; ++tick) {
-        CollideCreatures(w);
-        PlainPass(ref, marks, bounces);
-        ExpectSameAsPlain(w, ref, marks, gen,
-                          std::string(c.name) + " tick " + std::to_string(tick));
-        if (HasFatalFailure()) {
-            return;
+    for (const SweepLanes width : LanesFor(c.total)) {
+        const Lanes lanes(width);
+        World w = start;
+        std::vector<Creature> ref = w.Creatures;
+        PlainPairs marks(ref.size());  // after seeding or loading every pair touches
+        std::mt19937_64 gen(c.total);
+        int bounces = 0;
+        for (int tick = 0; tick < c.ticks; ++tick) {
+            CollideCreatures(w);
+            PlainPass(ref, marks, bounces);
+            ExpectSameAsPlain(
+                w, ref, marks, gen,
+                std::string(c.name) + " " + NameOf(width) + " tick " + std::to_string(tick));
+            if (HasFatalFailure()) {
+                return;
+            }
+            Nudge(w, ref, gen, 3);
         }
-        Nudge(w, ref, gen, 3);
+        EXPECT_GT(bounces, c.total / 10);  // the worlds move into new contacts
     }
-    EXPECT_GT(bounces, c.total / 10);  // the worlds move into new contacts
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, CollisionLargeWorldTest,
@@ -636,42 +663,47 @@ INSTANTIATE_TEST_SUITE_P(Worlds, CollisionLargeWorldTest,
 // Between two passes many creatures die and many divide, as in a tick of mass starvation and
 // mass division; then the passes must still agree.
 TEST(CollisionDifferentialTest, ManyDeathsAndDivisionsBetweenPassesAgreeWithThePlainPass) {
-    World w = LargeWorld(2000, false, 99);
-    std::vector<Creature> ref = w.Creatures;
-    PlainPairs marks(ref.size());
-    std::mt19937_64 gen(4242);
-    testing::RecordingHost host(&w);
-    int bounces = 0;
-    for (int tick = 0; tick < 5; ++tick) {
-        CollideCreatures(w);
-        PlainPass(ref, marks, bounces);
-        ExpectSameAsPlain(w, ref, marks, gen, "tick " + std::to_string(tick));
-        if (HasFatalFailure()) {
-            return;
-        }
-        Nudge(w, ref, gen, 3);
-        for (int event = 0; event < 600; ++event) {
-            const std::size_t n = ref.size();
-            if (gen() % 2 == 0) {
-                // Deaths come in runs at one index, as when neighbours starve one after another.
-                const auto k = static_cast<Word>(gen() % n);
-                for (int run = 1 + static_cast<int>(gen() % 3); run > 0 && k < ref.size(); --run) {
-                    KillCreature(w, host, k, 0);
-                    ref.erase(ref.begin() + k);
-                    marks.Remove(k);
+    for (const SweepLanes width : LanesFor(2000)) {
+        const Lanes lanes(width);
+        World w = LargeWorld(2000, false, 99);
+        std::vector<Creature> ref = w.Creatures;
+        PlainPairs marks(ref.size());
+        std::mt19937_64 gen(4242);
+        testing::RecordingHost host(&w);
+        int bounces = 0;
+        for (int tick = 0; tick < 5; ++tick) {
+            CollideCreatures(w);
+            PlainPass(ref, marks, bounces);
+            ExpectSameAsPlain(w, ref, marks, gen, "tick " + std::to_string(tick));
+            if (HasFatalFailure()) {
+                return;
+            }
+            Nudge(w, ref, gen, 3);
+            for (int event = 0; event < 600; ++event) {
+                const std::size_t n = ref.size();
+                if (gen() % 2 == 0) {
+                    // Deaths come in runs at one index, as when neighbours starve one after
+                    // another.
+                    const auto k = static_cast<Word>(gen() % n);
+                    for (int run = 1 + static_cast<int>(gen() % 3); run > 0 && k < ref.size();
+                         --run) {
+                        KillCreature(w, host, k, 0);
+                        ref.erase(ref.begin() + k);
+                        marks.Remove(k);
+                    }
+                } else {
+                    const auto p = static_cast<Word>(gen() % n);
+                    w.Creatures[p].Size = 15;
+                    ref[p].Size = 15;
+                    DivideCreature(w, host, p);
+                    ref[p] = w.Creatures[p];
+                    ref.push_back(w.Creatures.back());
+                    marks.AppendTouching();
                 }
-            } else {
-                const auto p = static_cast<Word>(gen() % n);
-                w.Creatures[p].Size = 15;
-                ref[p].Size = 15;
-                DivideCreature(w, host, p);
-                ref[p] = w.Creatures[p];
-                ref.push_back(w.Creatures.back());
-                marks.AppendTouching();
             }
         }
+        EXPECT_GT(bounces, 200) << NameOf(width);
     }
-    EXPECT_GT(bounces, 200);
 }
 
 }  // namespace
