@@ -3,12 +3,8 @@
 // loads again and saves to the same bytes, then runs a few ticks keeping every invariant
 // (tools/world_check.h), and afterwards still saves to a file that loads.
 
-#include <algorithm>
-#include <climits>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -49,37 +45,6 @@ World PreviousWorld() {
     w.ShowPalette = 1;
     w.Timer1Interval = 1;
     return w;
-}
-
-// Open findings in the code under test that the harness steers around until they are fixed, so
-// that fuzzing goes on past them; TIRHAN_FUZZ_NO_STEERING=1 turns the steering off, as the replay
-// of regressions/planet_loader/expected-to-fail/ does.
-// - The drawing step places an eaten creature's picture at X - 50 and Y - 80 .. Y + 10 in int
-//   arithmetic, which overflows next to the 32-bit limits (eaten-at-the-left-limit.yelt). Such a
-//   tick draws into no sink; with positions 2^26 inside the limits and velocities below 2^24 no
-//   creature gets near them within the tick.
-bool DrawingMayOverflow(const World& w) {
-    static const bool steering = [] {
-        const char* off = std::getenv("TIRHAN_FUZZ_NO_STEERING");
-        return off == nullptr || std::string_view(off) != "1";
-    }();
-    if (!steering) {
-        return false;
-    }
-    constexpr std::int64_t kMargin = std::int64_t{1} << 26;
-    constexpr Extended kFast = 1 << 24;
-    auto nearLimit = [](std::int32_t v) {
-        return v < INT32_MIN + kMargin || v > INT32_MAX - kMargin;
-    };
-    const std::size_t n = std::min<std::size_t>(w.CreatureCount, w.Creatures.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const Creature& c = w.Creatures[i];
-        if (nearLimit(c.X) || nearLimit(c.Y) || !(std::fabs(c.VX) < kFast) ||
-            !(std::fabs(c.VY) < kFast)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 const World& Previous() {
@@ -235,7 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ContractSink sink;
     TickWatch watch(w);
     for (int t = 0; t < kTicks; ++t) {
-        Expect(RunTick(w, host, DrawingMayOverflow(w) ? nullptr : &sink), "a tick was refused");
+        Expect(RunTick(w, host, &sink), "a tick was refused");
         ExpectNoFaults(watch.AfterTick(w), "after tick " + std::to_string(t + 1));
         ExpectNoFaults(sink.TakeFaults(), "drawing tick " + std::to_string(t + 1));
     }

@@ -79,8 +79,7 @@ for h in "${harnesses[@]}"; do
   # Open faults: each input should still fail; one that passes now belongs with the others.
   while IFS= read -r input; do
     # shellcheck disable=SC2046
-    if TIRHAN_FUZZ_NO_STEERING=1 "$dir/fuzz_$h" "${limits[@]}" $(options_of "$h") "$input" \
-      >/dev/null 2>&1; then
+    if "$dir/fuzz_$h" "${limits[@]}" $(options_of "$h") "$input" >/dev/null 2>&1; then
       echo "$h: $input passes now: move it out of expected-to-fail/" >&2
     else
       echo "$h: open fault, still failing: ${input#"$root"/}" >&2
