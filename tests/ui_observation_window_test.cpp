@@ -301,24 +301,24 @@ void ObservationWindowTest::coloursOverTime() {
     }
     h.trigger("N43");
     ObservationCharts& charts = h.form().Observer().Charts();
-    const QLineSeries* belowTen = charts.ColourTop(9);
-    const QLineSeries* ten = charts.ColourTop(10);
-    const QLineSeries* all = charts.ColourTop(47);
-    QCOMPARE(all->count(), 6);  // ticks 0..5
-    for (int k = 0; k < all->count(); ++k) {
-        QCOMPARE(all->at(k).x(), double(k));
-        QCOMPARE(all->at(k).y(), 100.0);
-        QCOMPARE(belowTen->at(k).y(), 25.0);
-        QCOMPARE(ten->at(k).y(), 75.0);
+    const QList<QPointF>& belowTen = charts.ColourTop(9);
+    const QList<QPointF>& ten = charts.ColourTop(10);
+    const QList<QPointF>& all = charts.ColourTop(47);
+    QCOMPARE(all.size(), 6);  // ticks 0..5
+    for (int k = 0; k < all.size(); ++k) {
+        QCOMPARE(all.at(k).x(), double(k));
+        QCOMPARE(all.at(k).y(), 100.0);
+        QCOMPARE(belowTen.at(k).y(), 25.0);
+        QCOMPARE(ten.at(k).y(), 75.0);
     }
 
     auto* absolute = h.form().Observer().findChild<QAction*>(QStringLiteral("AbsoluteCounts"));
     QVERIFY(absolute != nullptr);
     absolute->trigger();
-    QCOMPARE(all->at(5).y(), 4.0);
-    QCOMPARE(ten->at(5).y(), 3.0);
+    QCOMPARE(all.at(5).y(), 4.0);
+    QCOMPARE(ten.at(5).y(), 3.0);
     absolute->trigger();
-    QCOMPARE(ten->at(5).y(), 75.0);
+    QCOMPARE(ten.at(5).y(), 75.0);
 
     // The totals: the population line.
     QCOMPARE(charts.Line(ObservationCharts::kCreatures)->at(5).y(), 4.0);
@@ -336,12 +336,15 @@ void ObservationWindowTest::redrawsOnlyWhenTicksHappen() {
     ObservationWindow& window = h.form().Observer();
     h.trigger("N53");  // as fast as it goes
     h.form().Timer1().setInterval(1);
+    const int before = window.ChartUpdates();
     QTest::qWait(600);
-    const int redraws = window.ChartUpdates();
-    QVERIFY2(redraws >= 3 && redraws <= 600 / ObservationWindow::kRefreshMs + 3,
+    // Two charts' redraws (the population now, the time charts), each at most every 33 ms.
+    const int redraws = window.ChartUpdates() - before;
+    QVERIFY2(redraws >= 2 && redraws <= 2 * (600 / ObservationWindow::kRefreshMs + 2),
              qPrintable(QString::number(redraws)));
     h.trigger("N44");
-    QTRY_COMPARE(window.TickText(), QStringLiteral("Тик: %1").arg(h.program->observation.Tick()));
+    QTRY_VERIFY(window.ChartsCurrent());  // the last ticks drawn
+    QCOMPARE(window.TickText(), QStringLiteral("Тик: %1").arg(h.program->observation.Tick()));
     const int paused = window.ChartUpdates();
     QTest::qWait(300);
     QCOMPARE(window.ChartUpdates(), paused);  // paused: nothing new to draw

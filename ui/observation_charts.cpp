@@ -6,9 +6,13 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QLineSeries>
+#include <QPainter>
+#include <QPolygonF>
 #include <QToolTip>
 #include <QValueAxis>
 #include <algorithm>
@@ -57,10 +61,10 @@ void SetCountRange(QValueAxis* axis, double top) {
     if (axis->min() == 0 && axis->max() == top) {
         return;
     }
-    axis->setRange(0, top);
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(0);
     axis->setTickInterval(NiceCeiling(top / 5, 1));
+    axis->setRange(0, top);
 }
 
 QValueAxis* NewTickAxis() {
@@ -88,9 +92,10 @@ void SetTickRange(QValueAxis* axis, const std::vector<Sample>& drawn) {
     const double first = drawn.empty() ? 0 : static_cast<double>(drawn.front().tick);
     const double last =
         std::max(drawn.empty() ? 1 : static_cast<double>(drawn.back().tick), first + 1);
-    axis->setRange(first, last);
+    // The marks first: a wide range with the narrow marks of a short one would make thousands.
     axis->setTickAnchor(0);
     axis->setTickInterval(NiceCeiling((last - first) / 5, 1));
+    axis->setRange(first, last);
 }
 
 void Replace(QLineSeries* series, const QList<QPointF>& points) {
@@ -98,6 +103,84 @@ void Replace(QLineSeries* series, const QList<QPointF>& points) {
 }
 
 }  // namespace
+
+// A chart view that keeps what its painting has cost since it was last asked.
+class TimedChartView : public QChartView {
+public:
+    using QChartView::QChartView;
+
+    qint64 PaintNs() const { return paintNs_; }
+    void ForgetPaint() { paintNs_ = 0; }
+
+    // Lays out and paints what has changed now rather than from the event loop, so that the
+    // whole cost of a redraw is seen where it is caused.
+    void Settle() {
+        if (!isVisible()) {
+            return;
+        }
+        QCoreApplication::sendPostedEvents(scene());
+        QCoreApplication::sendPostedEvents(chart());
+        viewport()->repaint();
+        paintNs_ = 0;  // counted by the caller
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QElapsedTimer clock;
+        clock.start();
+        QChartView::paintEvent(event);
+        paintNs_ += clock.nsecsElapsed();
+    }
+
+private:
+    qint64 paintNs_ = 0;
+};
+
+// The colours chart's view: under the chart's grid and axes, each colour's band between its own
+// upper edge and the one below, in the palette's colours.
+class BandsView : public TimedChartView {
+public:
+    BandsView(QChart* chart, const ObservationCharts& charts, QWidget* parent)
+        : TimedChartView(chart, parent), charts_(charts) {
+        setBackgroundBrush(Qt::white);
+    }
+
+protected:
+    void drawBackground(QPainter* painter, const QRectF& rect) override {
+        QChartView::drawBackground(painter, rect);
+        const QList<QPointF>& top = charts_.edges_[kColors - 1];
+        if (top.size() < 2) {
+            return;
+        }
+        QChart* c = chart();
+        painter->save();
+        painter->setClipRect(c->mapToScene(c->plotArea()).boundingRect());
+        painter->setPen(Qt::NoPen);
+        QList<QPointF> lower;
+        for (const QPointF& p : top) {
+            lower.append(c->mapToScene(c->mapToPosition(QPointF(p.x(), 0), charts_.topEdge_)));
+        }
+        QPolygonF band;
+        for (int colour = 0; colour < kColors; ++colour) {
+            QList<QPointF> upper;
+            for (const QPointF& p : charts_.edges_[static_cast<std::size_t>(colour)]) {
+                upper.append(c->mapToScene(c->mapToPosition(p, charts_.topEdge_)));
+            }
+            band.clear();
+            band << upper;
+            for (auto it = lower.crbegin(); it != lower.crend(); ++it) {
+                band << *it;
+            }
+            painter->setBrush(QColor(PaletteColor(colour)));
+            painter->drawPolygon(band);
+            lower = std::move(upper);
+        }
+        painter->restore();
+    }
+
+private:
+    const ObservationCharts& charts_;
+};
 
 double SparedChance(std::int64_t survivalValue) {
     if (survivalValue <= 1) {
@@ -136,7 +219,8 @@ ObservationCharts::ObservationCharts(QWidget* parent) : QWidget(parent) {
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(4);
     for (std::size_t k = 0; k < views_.size(); ++k) {
-        views_[k] = new QChartView(charts_[k], this);
+        views_[k] = k == kColours ? new BandsView(charts_[k], *this, this)
+                                  : new TimedChartView(charts_[k], this);
         views_[k]->setMinimumSize(380, 250);
         // Lines and bars look better smoothed; 48 bands of colour cost too much for it.
         views_[k]->setRenderHint(QPainter::Antialiasing, k != kColours);
@@ -146,10 +230,10 @@ ObservationCharts::ObservationCharts(QWidget* parent) : QWidget(parent) {
     ShowHistory({});
 }
 
-// The views own the charts and the charts their series; the line series that bound the bands
+// The views own the charts and the charts their series; the line series that bound the spread
 // are children of this widget and go after them.
 ObservationCharts::~ObservationCharts() {
-    for (QChartView*& view : views_) {
+    for (TimedChartView*& view : views_) {
         delete view;
         view = nullptr;
     }
@@ -213,23 +297,18 @@ void ObservationCharts::CreateColoursChart() {
     QChart* chart = NewChart(texts::ColoursTitle());
     charts_[kColours] = chart;
     chart->legend()->hide();
+    // The bands are painted by the view behind the chart: the chart's own backgrounds go.
+    chart->setBackgroundVisible(false);
+    chart->setPlotAreaBackgroundVisible(false);
     coloursTickAxis_ = NewTickAxis();
     shareAxis_ = NewValueAxis(texts::ShareAxis(), "%.0f");
     chart->addAxis(coloursTickAxis_, Qt::AlignBottom);
     chart->addAxis(shareAxis_, Qt::AlignLeft);
-    // Each colour is the band between its own upper edge and that of the colour below it.
-    for (int c = 0; c < kColors; ++c) {
-        auto* top = new QLineSeries(this);
-        tops_[static_cast<std::size_t>(c)] = top;
-        auto* band =
-            new QAreaSeries(top, c == 0 ? nullptr : tops_[static_cast<std::size_t>(c - 1)]);
-        band->setName(QString::number(c));
-        band->setColor(QColor(PaletteColor(c)));
-        band->setPen(Qt::NoPen);
-        chart->addSeries(band);
-        band->attachAxis(coloursTickAxis_);
-        band->attachAxis(shareAxis_);
-    }
+    topEdge_ = new QLineSeries;
+    topEdge_->setPen(QPen(QColor(60, 60, 60), 1));
+    chart->addSeries(topEdge_);
+    topEdge_->attachAxis(coloursTickAxis_);
+    topEdge_->attachAxis(shareAxis_);
 }
 
 void ObservationCharts::CreateTotalsChart() {
@@ -295,6 +374,8 @@ void ObservationCharts::CreateMeanChart() {
 }
 
 void ObservationCharts::ShowNow(const Sample& now, const World& w) {
+    QElapsedTimer clock;
+    clock.start();
     now_ = now;
     std::uint32_t most = 0;
     QList<QPointF> spared;
@@ -313,6 +394,18 @@ void ObservationCharts::ShowNow(const Sample& now, const World& w) {
         sparedLine_->replace(spared);
     }
     SetCountRange(countAxis_, NiceCeiling(most, 5));
+    views_[kNow]->ForgetPaint();
+    views_[kNow]->Settle();
+    nowUpdateNs_ = clock.nsecsElapsed();
+}
+
+qint64 ObservationCharts::NowCostNs() const {
+    return nowUpdateNs_ + views_[kNow]->PaintNs();
+}
+
+qint64 ObservationCharts::HistoryCostNs() const {
+    return historyUpdateNs_ + views_[kColours]->PaintNs() + views_[kTotals]->PaintNs() +
+           views_[kMean]->PaintNs();
 }
 
 QString ObservationCharts::BarTip(int colour) const {
@@ -328,6 +421,8 @@ QString ObservationCharts::BarTip(int colour) const {
 }
 
 void ObservationCharts::ShowHistory(const std::vector<Sample>& history) {
+    QElapsedTimer clock;
+    clock.start();
     // Deaths add up over the whole history, drawn or not.
     std::vector<std::uint64_t> eaten(history.size());
     std::vector<std::uint64_t> starved(history.size());
@@ -371,6 +466,11 @@ void ObservationCharts::ShowHistory(const std::vector<Sample>& history) {
     SetCountRange(totalsCountAxis_, NiceCeiling(mostCount, 5));
     SetCountRange(foodAxis_, NiceCeiling(mostFood, 10));
     DrawColours();
+    for (const int k : {kColours, kTotals, kMean}) {
+        views_[static_cast<std::size_t>(k)]->ForgetPaint();
+        views_[static_cast<std::size_t>(k)]->Settle();
+    }
+    historyUpdateNs_ = clock.nsecsElapsed();
 }
 
 void ObservationCharts::SetAbsolute(bool absolute) {
@@ -384,8 +484,10 @@ void ObservationCharts::SetAbsolute(bool absolute) {
 
 // The share (or the count) of colours 0..c at each drawn moment is the upper edge of colour c.
 void ObservationCharts::DrawColours() {
-    std::array<QList<QPointF>, kColors> edges;
     double most = 0;
+    for (QList<QPointF>& edge : edges_) {
+        edge.clear();
+    }
     for (const Sample& s : drawn_) {
         const double t = static_cast<double>(s.tick);
         const double scale =
@@ -393,15 +495,14 @@ void ObservationCharts::DrawColours() {
         std::uint64_t sum = 0;
         for (int c = 0; c < kColors; ++c) {
             sum += s.counts[static_cast<std::size_t>(c)];
-            edges[static_cast<std::size_t>(c)].append({t, scale * static_cast<double>(sum)});
+            edges_[static_cast<std::size_t>(c)].append({t, scale * static_cast<double>(sum)});
         }
         most = std::max(most, static_cast<double>(sum));
     }
-    for (int c = 0; c < kColors; ++c) {
-        Replace(tops_[static_cast<std::size_t>(c)], edges[static_cast<std::size_t>(c)]);
-    }
     SetTickRange(coloursTickAxis_, drawn_);
     SetCountRange(shareAxis_, absolute_ ? NiceCeiling(most, 5) : 100);
+    Replace(topEdge_, edges_[kColors - 1]);
+    views_[kColours]->viewport()->update();
 }
 
 QImage ObservationCharts::Picture() {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
+#include <QPointF>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -24,6 +26,8 @@ class QValueAxis;
 
 namespace tirhan::ui {
 
+class TimedChartView;
+
 // The chance that one exposure in the danger zone spares a creature whose colour has this
 // survival value: 0 at 1 or below (always eaten), 1 at 80 (never eaten), 1 - 1/v otherwise.
 double SparedChance(std::int64_t survivalValue);
@@ -34,6 +38,8 @@ std::vector<std::size_t> DrawnSamples(std::size_t count, std::size_t most);
 
 class ObservationCharts : public QWidget {
     Q_OBJECT
+    friend class BandsView;
+
 public:
     // The most points a time chart draws (the history keeps many more).
     static constexpr std::size_t kMostPoints = 400;
@@ -51,6 +57,11 @@ public:
 
     // The four charts as they are shown, in one picture.
     QImage Picture();
+
+    // What the latest redraw of the population chart and of the three time charts cost: the
+    // update and the painting since, in nanoseconds.
+    qint64 NowCostNs() const;
+    qint64 HistoryCostNs() const;
     // What a bar says under the mouse.
     QString BarTip(int colour) const;
 
@@ -59,8 +70,11 @@ public:
     QChart* Chart(int index) const { return charts_[static_cast<std::size_t>(index)]; }
     QBarSet* Bar(int colour) const { return bars_[static_cast<std::size_t>(colour)]; }
     QLineSeries* SparedLine() const { return sparedLine_; }
-    // The upper edge of a colour's band (the sum of its share and those of the lower colours).
-    QLineSeries* ColourTop(int colour) const { return tops_[static_cast<std::size_t>(colour)]; }
+    // The upper edge of a colour's band at each drawn moment: the sum of its share (or count)
+    // and those of the lower colours.
+    const QList<QPointF>& ColourTop(int colour) const {
+        return edges_[static_cast<std::size_t>(colour)];
+    }
     enum LineIndex { kCreatures, kFood, kEaten, kStarved, kMeanLine };
     QLineSeries* Line(int index) const { return lines_[static_cast<std::size_t>(index)]; }
 
@@ -72,7 +86,9 @@ private:
     void DrawColours();
 
     std::array<QChart*, 4> charts_{};
-    std::array<QChartView*, 4> views_{};
+    std::array<TimedChartView*, 4> views_{};
+    qint64 nowUpdateNs_ = 0;
+    qint64 historyUpdateNs_ = 0;
 
     QBarSeries* barSeries_ = nullptr;
     std::array<QBarSet*, kObservedColors> bars_{};
@@ -81,7 +97,11 @@ private:
     Sample now_;
     std::array<double, kObservedColors> spared_{};
 
-    std::array<QLineSeries*, kObservedColors> tops_{};
+    // The 48 bands are painted under the colours chart's grid from these edges (as many area
+    // series cost tens of milliseconds a redraw); the top edge is a series of the chart, which
+    // carries its axes.
+    std::array<QList<QPointF>, kObservedColors> edges_;
+    QLineSeries* topEdge_ = nullptr;
     QValueAxis* coloursTickAxis_ = nullptr;
     QValueAxis* shareAxis_ = nullptr;
     bool absolute_ = false;

@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "observe/observation.h"
 #include "ui/creature_panel.h"
@@ -25,6 +26,8 @@ namespace {
 
 constexpr QSize kFirstSize(1200, 740);
 constexpr int kPanelWidth = 310;
+// A chart's redraws take at most this share of the time: a twenty-fifth.
+constexpr qint64 kCostShare = 25;
 // Room kept above the window's first place for the simulation window's menu bar.
 constexpr int kMenuClearance = 40;
 
@@ -93,6 +96,7 @@ ObservationWindow::ObservationWindow(Program& program, TForm1& form)
         runState_->setText(RunStateText());
     });
     resize(kFirstSize);
+    clock_.start();
     Refresh();
 }
 
@@ -191,17 +195,58 @@ QString ObservationWindow::HistoryText() const {
     return form_.HistoryNote() + ' ' + texts::Samples(o.History().size(), o.SampleInterval());
 }
 
-// The words can change between ticks (a pause, a failed load); the charts only with a tick.
+// The words and the panel follow at once; each chart follows when what it shows has changed,
+// at most every kRefreshMs and no more often than keeps what its redraws cost (the update and
+// the painting) at a twenty-fifth of the time, so that a fast world is slowed little by them.
 void ObservationWindow::RefreshIfTicked() {
     const Observation& o = program_.observation;
+    const World& w = program_.world;
+    const qint64 now = clock_.nsecsElapsed();
     runState_->setText(RunStateText());
     const auto selected = o.Selected();
     const std::uint64_t id = selected ? selected->id : 0;
-    if (shownOnce_ && o.Tick() == shownTick_ && o.History().size() == shownSamples_ &&
-        form_.HistoryNote() == shownHistory_ && id == shownSelected_) {
-        return;
+    const bool ticked = o.Tick() != shownTick_ || form_.HistoryNote() != shownHistory_;
+    if (ticked || id != shownSelected_) {
+        tick_->setText(TickText());
+        history_->setText(HistoryText());
+        panel_->Show(selected, o.SelectedIndex(), w, o.Tick());
+        shownSelected_ = id;
+        shownTick_ = o.Tick();
+        shownHistory_ = form_.HistoryNote();
     }
-    Refresh();
+    const auto due = [now](qint64 last, qint64 costNs) {
+        return now - last >= std::max<qint64>(qint64{kRefreshMs} * 1'000'000, kCostShare * costNs);
+    };
+    if (nowTick_ != o.Tick() && due(nowAtNs_, charts_->NowCostNs())) {
+        ShowNow(now);
+    }
+    if ((historyTick_ != o.Tick() || historySamples_ != o.History().size()) &&
+        due(historyAtNs_, charts_->HistoryCostNs())) {
+        ShowHistory(now);
+    }
+}
+
+bool ObservationWindow::ChartsCurrent() const {
+    const Observation& o = program_.observation;
+    return nowTick_ == o.Tick() && historyTick_ == o.Tick() &&
+           historySamples_ == o.History().size();
+}
+
+void ObservationWindow::ShowNow(qint64 now) {
+    const Observation& o = program_.observation;
+    charts_->ShowNow(o.Now(program_.world), program_.world);
+    nowTick_ = o.Tick();
+    nowAtNs_ = now;
+    ++chartUpdates_;
+}
+
+void ObservationWindow::ShowHistory(qint64 now) {
+    const Observation& o = program_.observation;
+    charts_->ShowHistory(o.History());
+    historyTick_ = o.Tick();
+    historySamples_ = o.History().size();
+    historyAtNs_ = now;
+    ++chartUpdates_;
 }
 
 void ObservationWindow::Refresh() {
@@ -210,16 +255,14 @@ void ObservationWindow::Refresh() {
     tick_->setText(TickText());
     runState_->setText(RunStateText());
     history_->setText(HistoryText());
-    charts_->ShowNow(o.Now(w), w);
-    charts_->ShowHistory(o.History());
+    const qint64 now = clock_.nsecsElapsed();
+    ShowNow(now);
+    ShowHistory(now);
     const auto selected = o.Selected();
     panel_->Show(selected, o.SelectedIndex(), w, o.Tick());
     shownSelected_ = selected ? selected->id : 0;
-    shownOnce_ = true;
     shownTick_ = o.Tick();
-    shownSamples_ = o.History().size();
     shownHistory_ = form_.HistoryNote();
-    ++chartUpdates_;
 }
 
 QImage ObservationWindow::ChartsPicture() {

@@ -1,9 +1,10 @@
 // The observation window "Наблюдение": the pace on a tool bar (pause, one step, the speed), the
 // tick count and the run state in words, the four charts of the population and the panel of the
 // selected creature. It shows itself without blocking, keeps its place and size for the run,
-// and redraws at most about 30 times a second, and only when ticks have happened.
+// and redraws a chart at most about 30 times a second, and only when ticks have happened.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
@@ -41,7 +42,9 @@ public:
     QString TickText() const;
     QString RunStateText() const;
     QString HistoryText() const;
-    // How many times the charts have been redrawn.
+    // Whether every chart shows the observation's latest tick.
+    bool ChartsCurrent() const;
+    // How many times a chart has been redrawn.
     int ChartUpdates() const { return chartUpdates_; }
 
 protected:
@@ -51,6 +54,8 @@ protected:
 private:
     void CreateToolBar();
     void RefreshIfTicked();
+    void ShowNow(qint64 now);
+    void ShowHistory(qint64 now);
     void ShowSpeed();
 
     Program& program_;
@@ -66,12 +71,17 @@ private:
     QTimer refresh_;
     bool placed_ = false;
     QRect place_;  // where the window was when it was last hidden
-    // What the charts last showed.
-    bool shownOnce_ = false;
+    QElapsedTimer clock_;
+    // What the labels and the panel last showed.
     std::uint64_t shownTick_ = 0;
-    std::size_t shownSamples_ = 0;
     QString shownHistory_;
     std::uint64_t shownSelected_ = 0;  // the selected creature's id; 0 for none
+    // What the charts last showed, and when.
+    std::uint64_t nowTick_ = 0;
+    qint64 nowAtNs_ = 0;
+    std::uint64_t historyTick_ = 0;
+    std::size_t historySamples_ = 0;
+    qint64 historyAtNs_ = 0;
     int chartUpdates_ = 0;
 };
 

@@ -1,0 +1,220 @@
+// Ticks per second of the desktop program at "Предельная" with the observation window open and a
+// creature selected (both windows shown on the offscreen platform, the event loop running, the
+// scene shown once a screen refresh, the charts redrawn as they are in use), side by side with the
+// headless tick of the same world in the same run. Both run batches of ticks from the freshly
+// seeded world (food 100, maximum size 15, strict halving, the bottom shown, the day clock
+// running). The table at the end gives the window's rate as a share of the headless one. With
+// --benchmark_repetitions the table uses the medians.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/quiet_host.h"
+#include "scene/sound.h"
+#include "sim/simulation.h"
+#include "ui/main_window.h"
+#include "ui/observation_window.h"
+#include "ui/program.h"
+
+namespace {
+
+using namespace tirhan;
+using namespace tirhan::ui;
+
+const std::vector<int> kSizes = {96, 480};
+constexpr int kTicksPerBatch = 3000;
+
+World SeededWorld(int total) {
+    World w = ProgramStartWorld();
+    w.CreaturesFeed = 1;
+    w.StrictHalving = 1;
+    ColorCounts counts{};
+    for (int i = 0; i < total; ++i) {
+        ++counts[i % kColorCount];
+    }
+    QuietHost host;
+    SeedWorld(w, host, 15, counts, 100, 50, 1);
+    w.Menu.N5 = true;  // the bottom and the monster drawn too
+    return w;
+}
+
+// No boxes, no dialogs and no sound: nothing of the kind comes up in the run.
+class NoDialogs final : public Dialogs {
+public:
+    void Message(QWidget*, BoxIcon, const QString&, const QString&) override {}
+    QString OpenFileName(QWidget*, const FileDialogSettings&) override { return {}; }
+    QString SaveFileName(QWidget*, const FileDialogSettings&) override { return {}; }
+    void OpenDocument(const QString&) override {}
+};
+
+class NoSound final : public CuePlayer {
+public:
+    bool Open(const std::string&, std::string&) override { return true; }
+    void Close() override {}
+    bool Play(std::string&) override { return true; }
+    std::int64_t Position() override { return 0; }
+    std::int64_t Length() override { return 1; }
+};
+
+// The program as the desktop starts it, over the asset folder beside the benchmark; it goes
+// before the application does.
+std::unique_ptr<Program> theProgram;
+
+Program& TheProgram() {
+    if (!theProgram) {
+        ProgramOptions options;
+        options.programPath = QCoreApplication::applicationFilePath();
+        theProgram = std::make_unique<Program>(options, std::make_unique<NoDialogs>(),
+                                               std::make_unique<NoSound>());
+        theProgram->leave = [] {};
+    }
+    return *theProgram;
+}
+
+void BM_HeadlessTick(benchmark::State& state) {
+    const World seeded = SeededWorld(static_cast<int>(state.range(0)));
+    QuietHost host;
+    for (auto _ : state) {
+        state.PauseTiming();
+        World w = seeded;
+        state.ResumeTiming();
+        for (int t = 0; t < kTicksPerBatch; ++t) {
+            RunTick(w, host);
+        }
+        benchmark::DoNotOptimize(w.CreatureCount);
+    }
+    state.counters["ticks"] = kTicksPerBatch;
+}
+BENCHMARK(BM_HeadlessTick)->Arg(96)->Arg(480)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The program's own timer at full pace; each batch ends with the tick that reaches its count.
+void BM_WindowFullPace(benchmark::State& state) {
+    const World seeded = SeededWorld(static_cast<int>(state.range(0)));
+    Program& program = TheProgram();
+    TForm1& form = *program.Form1;
+    SimulationTimer& timer = form.Timer1();
+    form.ShowWindow();
+    form.N53Click();  // "Предельная"
+    form.N43Click();  // the observation window
+    QCoreApplication::processEvents();
+    QEventLoop loop;
+    const QMetaObject::Connection done = QObject::connect(&timer, &SimulationTimer::timeout, [&] {
+        if (program.observation.Tick() >= kTicksPerBatch) {
+            timer.SetPaused(true);
+            loop.quit();
+        }
+    });
+    int redraws = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string sourceDir = program.world.SourceDir;
+        program.world = seeded;
+        program.world.SourceDir = sourceDir;
+        form.StartObservation();
+        const Creature& chosen = program.world.Creatures[5];
+        form.SelectAt(QPoint(chosen.X, chosen.Y));
+        const int redrawsBefore = form.Observer().ChartUpdates();
+        timer.SetPaused(false);
+        timer.setInterval(1);
+        state.ResumeTiming();
+        loop.exec();
+        state.PauseTiming();
+        redraws += form.Observer().ChartUpdates() - redrawsBefore;
+        timer.setInterval(0);
+        state.ResumeTiming();
+    }
+    QObject::disconnect(done);
+    state.counters["ticks"] = kTicksPerBatch;
+    state.counters["chart_redraws_per_s"] =
+        benchmark::Counter(redraws, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WindowFullPace)->Arg(96)->Arg(480)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Keeps what the console shows and remembers the time of one tick per benchmark and population,
+// the median when there are repetitions.
+class RateReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred) {
+                continue;
+            }
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median) {
+                continue;
+            }
+            double seconds = run.GetAdjustedRealTime();  // in the run's unit
+            seconds /= benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const auto ticks = run.counters.find("ticks");
+            if (ticks != run.counters.end() && ticks->second.value > 0) {
+                seconds /= ticks->second.value;
+            }
+            Figure& f = figures_[run.run_name.function_name][std::stoi(run.run_name.args)];
+            if (median || !f.median) {  // a median replaces the single runs it sums up
+                f = {seconds, median};
+            }
+        }
+    }
+
+    void PrintRates() const {
+        std::printf("\n%10s %18s %18s %8s\n", "creatures", "headless (ticks/s)", "window (ticks/s)",
+                    "share");
+        for (int n : kSizes) {
+            const double headless = Seconds("BM_HeadlessTick", n);
+            const double window = Seconds("BM_WindowFullPace", n);
+            if (headless <= 0 || window <= 0) {
+                continue;
+            }
+            std::printf("%10d %18.0f %18.0f %7.1f%%\n", n, 1 / headless, 1 / window,
+                        headless / window * 100);
+        }
+        std::printf(
+            "(window: \"Предельная\" with the observation window open and a creature selected; "
+            "share: its rate against the headless tick)\n");
+    }
+
+private:
+    struct Figure {
+        double seconds = 0;
+        bool median = false;
+    };
+
+    double Seconds(const std::string& name, int n) const {
+        const auto byName = figures_.find(name);
+        if (byName == figures_.end()) {
+            return 0;
+        }
+        const auto f = byName->second.find(n);
+        return f == byName->second.end() ? 0 : f->second.seconds;
+    }
+
+    std::map<std::string, std::map<int, Figure>> figures_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RateReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRates();
+    theProgram.reset();
+    benchmark::Shutdown();
+    return 0;
+}
