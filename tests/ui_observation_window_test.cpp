@@ -111,12 +111,12 @@ void ObservationWindowTest::menuItems_data() {
         {"N44", "Пауза", "Pause; Space", 0},
         {"N45", "Один шаг", "Ctrl+T", -1},
         {"N46", "Скорость", "", -1},
-        {"N47", "1 тик в секунду", "", 0},
-        {"N48", "4 тика в секунду", "", 0},
-        {"N49", "16 тиков в секунду", "", 0},
-        {"N50", "64 тика в секунду", "", 1},  // the default pace
-        {"N51", "256 тиков в секунду", "", 0},
-        {"N52", "1024 тика в секунду", "", 0},
+        {"N47", "1 такт в секунду", "", 0},
+        {"N48", "4 такта в секунду", "", 0},
+        {"N49", "16 тактов в секунду", "", 0},
+        {"N50", "64 такта в секунду", "", 1},  // the default pace
+        {"N51", "256 тактов в секунду", "", 0},
+        {"N52", "1024 такта в секунду", "", 0},
         {"N53", "Предельная", "", 0},
         {"N54", "-", "", -1},
         {"N55", "Сохранить данные наблюдения (CSV)...", "", -1},
@@ -344,7 +344,7 @@ void ObservationWindowTest::redrawsOnlyWhenTicksHappen() {
              qPrintable(QString::number(redraws)));
     h.trigger("N44");
     QTRY_VERIFY(window.ChartsCurrent());  // the last ticks drawn
-    QCOMPARE(window.TickText(), QStringLiteral("Тик: %1").arg(h.program->observation.Tick()));
+    QCOMPARE(window.TickText(), QStringLiteral("Такт: %1").arg(h.program->observation.Tick()));
     const int paused = window.ChartUpdates();
     QTest::qWait(300);
     QCOMPARE(window.ChartUpdates(), paused);  // paused: nothing new to draw
@@ -367,7 +367,7 @@ void ObservationWindowTest::aNewWorldStartsANewHistory() {
     h.form().Timer1Timer();
     h.trigger("N43");
     ObservationWindow& window = h.form().Observer();
-    QCOMPARE(window.TickText(), QStringLiteral("Тик: 2"));
+    QCOMPARE(window.TickText(), QStringLiteral("Такт: 2"));
 
     if (load) {
         const QString planet = WritePlanet(SamplePlanet(false), h.Path("другая.yelt"));
@@ -378,13 +378,13 @@ void ObservationWindowTest::aNewWorldStartsANewHistory() {
     }
     QCOMPARE(h.program->observation.Tick(), std::uint64_t{0});
     QCOMPARE(h.program->observation.History().size(), std::size_t{1});
-    QCOMPARE(window.TickText(), QStringLiteral("Тик: 0"));
+    QCOMPARE(window.TickText(), QStringLiteral("Такт: 0"));
     const QString note = window.HistoryText();
     QVERIFY2(note.startsWith(QStringLiteral("История начата заново в ")), qPrintable(note));
     QVERIFY2(note.contains(load ? QStringLiteral(": загружена планета «другая.yelt».")
                                 : QStringLiteral(": новый мир.")),
              qPrintable(note));
-    QVERIFY2(note.endsWith(QStringLiteral("В истории 1 точка, шаг 1 тик.")), qPrintable(note));
+    QVERIFY2(note.endsWith(QStringLiteral("В истории 1 точка, шаг 1 такт.")), qPrintable(note));
     h.form().Timer1().setInterval(0);
 }
 
@@ -423,13 +423,13 @@ void ObservationWindowTest::clickSelectsTheCreatureOnTop() {
     QCOMPARE(panel.Field(QStringLiteral("Цвет")), QStringLiteral("12"));
     QCOMPARE(panel.Field(QStringLiteral("Размер")), QStringLiteral("6 (наибольший 15)"));
     QCOMPARE(panel.Field(QStringLiteral("Часы голода")),
-             QStringLiteral("%1 тиков из 2000 до похудения").arg(c.HungerClock));
+             QStringLiteral("%1 тактов из 2000 до похудения").arg(c.HungerClock));
     QCOMPARE(panel.Field(QStringLiteral("Скорость")),
-             QStringLiteral("1,00 вправо, 1,00 вниз (пикселей за тик)"));
+             QStringLiteral("1,00 вправо, 1,00 вниз (пикселей за такт)"));
     QCOMPARE(panel.Field(QStringLiteral("В зоне опасности")), QStringLiteral("нет"));
     QCOMPARE(panel.Field(QStringLiteral("Его ест Чудище")), QStringLiteral("нет"));
     QCOMPARE(panel.Field(QStringLiteral("Возраст")),
-             QStringLiteral("1 тик (жил с начала истории)"));
+             QStringLiteral("1 такт (жил с начала истории)"));
     QCOMPARE(panel.Field(QStringLiteral("Поколение")),
              QStringLiteral("первое (был в мире с начала истории)"));
     QCOMPARE(panel.Ending(), QStringLiteral("Жив."));
@@ -473,8 +473,8 @@ void ObservationWindowTest::selectionFollowsThroughRemovals() {
 void ObservationWindowTest::selectionEndsWithDeath_data() {
     QTest::addColumn<bool>("eaten");
     QTest::addColumn<QString>("ending");
-    QTest::newRow("starved") << false << QStringLiteral("Умер от голода на тике 1.");
-    QTest::newRow("eaten") << true << QStringLiteral("Съеден Чудищем на тике 1.");
+    QTest::newRow("starved") << false << QStringLiteral("Умер от голода на такте 1.");
+    QTest::newRow("eaten") << true << QStringLiteral("Съеден Чудищем на такте 1.");
 }
 
 void ObservationWindowTest::selectionEndsWithDeath() {
@@ -528,7 +528,7 @@ void ObservationWindowTest::panelShowsTheLineOfAncestors() {
     QCOMPARE(h.program->observation.SelectedIndex(), std::optional<Word>(2));
     const CreaturePanel& panel = h.form().Observer().Panel();
     QCOMPARE(panel.Field(QStringLiteral("Поколение")), QStringLiteral("2"));
-    QCOMPARE(panel.Field(QStringLiteral("Возраст")), QStringLiteral("0 тиков"));
+    QCOMPARE(panel.Field(QStringLiteral("Возраст")), QStringLiteral("0 тактов"));
     QCOMPARE(panel.Ancestors().Colours(), (std::vector<Word>{grandparentColour, parentColour}));
     QCOMPARE(panel.Field(QStringLiteral("Детей")), QStringLiteral("0"));
 }

@@ -122,12 +122,12 @@ void TForm1::CreateMenu() {
     speeds_ = new QActionGroup(this);
     speeds_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (QAction* speed : {
-             add(n46, {"N47", "1 тик в секунду", {}, 0, &TForm1::N47Click}),
-             add(n46, {"N48", "4 тика в секунду", {}, 0, &TForm1::N48Click}),
-             add(n46, {"N49", "16 тиков в секунду", {}, 0, &TForm1::N49Click}),
-             add(n46, {"N50", "64 тика в секунду", {}, 0, &TForm1::N50Click}),
-             add(n46, {"N51", "256 тиков в секунду", {}, 0, &TForm1::N51Click}),
-             add(n46, {"N52", "1024 тика в секунду", {}, 0, &TForm1::N52Click}),
+             add(n46, {"N47", "1 такт в секунду", {}, 0, &TForm1::N47Click}),
+             add(n46, {"N48", "4 такта в секунду", {}, 0, &TForm1::N48Click}),
+             add(n46, {"N49", "16 тактов в секунду", {}, 0, &TForm1::N49Click}),
+             add(n46, {"N50", "64 такта в секунду", {}, 0, &TForm1::N50Click}),
+             add(n46, {"N51", "256 тактов в секунду", {}, 0, &TForm1::N51Click}),
+             add(n46, {"N52", "1024 такта в секунду", {}, 0, &TForm1::N52Click}),
              add(n46, {"N53", "Предельная", {}, 0, &TForm1::N53Click}),
          }) {
         speeds_->addAction(speed);

@@ -82,7 +82,8 @@ QChart* NewChart(const QString& title) {
     chart->setLocalizeNumbers(true);
     chart->setLocale(ProgramLocale());
     chart->setMargins(QMargins(4, 4, 4, 4));
-    chart->setBackgroundRoundness(0);
+    // The views paint the white under the charts (the colour bands lie on it too).
+    chart->setBackgroundVisible(false);
     return chart;
 }
 
@@ -107,7 +108,10 @@ void Replace(QLineSeries* series, const QList<QPointF>& points) {
 // A chart view that keeps what its painting has cost since it was last asked.
 class TimedChartView : public QChartView {
 public:
-    using QChartView::QChartView;
+    TimedChartView(QChart* chart, QWidget* parent) : QChartView(chart, parent) {
+        setBackgroundBrush(Qt::white);
+        setFrameShape(QFrame::NoFrame);
+    }
 
     qint64 PaintNs() const { return paintNs_; }
     void ForgetPaint() { paintNs_ = 0; }
@@ -141,9 +145,7 @@ private:
 class BandsView : public TimedChartView {
 public:
     BandsView(QChart* chart, const ObservationCharts& charts, QWidget* parent)
-        : TimedChartView(chart, parent), charts_(charts) {
-        setBackgroundBrush(Qt::white);
-    }
+        : TimedChartView(chart, parent), charts_(charts) {}
 
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override {
@@ -297,8 +299,7 @@ void ObservationCharts::CreateColoursChart() {
     QChart* chart = NewChart(texts::ColoursTitle());
     charts_[kColours] = chart;
     chart->legend()->hide();
-    // The bands are painted by the view behind the chart: the chart's own backgrounds go.
-    chart->setBackgroundVisible(false);
+    // The bands are painted by the view behind the chart.
     chart->setPlotAreaBackgroundVisible(false);
     coloursTickAxis_ = NewTickAxis();
     shareAxis_ = NewValueAxis(texts::ShareAxis(), "%.0f");

@@ -8,7 +8,7 @@
 
 namespace tirhan::ui::texts {
 
-// n with the Russian form of its noun: 1 тик, 2 тика, 5 тиков, 21 тик, 11 тиков.
+// n with the Russian form of its noun: 1 такт, 2 такта, 5 тактов, 21 такт, 11 тактов.
 inline QString Counted(std::uint64_t n, const char* one, const char* few, const char* many) {
     const std::uint64_t last = n % 10;
     const std::uint64_t lastTwo = n % 100;
@@ -19,7 +19,7 @@ inline QString Counted(std::uint64_t n, const char* one, const char* few, const 
     return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(noun));
 }
 inline QString Ticks(std::uint64_t n) {
-    return Counted(n, "тик", "тика", "тиков");
+    return Counted(n, "такт", "такта", "тактов");
 }
 
 // --- The window -------------------------------------------------------------------------------
@@ -27,7 +27,7 @@ inline QString WindowTitle() {
     return QStringLiteral("Наблюдение");
 }
 inline QString TickCount(std::uint64_t tick) {
-    return QStringLiteral("Тик: %1").arg(tick);
+    return QStringLiteral("Такт: %1").arg(tick);
 }
 inline QString RunStateLine(const QString& words) {
     return QStringLiteral("Мир: %1").arg(words);
@@ -88,7 +88,7 @@ inline QString SparedAxis() {
     return QStringLiteral("шанс уцелеть, %");
 }
 inline QString TickAxis() {
-    return QStringLiteral("тик");
+    return QStringLiteral("такт");
 }
 inline QString ShareAxis() {
     return QStringLiteral("доля, %");
@@ -161,7 +161,7 @@ inline QString VelocityField() {
     return QStringLiteral("Скорость");
 }
 inline QString VelocityValue(const QString& vx, const QString& vy) {
-    return QStringLiteral("%1 вправо, %2 вниз (пикселей за тик)").arg(vx, vy);
+    return QStringLiteral("%1 вправо, %2 вниз (пикселей за такт)").arg(vx, vy);
 }
 inline QString DangerField() {
     return QStringLiteral("В зоне опасности");
@@ -205,10 +205,10 @@ inline QString AncestorTip(std::size_t generation, int colour) {
     return QStringLiteral("поколение %1: цвет %2").arg(generation).arg(colour);
 }
 inline QString DiedEaten(std::uint64_t tick) {
-    return QStringLiteral("Съеден Чудищем на тике %1.").arg(tick);
+    return QStringLiteral("Съеден Чудищем на такте %1.").arg(tick);
 }
 inline QString DiedStarved(std::uint64_t tick) {
-    return QStringLiteral("Умер от голода на тике %1.").arg(tick);
+    return QStringLiteral("Умер от голода на такте %1.").arg(tick);
 }
 inline QString Alive() {
     return QStringLiteral("Жив.");
