@@ -161,6 +161,47 @@ run_scenarios() {
     stop_program
   fi
 
+  # The observation window: Ctrl+O in the simulation window opens it beside the running world;
+  # it shows its charts (many colours: the palette's bars and bands) and leaves the simulation
+  # window open; Ctrl+Q there still ends the program.
+  start_program "$planet"
+  if id=$(wait_for_window "$pid" "Тирхан."); then
+    sleep 1
+    press "$id" ctrl+o
+    if obs_id=$(wait_for_window "$pid" "Наблюдение" 10000); then
+      sleep 2
+      shot observation-window
+      eval "$(xdotool getwindowgeometry --shell "$obs_id")"
+      if [ "$WIDTH" -ge 900 ] && [ "$HEIGHT" -ge 500 ]; then
+        pass "$label: Ctrl+O opens the observation window (${WIDTH}x${HEIGHT})"
+      else
+        fail "$label: the observation window is ${WIDTH}x${HEIGHT}"
+      fi
+      if command -v convert >/dev/null; then
+        local colours
+        colours=$(convert "$session/observation-window.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" \
+          +repage -format %k info:)
+        if [ "$colours" -gt 100 ]; then
+          pass "$label: the observation window shows its charts ($colours colours)"
+        else
+          fail "$label: the observation window shows $colours colours"
+        fi
+      else
+        echo "skipped: $label: the observation window's colours (ImageMagick is not installed)"
+      fi
+      expect_windows 2 "the observation window stands beside the simulation window"
+      press "$id" ctrl+q
+      expect_end "Ctrl+Q with the observation window open" ctrl-q-observation
+    else
+      fail "$label: Ctrl+O opens no observation window"
+      shot no-observation-window
+      stop_program
+    fi
+  else
+    fail "$label: no simulation window for the observation window"
+    stop_program
+  fi
+
   # No planet: the start dialog takes Enter at once (no sound device, so no sound: no box
   # either); "Перезапуск" shows it again, and Esc there ends the program.
   start_program
