@@ -495,7 +495,7 @@ void ObservationWindowTest::selectionEndsWithDeath() {
     h.form().Timer1Timer();
     QCOMPARE(w.CreatureCount, Word{1});
     QCOMPARE(h.program->observation.SelectedIndex(), std::nullopt);
-    QVERIFY(!h.form().findChild<PaintBox*>()->Ring());
+    QVERIFY(!static_cast<PaintBox*>(h.form().PaintBox1())->Ring());
     h.form().Observer().Refresh();
     QCOMPARE(h.form().Observer().Panel().Ending(), ending);
 }
