@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QBarSet>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QMenuBar>
 #include <QSet>
@@ -66,6 +67,7 @@ private slots:
     void menuItems_data();
     void menuItems();
     void newKeysCollideWithNone();
+    void feedingBoxKeepsItsSpaces();
 
     // --- The window ----------------------------------------------------------------------
     void windowShowsWithoutBlockingAndKeepsItsPlace();
@@ -175,6 +177,24 @@ void ObservationWindowTest::newKeysCollideWithNone() {
     for (const char* name : {"N43", "N44", "N45"}) {
         QVERIFY2(all.contains(QString::fromLatin1(name)), name);
     }
+}
+
+// Space pauses from anywhere in the window, but in the feeding box it is a space.
+void ObservationWindowTest::feedingBoxKeepsItsSpaces() {
+    Harness h;
+    SetUsualSettings(h.world());
+    Populate(h.world(), Swimmers());
+    h.activateForm();
+    h.form().Timer1().setInterval(1);
+    h.trigger("N10");
+    QVERIFY(h.form().Edit1()->hasFocus());
+    QTest::keyClicks(h.form().Edit1(), QStringLiteral("1 2"));
+    QCOMPARE(h.form().Edit1()->text(), QStringLiteral("1 2"));
+    QVERIFY(!h.form().Timer1().Paused());
+    // The other key of the pause still pauses there.
+    QTest::keyClick(h.form().Edit1(), Qt::Key_Pause);
+    QVERIFY(h.form().Timer1().Paused());
+    h.form().Timer1().setInterval(0);
 }
 
 // --- The window ----------------------------------------------------------------------------------
