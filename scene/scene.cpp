@@ -1,5 +1,6 @@
 #include "scene/scene.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
@@ -92,22 +93,35 @@ std::vector<std::string> Scene::LoadDaytimePictures(const std::string& sourceDir
     std::vector<std::string> errors;
     for (int k = 0; k < 3; ++k) {
         const std::string path = AssetPath(sourceDir, names[k][day ? 1 : 0]);
-        QImageReader reader(QString::fromStdString(path));
-        QImage picture;
-        if (!reader.canRead() || !reader.read(&picture)) {
-            const bool missing = reader.error() == QImageReader::FileNotFoundError ||
-                                 reader.error() == QImageReader::DeviceError;
-            errors.push_back((missing ? "Не удаётся открыть файл \"" + path + "\""
+        const QFileInfo file(QString::fromStdString(path));
+        const qint64 modifiedMs = file.lastModified().toMSecsSinceEpoch();
+        ReadPicture& read = readPictures_[path];
+        if (!file.isFile() || read.size != file.size() || read.modifiedMs != modifiedMs) {
+            QImageReader reader(file.filePath());
+            QImage picture;
+            if (!reader.canRead() || !reader.read(&picture)) {
+                readPictures_.erase(path);
+                const bool missing = reader.error() == QImageReader::FileNotFoundError ||
+                                     reader.error() == QImageReader::DeviceError;
+                errors.push_back((missing
+                                      ? "Не удаётся открыть файл \"" + path + "\""
                                       : "Файл \"" + path + "\" не является правильным рисунком"));
-            continue;
+                continue;
+            }
+            read = {file.size(), modifiedMs, picture.convertToFormat(QImage::Format_RGB32), {}};
         }
-        picture = picture.convertToFormat(QImage::Format_RGB32);
         if (k == 0) {
-            SetSky(picture);
+            if (read.stretched.isNull()) {
+                SetSky(read.picture);
+                read.stretched = skyStretched_;
+            } else {
+                sky_ = read.picture;
+                skyStretched_ = read.stretched;
+            }
         } else if (k == 1) {
-            SetWater(picture);
+            SetWater(read.picture);
         } else {
-            SetGround(picture);
+            SetGround(read.picture);
         }
     }
     return errors;

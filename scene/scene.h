@@ -29,7 +29,8 @@ public:
 
     // Loads "DaySky.bmp", "DayWater.bmp", "DayGround.bmp" (or the Night ones) from the asset
     // folder into the sky, water and ground pictures, in that order. A picture that cannot be
-    // loaded keeps the one it had; the returned messages name each file that failed.
+    // loaded keeps the one it had; the returned messages name each file that failed. A file read
+    // before and unchanged on disk since is not read again.
     std::vector<std::string> LoadDaytimePictures(const std::string& sourceDir, bool day);
 
     // Replace one background picture (the scene keeps its own copy).
@@ -92,6 +93,15 @@ private:
     // Discs already drawn, by colour class and radius: a copy is many times cheaper than an
     // ellipse, and it lays down exactly the ellipse's pixels.
     std::unordered_map<std::uint32_t, CachedDisc> discs_;
+    // The background pictures read so far, by file. A file is read again only when its size or
+    // time on disk has changed: the day and night switch costs no disk read.
+    struct ReadPicture {
+        qint64 size = -1;
+        qint64 modifiedMs = 0;
+        QImage picture;    // Format_RGB32
+        QImage stretched;  // the picture fitted to the sky's rows, once it has been the sky
+    };
+    std::unordered_map<std::string, ReadPicture> readPictures_;
 };
 
 // Writes the image as a 24-bit Windows bitmap, all or nothing: through a temporary file beside

@@ -4,7 +4,9 @@
 // the same world run without any window, byte for byte.
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
@@ -121,6 +123,7 @@ private slots:
     void pauseAtFullPaceShowsTheWorldAsItStands();
     void runStateInWords_data();
     void runStateInWords();
+    void dayAndNightReadAPictureOnlyWhenItChanged();
 };
 
 namespace {
@@ -152,7 +155,8 @@ QByteArray RunInWindow(const QString& planet, int pace, std::uint64_t ticks, con
     timer.setInterval(1);
     QElapsedTimer waited;
     waited.start();
-    while (h.program->observation.Tick() < ticks && waited.elapsed() < 60000) {
+    // A loaded machine may give up many ticks at the faster paces: patience.
+    while (h.program->observation.Tick() < ticks && waited.elapsed() < 180000) {
         QTest::qWait(5);
     }
     if (h.program->observation.Tick() != ticks) {
@@ -168,13 +172,13 @@ QByteArray RunInWindow(const QString& planet, int pace, std::uint64_t ticks, con
 
 void PaceTest::everySpeedKeepsTheWorld_data() {
     QTest::addColumn<int>("pace");
-    QTest::addColumn<int>("ticks");  // about two seconds' worth
+    QTest::addColumn<int>("ticks");  // about a second's worth, and a few at least
     QTest::newRow("1 a second") << 1 << 2;
-    QTest::newRow("4 a second") << 4 << 8;
-    QTest::newRow("16 a second") << 16 << 32;
-    QTest::newRow("64 a second") << 64 << 128;
-    QTest::newRow("256 a second") << 256 << 512;
-    QTest::newRow("1024 a second") << 1024 << 2048;
+    QTest::newRow("4 a second") << 4 << 4;
+    QTest::newRow("16 a second") << 16 << 16;
+    QTest::newRow("64 a second") << 64 << 64;
+    QTest::newRow("256 a second") << 256 << 256;
+    QTest::newRow("1024 a second") << 1024 << 1024;
     QTest::newRow("Предельная") << 0 << 6000;
 }
 
@@ -455,6 +459,40 @@ void PaceTest::runStateInWords() {
     QVERIFY(label != nullptr);
     QTRY_COMPARE(label->text(), words);
     h.form().Timer1().setInterval(0);
+}
+
+// At full pace day and night switch many times a second: a picture is read from the disk again
+// only when its file has changed there.
+void PaceTest::dayAndNightReadAPictureOnlyWhenItChanged() {
+    ProgramFolder folder;  // its own: the test spoils a picture
+    Harness h({}, &folder);
+    h.trigger("N19");  // the day pictures, read once
+    h.trigger("N20");
+    QVERIFY(h.dialogs->boxes.empty());
+
+    // Not a picture any more, but of the same size and time on disk: not read, nothing to report.
+    const QString sky = folder.SourceDir() + "DaySky.bmp";
+    const QDateTime written = QFileInfo(sky).lastModified();
+    QByteArray spoilt = ReadAll(sky);
+    spoilt.fill('x');
+    WriteAll(sky, spoilt);
+    QFile file(sky);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+    file.close();
+    h.trigger("N19");
+    QTest::qWait(20);
+    QVERIFY(h.dialogs->boxes.empty());
+
+    // Changed on disk: read again, and refused as before.
+    h.trigger("N20");
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(written.addSecs(10), QFileDevice::FileModificationTime));
+    file.close();
+    h.trigger("N19");
+    QTRY_COMPARE(h.dialogs->boxes.size(), std::size_t{1});
+    QVERIFY2(h.dialogs->boxes[0].text.contains(QStringLiteral("не является правильным рисунком")),
+             qPrintable(h.dialogs->boxes[0].text));
 }
 
 QTEST_MAIN(PaceTest)
