@@ -343,7 +343,7 @@ private:
                                 [](const Place& p) { return WithinExactBound(p.x, p.y); });
         // Sixteen-bit coordinates relative to the corner of the box around every centre, now
         // and at the last pass, keep every test below of 32 bits.
-        packed_ = !w_.Contacts.HasHandMarks() && maxSize_ <= kPackedMostSize &&
+        packed_ = n_ >= kPackedFrom && !w_.Contacts.HasHandMarks() && maxSize_ <= kPackedMostSize &&
                   gSweepLanes.load(std::memory_order_relaxed) != SweepLanes::kOne;
         if (packed_) {
             std::int64_t lowX = minX_, highX = maxX_, lowY = minY_, highY = maxY_;
@@ -373,26 +373,45 @@ private:
     // and where they were; and where each band begins.
     void Lay() {
         auto& order = g_.order;
+        auto& bandOf = g_.bandOf;
         order.resize(n_);
+        bandOf.resize(n_);
+        const auto& cs = w_.Creatures;
         for (std::size_t i = 0; i < n_; ++i) {
             order[i] = static_cast<std::uint32_t>(i);
+            bandOf[i] = BandOf(cs[i]);
         }
         const std::int64_t bands = (maxY_ - minY_) / height_ + 1;
         const std::int64_t width = maxX_ - minX_ + 1;
         const auto limit = static_cast<std::int64_t>(16 * n_ + 4096);
-        const auto& cs = w_.Creatures;
-        if (bands <= limit && width <= limit) {
+        // Below this many creatures a table as wide as the world costs more than sorting each
+        // band, which then holds a handful, by insertion.
+        constexpr std::size_t kCountingByX = 512;
+        const auto byBand = [&](std::uint32_t i) { return static_cast<std::size_t>(bandOf[i]); };
+        if (bands <= limit && width <= limit && n_ >= kCountingByX) {
             CountingSort(
                 order, g_.sorted, g_.counts, static_cast<std::size_t>(width),
                 [&](std::uint32_t i) { return static_cast<std::size_t>(cs[i].X - minX_); });
-            CountingSort(g_.sorted, order, g_.counts, static_cast<std::size_t>(bands),
-                         [&](std::uint32_t i) { return static_cast<std::size_t>(BandOf(cs[i])); });
+            CountingSort(g_.sorted, order, g_.counts, static_cast<std::size_t>(bands), byBand);
+        } else if (bands <= limit) {
+            CountingSort(order, g_.sorted, g_.counts, static_cast<std::size_t>(bands), byBand);
+            order.swap(g_.sorted);
+            // Within a band by x, ties keeping index order.
+            const auto before = [&](std::uint32_t a, std::uint32_t b) {
+                return bandOf[a] != bandOf[b] ? bandOf[a] < bandOf[b] : cs[a].X < cs[b].X;
+            };
+            for (std::size_t k = 1; k < n_; ++k) {
+                const std::uint32_t moving = order[k];
+                std::size_t j = k;
+                for (; j > 0 && before(moving, order[j - 1]); --j) {
+                    order[j] = order[j - 1];
+                }
+                order[j] = moving;
+            }
         } else {
             std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-                const std::int64_t ba = BandOf(cs[a]);
-                const std::int64_t bb = BandOf(cs[b]);
-                if (ba != bb) {
-                    return ba < bb;
+                if (bandOf[a] != bandOf[b]) {
+                    return bandOf[a] < bandOf[b];
                 }
                 return cs[a].X != cs[b].X ? cs[a].X < cs[b].X : a < b;
             });
@@ -406,7 +425,7 @@ private:
             const Creature& c = cs[i];
             g_.items[slot] = {c.X, c.Y, c.Size, i};
             g_.before[slot] = places[i];
-            const std::int64_t band = BandOf(c);
+            const std::int64_t band = bandOf[i];
             if (g_.runs.empty() || g_.runs.back().band != band) {
                 g_.runs.push_back({band, static_cast<std::uint32_t>(slot)});
             }
@@ -515,6 +534,8 @@ private:
     // 4·(dx² + dy²) and 9·(sum of radii)² stay below 2^31.
     static constexpr std::int64_t kPackedSpan = 16383;
     static constexpr std::int64_t kPackedMostSize = 4095;
+    // Below this many creatures setting up the lanes costs more than they save.
+    static constexpr std::size_t kPackedFrom = 256;
 
     // By slot, padded so that a whole group of lanes can always be read: the centre as two
     // sixteen-bit offsets (x low, y high), the same at the last pass, the radius and the radius

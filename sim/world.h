@@ -117,6 +117,7 @@ struct World {
         std::vector<std::uint32_t> order;   // creature indices in sweep order
         std::vector<std::uint32_t> sorted;  // the same half-way through sorting
         std::vector<std::uint32_t> counts;
+        std::vector<std::int64_t> bandOf;          // by creature
         std::vector<Item> items;                   // in sweep order
         std::vector<ContactMatrix::Place> before;  // by item, as items
         struct Run {
