@@ -12,4 +12,9 @@ if [ ! -f "$dir/build.ninja" ] || [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$
   cmake -S "$root" -B "$dir" -G Ninja "$@"
   printf '%s' "$wanted" >"$stamp"
 fi
-cmake --build "$dir" --parallel
+# CMAKE_BUILD_PARALLEL_LEVEL, when set, caps the jobs (several trees built at once on one machine).
+if [ -n "${CMAKE_BUILD_PARALLEL_LEVEL:-}" ]; then
+  cmake --build "$dir"
+else
+  cmake --build "$dir" --parallel
+fi
