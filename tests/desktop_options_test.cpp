@@ -1,8 +1,10 @@
 // The desktop program's options. Run without a display, the program reads its command line and
-// then ends with 1 for want of a display, or with 2 when the command line is wrong.
+// then ends with 1 for want of a display, or with 2 when the command line is wrong; --help and
+// --version need no display.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -22,6 +24,45 @@ int RunWithoutDisplay(const std::string& arguments) {
                                 std::string(TIRHAN_EXE) + "' " + arguments + " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// What the program prints on its standard output, and its exit code.
+struct Output {
+    std::string text;
+    int exitCode = -1;
+};
+
+Output OutputWithoutDisplay(const std::string& arguments) {
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
+                                std::string(TIRHAN_EXE) + "' " + arguments + " 2>/dev/null";
+    Output output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return output;
+    }
+    char buffer[256];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        output.text.append(buffer, n);
+    }
+    const int status = pclose(pipe);
+    output.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return output;
+}
+
+TEST(DesktopOptions, VersionIsTheProjectsAndNeedsNoDisplay) {
+    const Output version = OutputWithoutDisplay("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.text, "tirhan " TIRHAN_VERSION "\n");
+    // Wherever it stands on the line, it answers before anything opens.
+    EXPECT_EQ(OutputWithoutDisplay("--ticks-per-second 5 --version").text, version.text);
+}
+
+TEST(DesktopOptions, HelpNamesEveryOptionAndNeedsNoDisplay) {
+    const Output help = OutputWithoutDisplay("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* option : {"--ticks-per-second", "--version", "PLANET.yelt"}) {
+        EXPECT_NE(help.text.find(option), std::string::npos) << "the help lacks " << option;
+    }
 }
 
 class TicksPerSecond : public ::testing::TestWithParam<PaceCase> {};

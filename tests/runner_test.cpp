@@ -186,6 +186,14 @@ TEST_F(RunnerTest, HelpExplainsEveryCommandAndOption) {
     EXPECT_TRUE(none.out.empty());
 }
 
+TEST_F(RunnerTest, VersionIsTheProjectsOnStandardOutput) {
+    const RunResult r = Sim({"--version"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "tirhan-sim " TIRHAN_VERSION "\n");
+    EXPECT_TRUE(r.err.empty());
+    EXPECT_NE(Sim({"--help"}).out.find("--version"), std::string::npos);
+}
+
 // --- Input refused by the start checks --------------------------------------------------------
 
 struct RefusalCase {

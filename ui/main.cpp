@@ -1,4 +1,4 @@
-// The desktop program: tirhan [--ticks-per-second N|max] [planet.yelt]
+// The desktop program: tirhan [--ticks-per-second N|max] [planet.yelt] | --version | --help
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -20,7 +20,8 @@ namespace {
 constexpr const char* kUsage =
     "Usage: tirhan [--ticks-per-second N | --ticks-per-second max] [PLANET.yelt]\n"
     "  PLANET.yelt           open this planet and run it at once\n"
-    "  --ticks-per-second N  the pace of the simulation (default 64); max: as fast as it goes\n";
+    "  --ticks-per-second N  the pace of the simulation (default 64); max: as fast as it goes\n"
+    "  --version             print the program's name and version\n";
 
 constexpr std::uint64_t kMaxTicksPerSecond = 100000;
 
@@ -42,6 +43,10 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (arg == "--version") {
+            std::fputs("tirhan " TIRHAN_VERSION "\n", stdout);
             return 0;
         }
         if (arg == "--ticks-per-second" && i + 1 < argc) {
