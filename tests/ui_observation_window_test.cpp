@@ -72,10 +72,6 @@ private slots:
     // --- The window ----------------------------------------------------------------------
     void windowShowsWithoutBlockingAndKeepsItsPlace();
     void chartsShowThePopulationAndTheCurve();
-    void sparedChance_data();
-    void sparedChance();
-    void drawnSamples_data();
-    void drawnSamples();
     void coloursOverTime();
     void redrawsOnlyWhenTicksHappen();
     void aNewWorldStartsANewHistory_data();
@@ -240,7 +236,8 @@ void ObservationWindowTest::chartsShowThePopulationAndTheCurve() {
                  MakeCreature(300, 100, 1, 1, 5, 40)});
     h.form().StartObservation();
     h.trigger("N43");
-    ObservationCharts& charts = h.form().Observer().Charts();
+    ObservationCharts& window = h.form().Observer().Charts();
+    const HistoryCharts& charts = window.Content();
     for (int c = 0; c < kObservedColors; ++c) {
         const double count = c == 3 ? 2 : (c == 40 ? 1 : 0);
         QCOMPARE(charts.Bar(c)->at(0), count);
@@ -249,9 +246,9 @@ void ObservationWindowTest::chartsShowThePopulationAndTheCurve() {
     }
     // Colour 3 has survival value 7 under the usual curve.
     QCOMPARE(SurvivalValue(w, 3), std::int64_t{7});
-    QCOMPARE(charts.BarTip(3),
+    QCOMPARE(window.BarTip(3),
              QStringLiteral("Цвет 3: 2 Чудика, 66,7 % населения; шанс уцелеть у дна 86 %"));
-    QCOMPARE(charts.BarTip(40),
+    QCOMPARE(window.BarTip(40),
              QStringLiteral("Цвет 40: 1 Чудик, 33,3 % населения; шанс уцелеть у дна 92 %"));
 
     // A new curve shows at the next redraw.
@@ -259,54 +256,6 @@ void ObservationWindowTest::chartsShowThePopulationAndTheCurve() {
     UpdateSurvivalLines(w);
     h.form().Observer().Refresh();
     QCOMPARE(charts.SparedLine()->at(0).y(), 100.0);
-}
-
-void ObservationWindowTest::sparedChance_data() {
-    QTest::addColumn<qint64>("survival");
-    QTest::addColumn<double>("spared");
-    QTest::newRow("below 0 (a hand-made file)") << qint64{-3} << 0.0;
-    QTest::newRow("0: always eaten") << qint64{0} << 0.0;
-    QTest::newRow("1: always eaten") << qint64{1} << 0.0;
-    QTest::newRow("2: eaten every second time") << qint64{2} << 0.5;
-    QTest::newRow("79") << qint64{79} << 1.0 - 1.0 / 79;
-    QTest::newRow("80: never eaten") << qint64{80} << 1.0;
-    QTest::newRow("81 (a hand-made file)") << qint64{81} << 1.0 - 1.0 / 81;
-}
-
-void ObservationWindowTest::sparedChance() {
-    QFETCH(qint64, survival);
-    QFETCH(double, spared);
-    QCOMPARE(SparedChance(survival), spared);
-}
-
-void ObservationWindowTest::drawnSamples_data() {
-    QTest::addColumn<int>("count");
-    QTest::addColumn<int>("most");
-    QTest::newRow("none") << 0 << 400;
-    QTest::newRow("one") << 1 << 400;
-    QTest::newRow("fewer than the most") << 399 << 400;
-    QTest::newRow("as many as the most") << 400 << 400;
-    QTest::newRow("one more") << 401 << 400;
-    QTest::newRow("a full history") << 8193 << 400;
-}
-
-// The first and the last kept sample are always drawn, never more than the most, each once.
-void ObservationWindowTest::drawnSamples() {
-    QFETCH(int, count);
-    QFETCH(int, most);
-    const std::vector<std::size_t> drawn = DrawnSamples(count, most);
-    QCOMPARE(static_cast<int>(drawn.size()), std::min(count, most));
-    if (count == 0) {
-        return;
-    }
-    QCOMPARE(drawn.front(), std::size_t{0});
-    QCOMPARE(drawn.back(), std::size_t(count - 1));
-    QVERIFY(std::is_sorted(drawn.begin(), drawn.end()));
-    QVERIFY(std::adjacent_find(drawn.begin(), drawn.end()) == drawn.end());
-    // Evenly spread: no gap more than one over the average.
-    for (std::size_t k = 1; k < drawn.size(); ++k) {
-        QVERIFY(drawn[k] - drawn[k - 1] <= std::size_t((count - 1) / std::max(1, most - 1) + 1));
-    }
 }
 
 void ObservationWindowTest::coloursOverTime() {
@@ -320,7 +269,7 @@ void ObservationWindowTest::coloursOverTime() {
         h.form().Timer1Timer();
     }
     h.trigger("N43");
-    ObservationCharts& charts = h.form().Observer().Charts();
+    const HistoryCharts& charts = h.form().Observer().Charts().Content();
     const QList<QPointF>& belowTen = charts.ColourTop(9);
     const QList<QPointF>& ten = charts.ColourTop(10);
     const QList<QPointF>& all = charts.ColourTop(47);
@@ -341,8 +290,8 @@ void ObservationWindowTest::coloursOverTime() {
     QCOMPARE(ten.at(5).y(), 75.0);
 
     // The totals: the population line.
-    QCOMPARE(charts.Line(ObservationCharts::kCreatures)->at(5).y(), 4.0);
-    QCOMPARE(charts.Line(ObservationCharts::kMeanLine)->at(5).y(), (0 + 10 + 10 + 47) / 4.0);
+    QCOMPARE(charts.Line(HistoryCharts::kCreatures)->at(5).y(), 4.0);
+    QCOMPARE(charts.Line(HistoryCharts::kMeanLine)->at(5).y(), (0 + 10 + 10 + 47) / 4.0);
 }
 
 // The charts are redrawn about 30 times a second at most, and only when a tick has happened.

@@ -2,9 +2,12 @@
 // that save what it shows. Russian, as the rest of the program.
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+
+#include "scene/history_charts.h"
 
 namespace tirhan::ui::texts {
 
@@ -126,6 +129,30 @@ inline QString BarTip(int colour, std::uint32_t count, const QString& share,
     return QStringLiteral("Цвет %1: %2, %3 населения; шанс уцелеть у дна %4")
         .arg(colour)
         .arg(Counted(count, "Чудик", "Чудика", "Чудиков"), share, spared);
+}
+
+// Every word of the charts, for the chart code.
+inline ChartTexts ChartWords() {
+    ChartTexts t;
+    t.nowTitle = NowTitle();
+    t.coloursTitle = ColoursTitle();
+    t.totalsTitle = TotalsTitle();
+    t.meanTitle = MeanTitle();
+    t.colourAxis = ColourAxis();
+    t.creaturesAxis = CreaturesAxis();
+    t.sparedAxis = SparedAxis();
+    t.tickAxis = TickAxis();
+    t.shareAxis = ShareAxis();
+    t.foodAxis = FoodAxis();
+    t.spared = Spared();
+    t.creatures = Creatures();
+    t.food = Food();
+    t.eatenTotal = EatenTotal();
+    t.starvedTotal = StarvedTotal();
+    t.meanColour = MeanColour();
+    t.spread = Spread();
+    t.locale = QLocale(QLocale::Russian, QLocale::Russia);
+    return t;
 }
 
 // --- The creature panel -----------------------------------------------------------------------

@@ -1,0 +1,171 @@
+// The four charts of a population's history (Qt Charts): the population now with each colour's
+// chance of being spared by the monster, the colours' shares over time as a stacked area, the
+// population, food and deaths by cause over time, and the mean colour with its spread. They are
+// built from a Sample and a history, in the palette's colours, with the texts the caller gives;
+// a window shows them in its views, a headless program paints them (offscreen platform, inside a
+// QApplication: Qt Charts draws with Qt Widgets).
+#pragma once
+
+#include <QChart>
+#include <QList>
+#include <QLocale>
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "observe/observation.h"
+#include "sim/world.h"
+
+class QBarSeries;
+class QBarSet;
+class QGraphicsScene;
+class QImage;
+class QLineSeries;
+class QPainter;
+class QValueAxis;
+
+namespace tirhan {
+
+// The words of the charts: titles, axes and the names of the lines, and the locale of numbers.
+struct ChartTexts {
+    QString nowTitle;
+    QString coloursTitle;
+    QString totalsTitle;
+    QString meanTitle;
+    QString colourAxis;
+    QString creaturesAxis;
+    QString sparedAxis;
+    QString tickAxis;
+    QString shareAxis;
+    QString foodAxis;
+    QString spared;
+    QString creatures;
+    QString food;
+    QString eatenTotal;
+    QString starvedTotal;
+    QString meanColour;
+    QString spread;
+    QLocale locale = QLocale::c();
+};
+
+// The chance that one exposure in the danger zone spares a creature whose colour has this
+// survival value: 0 at 1 or below (always eaten), 1 at 80 (never eaten), 1 - 1/v otherwise.
+double SparedChance(std::int64_t survivalValue);
+using SparedChances = std::array<double, kObservedColors>;
+// The spared chance of each colour under world w's survival curve.
+SparedChances SparedChancesOf(const World& w);
+
+// Which of `count` kept samples a chart draws, in order: all of them while there are at most
+// `most`; otherwise `most` of them spread evenly, the first and the last always among them.
+std::vector<std::size_t> DrawnSamples(std::size_t count, std::size_t most);
+
+class ColourBands;
+
+class HistoryCharts : public QObject {
+    Q_OBJECT
+
+public:
+    // The most points a time chart draws (the history keeps many more).
+    static constexpr std::size_t kMostPoints = 400;
+    // The least size a chart is readable at, and the gap between charts in a picture.
+    static constexpr QSize kLeastChartSize{380, 250};
+    static constexpr int kSpacing = 4;
+
+    explicit HistoryCharts(const ChartTexts& texts, QObject* parent = nullptr);
+    // Deletes the charts that no view's scene has deleted yet.
+    ~HistoryCharts() override;
+
+    // The bars of the population `now` and, when given, the spared chance of each colour (the
+    // line is left out without it).
+    void ShowNow(const Sample& now, const std::optional<SparedChances>& spared);
+    // The three time charts.
+    void ShowHistory(const std::vector<Sample>& history);
+    // Counts of creatures instead of shares in the colours chart.
+    void SetAbsolute(bool absolute);
+    bool Absolute() const { return absolute_; }
+
+    // What a bar of the population chart stands for: its count, its share of the population and
+    // its spared chance, in per cent (none when no curve was given).
+    struct BarFacts {
+        std::uint32_t count = 0;
+        double sharePercent = 0;
+        std::optional<double> sparedPercent;
+    };
+    BarFacts Facts(int colour) const;
+
+    // The charts, in reading order (two rows of two). A view may show a chart (a QChartView
+    // takes it into its own scene, which deletes it with the view).
+    enum ChartIndex { kNow, kColours, kTotals, kMean, kChartCount };
+    QChart* Chart(int index) const { return charts_[static_cast<std::size_t>(index)]; }
+    // Whether a chart is drawn smoothed: lines and bars are, the 48 colour bands cost too much.
+    static bool Smoothed(int index) { return index != kColours; }
+
+    // The four charts in two rows of two, kSpacing apart, on white, filling `size`. Charts that
+    // no view shows are laid out to their part of `size` first; charts in a view are painted as
+    // the view shows them, scaled into their part.
+    void Paint(QPainter& painter, QSize size);
+    QImage Picture(QSize size);
+
+    // The parts, for whoever checks what is drawn.
+    QBarSeries* Bars() const { return barSeries_; }
+    QBarSet* Bar(int colour) const { return bars_[static_cast<std::size_t>(colour)]; }
+    QLineSeries* SparedLine() const { return sparedLine_; }
+    // The upper edge of a colour's band at each drawn moment: the sum of its share (or count)
+    // and those of the lower colours.
+    const QList<QPointF>& ColourTop(int colour) const {
+        return edges_[static_cast<std::size_t>(colour)];
+    }
+    enum LineIndex { kCreatures, kFood, kEaten, kStarved, kMeanLine };
+    QLineSeries* Line(int index) const { return lines_[static_cast<std::size_t>(index)]; }
+
+private:
+    friend class ColourBands;
+
+    void CreateNowChart();
+    void CreateColoursChart();
+    void CreateTotalsChart();
+    void CreateMeanChart();
+    void DrawColours();
+
+    ChartTexts texts_;
+    std::array<QPointer<QChart>, kChartCount> charts_{};
+    // The scenes of the charts no view has taken, made when they are first painted.
+    std::array<std::unique_ptr<QGraphicsScene>, kChartCount> scenes_;
+
+    QBarSeries* barSeries_ = nullptr;
+    std::array<QBarSet*, kObservedColors> bars_{};
+    QLineSeries* sparedLine_ = nullptr;
+    QValueAxis* countAxis_ = nullptr;
+    QValueAxis* sparedAxis_ = nullptr;
+    Sample now_;
+    std::optional<SparedChances> spared_;
+
+    // The 48 bands are painted under the colours chart's grid from these edges (as many area
+    // series cost tens of milliseconds a redraw); the top edge is a series of the chart, which
+    // carries its axes.
+    std::array<QList<QPointF>, kObservedColors> edges_;
+    ColourBands* bands_ = nullptr;
+    QLineSeries* topEdge_ = nullptr;
+    QValueAxis* coloursTickAxis_ = nullptr;
+    QValueAxis* shareAxis_ = nullptr;
+    bool absolute_ = false;
+    std::vector<Sample> drawn_;  // the samples the time charts show
+
+    std::array<QLineSeries*, 5> lines_{};
+    QLineSeries* spreadTop_ = nullptr;
+    QLineSeries* spreadBottom_ = nullptr;
+    QValueAxis* totalsTickAxis_ = nullptr;
+    QValueAxis* totalsCountAxis_ = nullptr;
+    QValueAxis* foodAxis_ = nullptr;
+    QValueAxis* meanTickAxis_ = nullptr;
+};
+
+}  // namespace tirhan
