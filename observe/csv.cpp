@@ -147,28 +147,37 @@ std::optional<std::string> Replace(const std::string& fileName, const std::strin
 
 }  // namespace
 
-std::string HistoryCsv(const Observation& o) {
+std::string HistoryCsvHeader() {
     std::string out = "tick,creatures,food,born,eaten,starved,mean_colour,sd_colour";
     for (int c = 0; c < kObservedColors; ++c) {
         out += ",c";
         AppendNumber(out, static_cast<std::uint64_t>(c));
     }
     out += "\r\n";
-    for (const Sample& s : o.History()) {
-        for (const std::uint64_t v :
-             {s.tick, std::uint64_t{s.creatures}, std::uint64_t{s.food}, std::uint64_t{s.born},
-              std::uint64_t{s.eaten}, std::uint64_t{s.starved}}) {
-            AppendNumber(out, v);
-            out += ',';
-        }
-        AppendDecimal(out, s.meanColour);
+    return out;
+}
+
+void AppendHistoryCsvRow(std::string& out, const Sample& s) {
+    for (const std::uint64_t v :
+         {s.tick, std::uint64_t{s.creatures}, std::uint64_t{s.food}, std::uint64_t{s.born},
+          std::uint64_t{s.eaten}, std::uint64_t{s.starved}}) {
+        AppendNumber(out, v);
         out += ',';
-        AppendDecimal(out, s.sdColour);
-        for (const std::uint32_t count : s.counts) {
-            out += ',';
-            AppendNumber(out, count);
-        }
-        out += "\r\n";
+    }
+    AppendDecimal(out, s.meanColour);
+    out += ',';
+    AppendDecimal(out, s.sdColour);
+    for (const std::uint32_t count : s.counts) {
+        out += ',';
+        AppendNumber(out, count);
+    }
+    out += "\r\n";
+}
+
+std::string HistoryCsv(const Observation& o) {
+    std::string out = HistoryCsvHeader();
+    for (const Sample& s : o.History()) {
+        AppendHistoryCsvRow(out, s);
     }
     return out;
 }

@@ -14,6 +14,11 @@ namespace tirhan {
 // RFC 4180 has it.
 std::string HistoryCsv(const Observation& o);
 
+// The header row of that table, with its CR LF.
+std::string HistoryCsvHeader();
+// One sample as a row of that table, with its CR LF, appended to `out`.
+void AppendHistoryCsvRow(std::string& out, const Sample& s);
+
 // Writes HistoryCsv to `fileName` all or nothing: a temporary file beside it is written and
 // renamed over it, so a failure leaves an existing file as it was. Returns nothing on success,
 // otherwise the reason, in Russian, naming the file.

@@ -36,14 +36,29 @@ void ColourStatistics(Sample& s) {
 
 }  // namespace
 
-Observation::Observation(std::size_t sampleBudget) : budget_(EvenBudget(sampleBudget)) {}
+Sample PopulationSample(const World& w, Word living) {
+    Sample s;
+    for (Word i = 0; i < living; ++i) {
+        ++s.counts[std::min<Word>(w.Creatures[i].Color, kObservedColors - 1)];
+    }
+    s.creatures = living;
+    s.food = w.FoodStock;
+    ColourStatistics(s);
+    return s;
+}
 
-Word Observation::Living(const World& w) const {
+Word LivingCreatures(const World& w, bool lastDeathTold) {
     // The last creature's record stays, with CreatureCount 1, until the extinction notice is over.
-    if (extinct_ && w.WorldActive == 0 && w.CreatureCount <= 1) {
+    if (lastDeathTold && w.WorldActive == 0 && w.CreatureCount <= 1) {
         return 0;
     }
     return w.CreatureCount;
+}
+
+Observation::Observation(std::size_t sampleBudget) : budget_(EvenBudget(sampleBudget)) {}
+
+Word Observation::Living(const World& w) const {
+    return LivingCreatures(w, extinct_);
 }
 
 void Observation::Reset(const World& w) {
@@ -164,18 +179,11 @@ void Observation::OnTickEnd(const World& w) {
 }
 
 Sample Observation::Take(const World& w) const {
-    Sample s;
+    Sample s = PopulationSample(w, Living(w));
     s.tick = tick_;
-    const Word n = Living(w);
-    for (Word i = 0; i < n; ++i) {
-        ++s.counts[std::min<Word>(w.Creatures[i].Color, kObservedColors - 1)];
-    }
-    s.creatures = n;
-    s.food = w.FoodStock;
     s.born = born_;
     s.eaten = eaten_;
     s.starved = starved_;
-    ColourStatistics(s);
     return s;
 }
 

@@ -38,6 +38,15 @@ struct Sample {
     friend bool operator==(const Sample&, const Sample&) = default;
 };
 
+// The make-up of the first `living` creatures of the world at this moment: the counts, the
+// population, the food, the mean and spread; the tick and the events are left 0.
+Sample PopulationSample(const World& w, Word living);
+
+// The living population: CreatureCount, except after the last death, while the world is over
+// (WorldActive 0) but still holds the last record: then 0. `lastDeathTold` says whether the death
+// of the last creature has been seen through the host's hooks.
+Word LivingCreatures(const World& w, bool lastDeathTold);
+
 // One creature's life as the observation saw it.
 struct CreatureInfo {
     std::uint64_t id = 0;        // unique for the life of the Observation, from 1

@@ -2,6 +2,7 @@
 // flag for every creature. One table per part drives both writing and reading.
 #include "persist/planet_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <new>
@@ -255,12 +256,23 @@ const char* RussianPlural(std::uint64_t n, const char* one, const char* few, con
     return many;
 }
 
-std::optional<FileError> LoadInto(World& w, const std::string& fileName) {
-    InputFile in(fileName);
-    if (!in.Refusal().empty()) {
-        return FileError{fileName, 0, in.Refusal()};
+// The bytes of a text in memory.
+class TextSource final : public ByteSource {
+public:
+    explicit TextSource(std::string_view text) : text_(text) {}
+    std::ptrdiff_t Read(char* buffer, std::size_t size) override {
+        const std::size_t n = std::min(size, text_.size() - pos_);
+        std::copy_n(text_.data() + pos_, n, buffer);
+        pos_ += n;
+        return static_cast<std::ptrdiff_t>(n);
     }
 
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+std::optional<FileError> LoadFrom(World& w, ByteSource& in, const std::string& fileName) {
     ValueReader values(in);
     PlanetImage image;
     const bool complete = ReadImage(values, image);
@@ -287,7 +299,30 @@ std::optional<FileError> LoadInto(World& w, const std::string& fileName) {
     return std::nullopt;
 }
 
+std::optional<FileError> LoadInto(World& w, const std::string& fileName) {
+    InputFile in(fileName);
+    if (!in.Refusal().empty()) {
+        return FileError{fileName, 0, in.Refusal()};
+    }
+    return LoadFrom(w, in, fileName);
+}
+
 }  // namespace
+
+std::string PlanetFileText(const World& w) {
+    return PlanetText(w);
+}
+
+std::optional<FileError> LoadWorldFromText(World& w, std::string_view text,
+                                           const std::string& name) {
+    w.Timer1Interval = 0;
+    try {
+        TextSource in(text);
+        return LoadFrom(w, in, name);
+    } catch (const std::bad_alloc&) {
+        return FileError{name, 0, "недостаточно памяти"};
+    }
+}
 
 std::string FileError::Message() const {
     std::string text = "Файл \"" + fileName + "\"";

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "sim/number_text.h"  // FormatFloat: the file's float form
 #include "sim/world.h"
@@ -29,5 +30,12 @@ std::optional<FileError> SaveWorld(const World& w, const std::string& fileName);
 // is returned. What is not a regular file (a folder, a device, a pipe) is refused. The caller
 // restarts the timer after a load that succeeded.
 std::optional<FileError> LoadWorld(World& w, const std::string& fileName);
+
+// The bytes SaveWorld writes for the world.
+std::string PlanetFileText(const World& w);
+// LoadWorld from the bytes of a planet file held in memory; `name` stands for the file in an
+// error.
+std::optional<FileError> LoadWorldFromText(World& w, std::string_view text,
+                                           const std::string& name);
 
 }  // namespace tirhan

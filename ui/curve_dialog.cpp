@@ -17,6 +17,7 @@
 
 #include "scene/artwork.h"
 #include "scene/palette.h"
+#include "sim/settings.h"
 #include "sim/simulation.h"
 #include "ui/platform.h"
 #include "ui/program.h"
@@ -30,8 +31,8 @@ constexpr int kClientHeight = 132;
 constexpr int kPictureWidth = 288;
 constexpr int kPictureHeight = 81;
 constexpr int kBandWidth = 6;
-constexpr int kHeightMaximum = 80;
-constexpr int kBreakMaximum = 46;
+constexpr int kHeightMaximum = kCurveHeightMaximum;
+constexpr int kBreakMaximum = kCurveBreakMaximum;
 
 // The look of the three height bars: no arrow buttons and a thumb of five pixels whose middle
 // row is the picture's row of the bar's value (y = value), so that it lines up with the end point

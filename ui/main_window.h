@@ -176,6 +176,8 @@ private:
     void SetPace(int ticksPerSecond);
     void SyncObservationMarks();
     void OpenSetting(int bar, int maximum, int position);
+    // Opens a bar at the position of the world's value, with the bar's range for this world.
+    void OpenSettingBar(int bar, Word value);
     // The label beside a bar's button: the setting's name and the value the bar now stands for.
     void ShowSettingValue(int bar);
     // A bar's button: hides the bar, its button and its label, and stores the bar's value.

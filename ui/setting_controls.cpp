@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "sim/settings.h"
 #include "sim/start_input.h"
 #include "ui/main_window.h"
 #include "ui/paint_box.h"
@@ -16,22 +17,6 @@
 namespace tirhan::ui {
 
 namespace {
-
-// What each setting bar stands for: the setting's name beside its button, and the value its
-// button stores for a bar position. Index = the bar's number.
-struct SettingMeaning {
-    const char* name;
-    int (*stored)(int position);
-};
-
-constexpr SettingMeaning kSettings[6] = {
-    {"", nullptr},
-    {"Период роста корма", [](int p) { return 100 - p; }},
-    {"Аппетит Чудиков", [](int p) { return p + 1; }},
-    {"Аппетит Чудищ", [](int p) { return 29 - p; }},
-    {"Амплитуда мутации", [](int p) { return p + 1; }},
-    {"Время голодания", [](int p) { return p * 10 + 20; }},
-};
 
 // The button "Закончить настройку" of each bar.
 constexpr int ButtonOfBar(int bar) {
@@ -148,8 +133,8 @@ void TForm1::OpenSetting(int bar, int maximum, int position) {
 void TForm1::ShowSettingValue(int bar) {
     QLabel* label = settingLabels_[bar];
     label->setText(QStringLiteral("%1: %2")
-                       .arg(QString::fromUtf8(kSettings[bar].name))
-                       .arg(kSettings[bar].stored(bars_[bar]->value())));
+                       .arg(QString::fromUtf8(SettingBarOf(bar).label))
+                       .arg(SettingBarValue(bar, bars_[bar]->value())));
     label->adjustSize();
     label->resize(label->width(), 17);
 }
@@ -158,34 +143,38 @@ void TForm1::FinishSetting(int bar, Word& value) {
     bars_[bar]->hide();
     buttons_[ButtonOfBar(bar)]->hide();
     settingLabels_[bar]->hide();
-    value = WrapWord(kSettings[bar].stored(bars_[bar]->value()));
+    value = WrapWord(SettingBarValue(bar, bars_[bar]->value()));
+}
+
+void TForm1::OpenSettingBar(int bar, Word value) {
+    OpenSetting(bar, SettingBarMaximum(bar, program_.world), SettingBarPosition(bar, value));
 }
 
 void TForm1::N9Click() {
-    OpenSetting(1, 100, 100 - program_.world.FoodPeriod);
+    OpenSettingBar(kFoodPeriodBar, program_.world.FoodPeriod);
 }
 
 void TForm1::N27Click() {
     const World& w = program_.world;
-    if (w.MaxSize < 3) {
+    if (SettingBarMaximum(kCreatureAppetiteBar, w) < 0) {
         ShowRefusal(*program_.dialogs, this,
-                    QStringLiteral("Максимальный размер Чудиков меньше 3: "
-                                   "аппетит Чудиков настроить нельзя!"));
+                    QString::fromUtf8(kCreatureAppetiteRefusal.data(),
+                                      static_cast<qsizetype>(kCreatureAppetiteRefusal.size())));
         return;
     }
-    OpenSetting(2, w.MaxSize - 3, w.CreatureAppetite - 1);
+    OpenSettingBar(kCreatureAppetiteBar, w.CreatureAppetite);
 }
 
 void TForm1::N25Click() {
-    OpenSetting(3, 29, 29 - program_.world.MonsterAppetite);
+    OpenSettingBar(kMonsterAppetiteBar, program_.world.MonsterAppetite);
 }
 
 void TForm1::N35Click() {
-    OpenSetting(4, 9, program_.world.MutationAmplitude - 1);
+    OpenSettingBar(kMutationAmplitudeBar, program_.world.MutationAmplitude);
 }
 
 void TForm1::N37Click() {
-    OpenSetting(5, 4000, program_.world.StarveTime / 10 - 2);
+    OpenSettingBar(kStarveTimeBar, program_.world.StarveTime);
 }
 
 void TForm1::Button1Click() {

@@ -1,0 +1,80 @@
+// The population of a running world every K ticks, as rows of the observation window's table
+// (observe/csv.h), with the events between rows; and the living population and its colours at
+// every tick, for the conditions that end a run (observe/stop_condition.h). Unlike the window's
+// history it is never thinned: it grows by one row every K ticks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "observe/observation.h"
+#include "sim/host.h"
+#include "sim/world.h"
+
+namespace tirhan {
+
+class Series {
+public:
+    // `every`: a row every so many ticks (and at the last); 0 keeps no rows.
+    explicit Series(std::uint64_t every);
+
+    // The world's first moment: tick 0, and its row.
+    void Start(const World& w);
+
+    // The host's creature hooks (SeriesHost forwards them).
+    void OnBorn() { ++born_; }
+    void OnDied(const World& w, DeathCause cause);
+
+    // After each tick that ran: the tick count grows by one; on the grid a row is added.
+    void OnTickEnd(const World& w);
+
+    // The run is over: the last tick's row, unless it is on the grid already.
+    void Finish(const World& w);
+
+    std::uint64_t Tick() const { return tick_; }
+    Word Living(const World& w) const { return LivingCreatures(w, lastDeathTold_); }
+    // The moment now, its events those since the last row.
+    Sample Now(const World& w) const;
+
+    // The header and the rows so far.
+    const std::string& Csv() const { return csv_; }
+
+private:
+    void AddRow(const World& w);
+
+    std::uint64_t every_;
+    std::uint64_t tick_ = 0;
+    std::uint64_t lastRow_ = 0;
+    bool lastDeathTold_ = false;
+    std::uint32_t born_ = 0;
+    std::uint32_t eaten_ = 0;
+    std::uint32_t starved_ = 0;
+    std::string csv_;
+};
+
+// A host that tells a Series what happens to creatures and passes everything on to the host it
+// wraps.
+class SeriesHost final : public WorldHost {
+public:
+    SeriesHost(WorldHost& inner, Series& series) : inner_(inner), series_(series) {}
+
+    void PlayCue(const std::string& fileName) override { inner_.PlayCue(fileName); }
+    void ShowExtinctionNotice() override { inner_.ShowExtinctionNotice(); }
+    void LoadDaytimePictures(bool day) override { inner_.LoadDaytimePictures(day); }
+    std::uint64_t ClockSeed() override { return inner_.ClockSeed(); }
+    void CreatureBorn(const World& w, Word parent, Word child) override {
+        series_.OnBorn();
+        inner_.CreatureBorn(w, parent, child);
+    }
+    void CreatureDied(const World& w, Word index, DeathCause cause) override {
+        series_.OnDied(w, cause);
+        inner_.CreatureDied(w, index, cause);
+    }
+    void CreatureAte(const World& w, Word index) override { inner_.CreatureAte(w, index); }
+
+private:
+    WorldHost& inner_;
+    Series& series_;
+};
+
+}  // namespace tirhan

@@ -1,0 +1,93 @@
+#include "tools/experiment.h"
+
+#include <ostream>
+
+#include "observe/series.h"
+#include "sim/simulation.h"
+
+namespace tirhan {
+
+void RunnerHost::ShowExtinctionNotice() {
+    if (err_ == nullptr) {
+        return;
+    }
+    if (progress_ != nullptr) {
+        progress_->Clear();
+    }
+    *err_ << "Все Чудики вымерли!\n";
+}
+
+World MainWindowWorld() {
+    World w = ProgramStartWorld();
+    w.CreaturesFeed = 1;
+    w.DayClock = 0;
+    return w;
+}
+
+World SeedNewWorld(const NewPlan& plan, WorldHost& host) {
+    World w = MainWindowWorld();
+    w.Menu.N34 = plan.strict;
+    w.StrictHalving = plan.strict ? 1 : 0;
+    SeedWorld(w, host, plan.start.maxSize, plan.start.counts, plan.start.food, 50, 1);
+    w.Timer1Interval = 1;
+    ApplySettings(w, plan.settings);
+    return w;
+}
+
+void PrepareLoadedWorld(World& w, const LoadedPlan& plan) {
+    w.Timer1Interval = 1;
+    if (plan.seed) {
+        w.Rng.Reseed(*plan.seed);
+    }
+    w.Menu.N40 = plan.noDraw;  // the tick then skips its drawing step altogether
+    w.Menu.N30 = !plan.hideMonsters;
+    ApplySettings(w, plan.settings);
+}
+
+RunOutcome RunPlanned(World& w, WorldHost& host, const RunPlan& plan, ProgressLine* progress) {
+    Series series(plan.csvEvery);
+    series.Start(w);
+    SeriesHost observed(host, series);
+
+    bool needCounts = false;
+    for (const StopCondition& c : plan.until) {
+        needCounts = needCounts || c.NeedsCounts();
+    }
+    auto stopper = [&]() -> const StopCondition* {
+        if (plan.until.empty()) {
+            return nullptr;
+        }
+        Sample s;
+        if (needCounts) {
+            s = PopulationSample(w, series.Living(w));
+        } else {
+            s.creatures = series.Living(w);
+        }
+        for (const StopCondition& c : plan.until) {
+            if (c.Holds(series.Tick(), s)) {
+                return &c;
+            }
+        }
+        return nullptr;
+    };
+
+    const StopCondition* stop = stopper();
+    for (std::uint64_t t = 0; stop == nullptr && t < plan.ticks; ++t) {
+        RunTick(w, observed);
+        series.OnTickEnd(w);
+        if (progress != nullptr) {
+            progress->Update(t + 1);
+        }
+        stop = stopper();
+    }
+    series.Finish(w);
+
+    RunOutcome outcome;
+    outcome.ticksRun = series.Tick();
+    outcome.stoppedBy = stop != nullptr ? stop->text : kStoppedByTicks;
+    outcome.last = series.Now(w);
+    outcome.csv = series.Csv();
+    return outcome;
+}
+
+}  // namespace tirhan

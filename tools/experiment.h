@@ -1,0 +1,84 @@
+// One headless run as `new` and `run` carry it out: the world seeded as the start dialog seeds it,
+// loaded from a planet file, and ticked until its tick budget is spent or a condition holds, its
+// population kept every K ticks. The sweep (tools/sweep.h) runs many of these.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "observe/observation.h"
+#include "observe/stop_condition.h"
+#include "sim/host.h"
+#include "sim/start_input.h"
+#include "sim/world.h"
+#include "tools/options.h"
+#include "tools/progress.h"
+
+namespace tirhan {
+
+// The host of a headless run: no sound and no pictures; the drawing step keeps only its effect
+// on the world; the extinction notice is a line on the error stream (none without one).
+class RunnerHost final : public WorldHost {
+public:
+    RunnerHost(std::ostream* err, std::optional<std::uint64_t> seed) : err_(err), seed_(seed) {}
+
+    void SetProgress(ProgressLine* progress) { progress_ = progress; }
+    void PlayCue(const std::string&) override {}
+    void ShowExtinctionNotice() override;
+    void LoadDaytimePictures(bool) override {}
+    std::uint64_t ClockSeed() override { return seed_ ? *seed_ : WorldHost::ClockSeed(); }
+
+private:
+    std::ostream* err_;
+    std::optional<std::uint64_t> seed_;
+    ProgressLine* progress_ = nullptr;
+};
+
+// The world as the program has it once the simulation window exists.
+World MainWindowWorld();
+
+// What `new` seeds: the start dialog's values, strict halving, the generator's seed (the clock's
+// without one), then the settings.
+struct NewPlan {
+    StartValues start;
+    bool strict = true;
+    std::optional<std::uint64_t> seed;
+    std::vector<SettingValue> settings;
+};
+
+// The world `new` writes. A refused setting throws UsageError.
+World SeedNewWorld(const NewPlan& plan, WorldHost& host);
+
+// How `run` prepares a loaded world: reseeded when a seed is given, "Ничего не рисовать" and
+// "Показывать Чудищ" as asked, then the settings. A refused setting throws UsageError.
+struct LoadedPlan {
+    std::optional<std::uint64_t> seed;
+    bool noDraw = false;
+    bool hideMonsters = false;
+    std::vector<SettingValue> settings;
+};
+void PrepareLoadedWorld(World& w, const LoadedPlan& plan);
+
+// How long a run goes on and what it keeps.
+struct RunPlan {
+    std::uint64_t ticks = 0;
+    std::vector<StopCondition> until;  // the first that holds, checked at tick 0 and after each
+    std::uint64_t csvEvery = 0;        // a row every so many ticks and at the last; 0: no table
+};
+
+struct RunOutcome {
+    std::uint64_t ticksRun = 0;
+    std::string stoppedBy;  // the condition as written, or "--ticks" when the ticks ran out
+    Sample last;            // the population at the end (tick, counts, mean, spread)
+    std::string csv;        // the table, with RunPlan::csvEvery
+};
+
+inline constexpr const char* kStoppedByTicks = "--ticks";
+
+RunOutcome RunPlanned(World& w, WorldHost& host, const RunPlan& plan,
+                      ProgressLine* progress = nullptr);
+
+}  // namespace tirhan

@@ -1,0 +1,60 @@
+// The runner's command-line reading: options by rule, plain numbers, comma lists, the settings of
+// --set and the conditions of --until.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "observe/stop_condition.h"
+#include "sim/world.h"
+
+namespace tirhan {
+
+// A command line that cannot be carried out; the text says why.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct OptionRule {
+    std::string_view name;  // with the leading "--"
+    bool takesValue;
+};
+
+struct ParsedOptions {
+    std::vector<std::string> positionals;
+    // In command-line order, so that a later option overrides an earlier one.
+    std::vector<std::pair<std::string, std::string>> options;
+    bool help = false;
+};
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args, std::size_t first,
+                           const std::vector<OptionRule>& rules);
+
+// A plain decimal number: digits only, at least one, no sign or spaces, within 64 bits.
+std::uint64_t ParseUnsigned64(const std::string& text, std::string_view option);
+
+std::vector<std::string> SplitCommas(const std::string& text);
+
+// One --set: a setting's name and the text of its value.
+struct SettingValue {
+    std::string name;
+    std::string value;
+};
+
+// "NAME=VALUE" of `option`, NAME one of SettingNames() (sim/settings.h), or in `extraNames`.
+// The value is not checked here.
+SettingValue ParseSettingAssignment(const std::string& text, std::string_view option,
+                                    const std::vector<std::string_view>& extraNames = {});
+
+// Applies the settings in order, each checked as its control checks it; a refusal is a
+// UsageError naming the option.
+void ApplySettings(World& w, const std::vector<SettingValue>& settings);
+
+StopCondition ParseUntil(const std::string& text);
+
+}  // namespace tirhan
