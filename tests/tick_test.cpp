@@ -329,8 +329,8 @@ TEST(TickTest, TheExtinctionNoticeComesAfterTheTickAndTicksUnderItAreOrdinary) {
 TEST(TickTest, AnEatenCreatureAtTheEdgeOfThePositionRangeIsDrawnWithoutOverflow) {
     // Positions from a hand-made file may sit at the ends of the 32-bit range; the picture over
     // an eaten creature lies 50 pixels left of it and up to 80 above, wrapping as positions do.
-    World w = MakeWorld({MakeCreature(INT32_MIN, INT32_MIN, 0, 0, 5),
-                         MakeCreature(INT32_MAX, INT32_MAX, 0, 0, 5)});
+    World w = MakeWorld(
+        {MakeCreature(INT32_MIN, INT32_MIN, 0, 0, 5), MakeCreature(INT32_MAX, INT32_MAX, 0, 0, 5)});
     w.Creatures[0].EatenFrame = 10;
     w.Creatures[1].EatenFrame = 7;
     RecordingHost host(&w);

@@ -213,7 +213,7 @@ int RunRun(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     if (csvFile) {
         if (const auto error = ReplaceFile(*csvFile, outcome.csv)) {
-            err << *error << "\n";
+            err << FileError{*csvFile, 0, *error}.Message() << "\n";
             return kExitFileError;
         }
     }

@@ -357,7 +357,7 @@ int RunSweep(const std::vector<std::string>& args, std::ostream& out, std::ostre
                 if (sweep.run.csvEvery != 0) {
                     const fs::path file = dir / SeriesName(index, total);
                     if (const auto writeError = ReplaceFile(file.string(), outcome.csv)) {
-                        result.error = *writeError;
+                        result.error = FileError{file.string(), 0, *writeError}.Message();
                     } else {
                         const std::lock_guard<std::mutex> hold(lock);
                         written.push_back(file);
@@ -410,7 +410,7 @@ int RunSweep(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const fs::path runsFile = dir / "runs.csv";
     if (firstError.empty()) {
         if (const auto writeError = ReplaceFile(runsFile.string(), runs)) {
-            firstError = *writeError;
+            firstError = FileError{runsFile.string(), 0, *writeError}.Message();
         }
     }
     if (!firstError.empty()) {

@@ -1,0 +1,99 @@
+// What the runner's tests share: the runner called in-process, files read back, and a fixture
+// with a folder of its own for each test.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "persist/planet_file.h"
+#include "sim/simulation.h"
+#include "sim/world.h"
+#include "tools/runner.h"
+
+namespace tirhan {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+inline RunResult Sim(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    RunResult result;
+    result.code = RunTirhanSim(args, out, err);
+    result.out = out.str();
+    result.err = err.str();
+    return result;
+}
+
+inline std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline World LoadOrFail(const fs::path& path) {
+    World w = ProgramStartWorld();
+    const auto error = LoadWorld(w, path.string());
+    EXPECT_FALSE(error.has_value()) << (error ? error->Message() : "");
+    return w;
+}
+
+inline std::string Counts(const std::function<std::string(int)>& entry) {
+    std::string text;
+    for (int c = 0; c < 48; ++c) {
+        if (c > 0) {
+            text += ',';
+        }
+        text += entry(c);
+    }
+    return text;
+}
+
+// Each test works in a directory of its own, removed afterwards.
+class RunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+        for (char& c : name) {
+            if (c == '/') {
+                c = '_';
+            }
+        }
+        dir_ = fs::temp_directory_path() /
+               ("tirhan_runner_" + std::to_string(::getpid()) + "_" + name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+    // A default planet with a fixed seed, as `new` writes it.
+    std::string NewPlanet(const std::string& name, const std::string& seed = "7") {
+        const RunResult r = Sim({"new", "--out", Path(name), "--seed", seed});
+        EXPECT_EQ(r.code, 0) << r.err;
+        return Path(name);
+    }
+
+    void Save(const World& w, const std::string& path) {
+        const auto error = SaveWorld(w, path);
+        ASSERT_FALSE(error.has_value()) << error->Message();
+    }
+
+    fs::path dir_;
+};
+
+}  // namespace tirhan
