@@ -105,10 +105,10 @@ Settings (for --set and --vary; each value is checked as its control allows, els
   creature-appetite   "Аппетит Чудиков", 1..M-2 for a maximum size M (none below 3).
   mutation-amplitude  "Амплитуда мутации", 1..10.
   starve-time         "Время голодания", 20..40020 in steps of 10.
-  curve-left          The survival curve's height at colour 0, 0..80.
-  curve-peak          Its height at the break, 0..80.
-  curve-right         Its height at colour 47, 0..80.
-  curve-break         The colour band of the survival curve's break, 0..46.
+  curve-left          The survival-curve dialog's left bar (the curve at colour 0), 0..80.
+  curve-peak          Its middle bar (the curve at the break), 0..80.
+  curve-right         Its right bar (the curve at colour 47), 0..80.
+  curve-break         Its bottom bar (the colour band of the break), 0..46.
   creatures-feed      1: the creatures eat; 0 as with "Чудики не хотят есть" ticked.
   monsters-feed       1: the monsters eat; 0 as with "Чудища не хочтят есть" ticked.
   strict-halving      "Строго половинное деление", 0 or 1.
