@@ -16,6 +16,7 @@ constexpr std::string_view kUsage =
   tirhan-sim render FILE --out PICTURE.bmp [--underwater] [--danger-line] [--hide-monsters]
                  [--day] [--palette]
   tirhan-sim help | --help
+  tirhan-sim --version
 
 Commands:
   new   Seed a new planet exactly as the start dialog's "Оk" does and write it to a planet file.
@@ -29,6 +30,8 @@ Commands:
         Load a planet file, compose one scene of it as the program's window does and write the
         639 x 461 picture as a 24-bit Windows bitmap. Needs no display.
   help  Show this text.
+  --version
+        Print the program's name and version.
 
 Options of new:
   --out FILE          The planet file to write (required).
