@@ -92,6 +92,8 @@ int main(int argc, char** argv) {
         app.installTranslator(&qtTexts);
     }
 
+    // The program's own file with every link resolved (Linux: /proc/self/exe), so started through
+    // the link in /usr/bin it still finds the asset folder beside it in /usr/lib/tirhan/.
     options.programPath = QCoreApplication::applicationFilePath();
     tirhan::ui::Program program(options, tirhan::ui::MakeDesktopDialogs(),
                                 tirhan::MakeQtCuePlayer());
