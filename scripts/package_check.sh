@@ -1,0 +1,188 @@
+#!/usr/bin/env bash
+# Installs the Debian package on a fresh Debian 12 system and checks that both programs run from
+# it: a minimal bookworm bootstrapped into a folder (debootstrap, from the Debian mirror), the
+# package installed with apt as a school's administrator would, then, as an ordinary user,
+# tirhan-sim on the path (--version, new, run, render) and the desktop program started from its
+# menu entry's Exec line on a virtual display: the start dialog, the world with its background
+# pictures, the help page. Screenshots and logs land in the work folder. Needs root (debootstrap,
+# chroot, mount) and downloads a system, so CI does not run it.
+#
+# Usage: package_check.sh [PACKAGE.deb] [WORK]
+#   Without a package it builds one (scripts/package.sh).
+#   WORK defaults to build/package-check/; its bootstrapped base/ is kept and copied afresh for
+#   every check (delete it to bootstrap again). TIRHAN_MIRROR and TIRHAN_SECURITY_MIRROR name
+#   other Debian mirrors; TIRHAN_APT_OPTIONS=--no-install-recommends installs the package with its
+#   dependencies alone.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+deb=${1:-}
+work=${2:-$root/build/package-check}
+mirror=${TIRHAN_MIRROR:-http://deb.debian.org/debian}
+security=${TIRHAN_SECURITY_MIRROR:-http://deb.debian.org/debian-security}
+probe=$root/build/bin/tirhan_window_probe
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "package_check.sh needs root (debootstrap, chroot, mount): sudo bash $0 $*" >&2
+  exit 2
+fi
+if [ -z "$deb" ]; then
+  deb=$(bash "$root/scripts/package.sh" | tail -n 1)
+fi
+[ -f "$probe" ] || bash "$root/scripts/build.sh" "$root/build" -DTIRHAN_WERROR=ON
+deb=$(realpath "$deb")
+mkdir -p "$work"
+work=$(realpath "$work")
+
+if ! command -v debootstrap >/dev/null; then
+  apt-get update
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends debootstrap
+fi
+if [ ! -x "$work/base/usr/bin/apt-get" ]; then
+  rm -rf "$work/base"
+  debootstrap --variant=minbase bookworm "$work/base" "$mirror"
+  # The updates and the security archive, as the installer of Debian 12 sets them up.
+  cat >"$work/base/etc/apt/sources.list" <<EOF
+deb $mirror bookworm main
+deb $mirror bookworm-updates main
+deb $security bookworm-security main
+EOF
+fi
+
+system=$work/system
+mounted=()
+cleanup() {
+  local m
+  for ((m = ${#mounted[@]} - 1; m >= 0; m--)); do umount "${mounted[m]}" || true; done
+}
+trap cleanup EXIT
+rm -rf "$system"
+cp -a "$work/base" "$system"
+mount -t proc proc "$system/proc" && mounted+=("$system/proc")
+mount -t tmpfs tmpfs "$system/dev/shm" && mounted+=("$system/dev/shm")
+mount -t devpts -o newinstance,ptmxmode=0666 devpts "$system/dev/pts" && mounted+=("$system/dev/pts")
+cp /etc/resolv.conf "$system/etc/resolv.conf"
+cp "$deb" "$system/tmp/"
+cp "$probe" "$system/tmp/probe"
+package=/tmp/$(basename "$deb")
+in_system() { chroot "$system" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
+
+echo "== apt install $package on a fresh Debian $(cat "$system/etc/debian_version")"
+before=$(in_system dpkg-query -W -f='${Package}\n' | wc -l)
+in_system apt-get update -q
+# shellcheck disable=SC2086  # the options are words
+in_system env DEBIAN_FRONTEND=noninteractive apt-get install -y -q ${TIRHAN_APT_OPTIONS:-} "$package"
+after=$(in_system dpkg-query -W -f='${Package}\n' | wc -l)
+echo "packages: $before before, $after after"
+in_system dpkg-query -W -f='${Package} ${Version} ${Architecture}\nDepends: ${Depends}\nRecommends: ${Recommends}\n' tirhan
+in_system dpkg -L tirhan >"$work/files.txt"
+
+# An ordinary user, as in the classroom.
+in_system useradd --create-home pupil
+cat >"$system/tmp/headless.sh" <<'EOF'
+set -eu
+cd ~
+version=$(dpkg-query -W -f='${Version}' tirhan)
+echo "tirhan-sim is $(command -v tirhan-sim) -> $(readlink -f "$(command -v tirhan-sim)")"
+test "$(tirhan-sim --version)" = "tirhan-sim $version"
+test "$(tirhan --version)" = "tirhan $version"
+echo "--version: $(tirhan-sim --version); $(tirhan --version)"
+tirhan-sim new --out start.yelt --seed 7
+tirhan-sim run start.yelt --ticks 2000 --out later.yelt --seed 7
+tirhan-sim render later.yelt --out later.bmp --underwater --danger-line
+head -c 2 later.bmp | grep -q BM
+echo "render: later.bmp, $(stat -c %s later.bmp) bytes"
+EOF
+echo "== tirhan-sim as a user"
+in_system runuser -u pupil -- env HOME=/home/pupil bash /tmp/headless.sh
+cp "$system/home/pupil/later.bmp" "$work/render.bmp"
+
+# The desktop program from its menu entry, on a virtual display. Xvfb and xdotool are the
+# check's own tools, installed only after the programs were checked above.
+echo "== the desktop program from its menu entry"
+in_system env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+  xvfb xauth xdotool >"$work/test-tools.log"
+cat >"$system/tmp/desktop.sh" <<'EOF'
+set -u
+out=/tmp/shots
+mkdir -p "$out"
+failures=0
+pass() { echo "ok: $*"; }
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+window() {  # waits for a mapped window of the program with this title; prints its id
+  local i id
+  for i in $(seq 1 300); do
+    id=$(xdotool search --all --pid "$pid" --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+press() { xdotool windowfocus "$1"; sleep 0.3; xdotool key --clearmodifiers "$2"; }
+
+exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/tirhan.desktop)
+command=${exec_line//%f/}
+echo "Exec line: $exec_line; started as: $command"
+cd ~
+$command >/tmp/shots/program.log 2>&1 &
+pid=$!
+if id=$(window "Ввод..."); then
+  pass "the start dialog opens"
+  sleep 1
+  /tmp/probe --shot "$out/start-dialog.png"
+  press "$id" Return
+  if id=$(window "Тирхан."); then
+    pass "Enter in the start dialog opens the world"
+    if /tmp/probe "$out" world; then pass "the world shows with its pictures and moves"; else fail "the world"; fi
+    press "$id" ctrl+h
+    if help=$(window "«Тирхан» — справка"); then
+      sleep 1
+      pass "Ctrl+H opens the help page ($(xdotool getwindowname "$help"))"
+      /tmp/probe --shot "$out/help.png"
+    else
+      fail "Ctrl+H opens no help page"
+      /tmp/probe --shot "$out/no-help.png"
+    fi
+  else
+    fail "no world after the start dialog"
+  fi
+else
+  fail "no start dialog"
+  /tmp/probe --shot "$out/no-start-dialog.png"
+fi
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+
+# A planet file given to the menu entry's command (as a file manager does): the world opens at
+# once, the underwater world with the ground pictures too.
+sed '19s/.*/1\r/' later.yelt >shown.yelt
+command=${exec_line//%f/$HOME/shown.yelt}
+echo "started as: $command"
+$command >>/tmp/shots/program.log 2>&1 &
+pid=$!
+if window "Тирхан." >/dev/null && /tmp/probe "$out" planet; then
+  pass "a planet given to the menu entry's command opens with its world"
+else
+  fail "a planet given to the menu entry's command"
+fi
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+exit $((failures > 0))
+EOF
+desktop_status=0
+in_system runuser -u pupil -- env HOME=/home/pupil xvfb-run -a -s "-screen 0 1280x1024x24" \
+  bash /tmp/desktop.sh || desktop_status=$?
+rm -rf "$work/shots"
+cp -r "$system/tmp/shots" "$work/shots"
+
+# Removing the package leaves none of its files behind.
+echo "== apt purge tirhan"
+in_system env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q tirhan >/dev/null
+left=$(while read -r path; do [ "$path" = /. ] || [ ! -e "$system$path" ] || [ -d "$system$path" ] || echo "$path"; done <"$work/files.txt")
+if [ -n "$left" ] || [ -e "$system/usr/lib/tirhan" ]; then
+  echo "FAILED: left behind after the purge: $left"
+  exit 1
+fi
+echo "ok: the purge leaves none of the package's files"
+
+[ "$desktop_status" -eq 0 ] || { echo "FAILED: the desktop program (see $work/shots/)"; exit 1; }
+echo "every check passed; screenshots in $work/shots/"
