@@ -191,3 +191,136 @@ std::optional<std::string> WriteHistoryCsv(const Observation& o, const std::stri
 }
 
 }  // namespace tirhan
+
+namespace tirhan {
+
+namespace {
+
+std::vector<std::string_view> SplitCells(std::string_view line) {
+    std::vector<std::string_view> cells;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = line.find(',', start);
+        cells.push_back(
+            line.substr(start, comma == std::string_view::npos ? comma : comma - start));
+        if (comma == std::string_view::npos) {
+            return cells;
+        }
+        start = comma + 1;
+    }
+}
+
+bool ReadWhole(std::string_view cell, std::uint32_t& value) {
+    if (cell.empty() || cell.size() > 10) {
+        return false;
+    }
+    std::uint64_t v = 0;
+    for (const char c : cell) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        v = v * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (v > UINT32_MAX) {
+        return false;
+    }
+    value = static_cast<std::uint32_t>(v);
+    return true;
+}
+
+bool ReadTick(std::string_view cell, std::uint64_t& value) {
+    const auto end = cell.data() + cell.size();
+    const auto [ptr, error] = std::from_chars(cell.data(), end, value);
+    return !cell.empty() && cell[0] != '-' && cell[0] != '+' && error == std::errc() && ptr == end;
+}
+
+bool ReadDecimal(std::string_view cell, double& value) {
+    const auto end = cell.data() + cell.size();
+    if (cell.empty() || cell[0] == '+' ||
+        cell.find_first_of("eEinfINFxX") != std::string_view::npos) {
+        return false;
+    }
+    const auto [ptr, error] = std::from_chars(cell.data(), end, value, std::chars_format::fixed);
+    return error == std::errc() && ptr == end && value >= 0;
+}
+
+}  // namespace
+
+CsvRead ReadHistoryCsv(std::string_view text) {
+    CsvRead result;
+    auto fail = [&result](std::int64_t line, std::string cause) {
+        result.fault = CsvFault{line, std::move(cause)};
+        return result;
+    };
+    const std::string header = HistoryCsvHeader();
+    const std::string_view headerRow(header.data(), header.size() - 2);
+    std::size_t pos = 0;
+    std::int64_t line = 0;
+    while (pos < text.size()) {
+        ++line;
+        std::size_t end = text.find('\n', pos);
+        std::string_view row =
+            text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+        pos = end == std::string_view::npos ? text.size() : end + 1;
+        if (!row.empty() && row.back() == '\r') {
+            row.remove_suffix(1);
+        }
+        if (line == 1) {
+            if (row != headerRow) {
+                return fail(1,
+                            "это не таблица наблюдения: первая строка не заголовок «tick,"
+                            "creatures,food,...,c47»");
+            }
+            continue;
+        }
+        const std::vector<std::string_view> cells = SplitCells(row);
+        if (cells.size() != 8 + kObservedColors) {
+            return fail(line, "в строке " + std::to_string(cells.size()) +
+                                  " значений, а должно быть " +
+                                  std::to_string(8 + kObservedColors));
+        }
+        Sample s;
+        bool read = ReadTick(cells[0], s.tick);
+        std::uint32_t* wholes[] = {&s.creatures, &s.food, &s.born, &s.eaten, &s.starved};
+        std::size_t bad = read ? 0 : 1;
+        for (std::size_t k = 0; k < 5 && bad == 0; ++k) {
+            if (!ReadWhole(cells[k + 1], *wholes[k])) {
+                bad = k + 2;
+            }
+        }
+        if (bad == 0 && !ReadDecimal(cells[6], s.meanColour)) {
+            bad = 7;
+        }
+        if (bad == 0 && !ReadDecimal(cells[7], s.sdColour)) {
+            bad = 8;
+        }
+        std::uint64_t sum = 0;
+        for (int c = 0; c < kObservedColors && bad == 0; ++c) {
+            if (!ReadWhole(cells[8 + static_cast<std::size_t>(c)], s.counts[c])) {
+                bad = 9 + static_cast<std::size_t>(c);
+            }
+            sum += s.counts[c];
+        }
+        if (bad != 0) {
+            return fail(line, "неверный формат числа «" + std::string(cells[bad - 1]) +
+                                  "» в столбце " + std::to_string(bad));
+        }
+        if (!result.samples.empty() && s.tick <= result.samples.back().tick) {
+            return fail(line, "такт " + std::to_string(s.tick) + " не больше предыдущего");
+        }
+        if (sum != s.creatures) {
+            return fail(line, "Чудиков " + std::to_string(s.creatures) + ", а по цветам их " +
+                                  std::to_string(sum));
+        }
+        result.samples.push_back(s);
+    }
+    if (line == 0) {
+        return fail(1, "файл пуст");
+    }
+    if (result.samples.empty()) {
+        return fail(line, "в таблице нет ни одной строки данных");
+    }
+    return result;
+}
+
+}  // namespace tirhan

@@ -1,8 +1,11 @@
 // The history as a comma-separated table that a spreadsheet opens as it is.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "observe/observation.h"
 
@@ -23,5 +26,25 @@ void AppendHistoryCsvRow(std::string& out, const Sample& s);
 // renamed over it, so a failure leaves an existing file as it was. Returns nothing on success,
 // otherwise the reason, in Russian, naming the file.
 std::optional<std::string> WriteHistoryCsv(const Observation& o, const std::string& fileName);
+
+}  // namespace tirhan
+
+namespace tirhan {
+
+// Why a table could not be read back: the 1-based line and the cause, in Russian.
+struct CsvFault {
+    std::int64_t line = 0;
+    std::string cause;
+};
+
+// Reads a table as HistoryCsv writes it, strictly: the header row exactly, then rows of 56
+// plain numbers (tick, creatures, food, born, eaten, starved, mean and spread with a point,
+// the 48 counts), ticks rising, the creatures the sum of the counts. Rows end in CR LF or LF;
+// the last may lack its end. The first fault stops the reading.
+struct CsvRead {
+    std::vector<Sample> samples;
+    std::optional<CsvFault> fault;
+};
+CsvRead ReadHistoryCsv(std::string_view text);
 
 }  // namespace tirhan

@@ -241,3 +241,109 @@ TEST(StopConditions, HoldAtTheirThresholds) {
 
 }  // namespace
 }  // namespace tirhan
+
+namespace tirhan {
+namespace {
+
+// --- Reading a table back ---------------------------------------------------------------------
+
+std::string Table(int ticks) {
+    World w = Seeded({"Busy", 60, false});
+    RecordingHost inner;
+    Series series(7);
+    SeriesHost host(inner, series);
+    series.Start(w);
+    for (int t = 0; t < ticks; ++t) {
+        RunTick(w, host);
+        series.OnTickEnd(w);
+    }
+    series.Finish(w);
+    return series.Csv();
+}
+
+TEST(HistoryCsvReader, ReadsBackWhatIsWrittenToTheByte) {
+    const std::string text = Table(300);
+    const CsvRead read = ReadHistoryCsv(text);
+    ASSERT_FALSE(read.fault.has_value()) << read.fault->line << ": " << read.fault->cause;
+    ASSERT_EQ(read.samples.size(), 44u);  // ticks 0, 7, ..., 294 and 300
+    std::string again = HistoryCsvHeader();
+    for (const Sample& s : read.samples) {
+        AppendHistoryCsvRow(again, s);
+    }
+    EXPECT_EQ(again, text);
+
+    // A spreadsheet that saves with LF line ends and no end on the last line.
+    std::string plain;
+    for (const char c : text) {
+        if (c != '\r') {
+            plain += c;
+        }
+    }
+    plain.pop_back();
+    const CsvRead lf = ReadHistoryCsv(plain);
+    ASSERT_FALSE(lf.fault.has_value()) << lf.fault->cause;
+    EXPECT_EQ(lf.samples, read.samples);
+}
+
+TEST(HistoryCsvReader, RefusesAFaultWithItsLineAndCause) {
+    const std::string header = HistoryCsvHeader();
+    const std::string good = Table(20);  // rows of ticks 0, 7, 14, 20 on lines 2..5
+    auto replaceLine = [&](int line, const std::string& row) {
+        std::string text;
+        int n = 0;
+        std::size_t pos = 0;
+        while (pos < good.size()) {
+            const std::size_t end = good.find("\r\n", pos);
+            ++n;
+            text += (n == line ? row : good.substr(pos, end - pos)) + "\r\n";
+            pos = end + 2;
+        }
+        return text;
+    };
+    const auto rows = Rows(good);
+    auto joined = [](std::vector<std::string> cells) {
+        std::string row;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            row += (i ? "," : "") + cells[i];
+        }
+        return row;
+    };
+    auto changed = [&](std::size_t col, const std::string& value) {
+        std::vector<std::string> cells = rows[3];
+        cells[col] = value;
+        return replaceLine(4, joined(cells));
+    };
+    std::vector<std::string> short_ = rows[3];
+    short_.pop_back();
+    struct Case {
+        const char* name;
+        std::string text;
+        std::int64_t line;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"Empty", "", 1, "файл пуст"},
+        {"HeaderOnly", header, 1, "нет ни одной строки"},
+        {"NotATable", "1\r\n2\r\n", 1, "первая строка не заголовок"},
+        {"OtherHeader", replaceLine(1, "tick,creatures"), 1, "первая строка не заголовок"},
+        {"ShortRow", replaceLine(4, joined(short_)), 4, "55 значений, а должно быть 56"},
+        {"BlankLine", replaceLine(3, ""), 3, "1 значений"},
+        {"Letters", changed(2, "many"), 4, "«many» в столбце 3"},
+        {"Negative", changed(4, "-1"), 4, "«-1» в столбце 5"},
+        {"CommaDecimal", changed(6, "23,5"), 4, "значений"},
+        {"Exponent", changed(7, "1e3"), 4, "«1e3» в столбце 8"},
+        {"CountTooLarge", changed(8, "4294967296"), 4, "в столбце 9"},
+        {"TicksBack", changed(0, "7"), 4, "такт 7 не больше предыдущего"},
+        {"CountsDisagree", changed(1, "1000"), 4, "Чудиков 1000, а по цветам их"},
+    };
+    for (const Case& c : cases) {
+        const CsvRead read = ReadHistoryCsv(c.text);
+        ASSERT_TRUE(read.fault.has_value()) << c.name;
+        EXPECT_EQ(read.fault->line, c.line) << c.name << ": " << read.fault->cause;
+        EXPECT_NE(read.fault->cause.find(c.cause), std::string::npos)
+            << c.name << ": " << read.fault->cause;
+    }
+}
+
+}  // namespace
+}  // namespace tirhan

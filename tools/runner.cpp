@@ -1,6 +1,5 @@
 #include "tools/runner.h"
 
-#include <QGuiApplication>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -17,7 +16,9 @@
 #include "scene/scene.h"
 #include "sim/start_input.h"
 #include "sim/world.h"
+#include "tools/chart.h"
 #include "tools/experiment.h"
+#include "tools/headless_app.h"
 #include "tools/options.h"
 #include "tools/progress.h"
 #include "tools/sweep.h"
@@ -267,21 +268,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     w.Menu.N5 = w.Menu.N5 || display.N5;
 
     // Composing needs fonts, which need a Qt application; a display it does not need.
-    std::optional<QGuiApplication> app;
-    static int argc = 1;
-    static char name[] = "tirhan-sim";
-    static char* argv[] = {name, nullptr};
-    if (QGuiApplication::instance() == nullptr) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        // The platform's notes on a headless environment (no runtime folder, no display) are
-        // not the user's concern here; errors still come through.
-        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-            if (type == QtCriticalMsg || type == QtFatalMsg) {
-                std::fprintf(stderr, "%s\n", qPrintable(text));
-            }
-        });
-        app.emplace(argc, argv);
-    }
+    const HeadlessApplication app;
     w.SourceDir = SourceDirFor(std::filesystem::read_symlink("/proc/self/exe").string());
 
     Scene scene;
@@ -327,6 +314,9 @@ int RunTirhanSim(const std::vector<std::string>& args, std::ostream& out, std::o
         }
         if (command == "sweep") {
             return RunSweep(args, out, err, options);
+        }
+        if (command == "chart") {
+            return RunChart(args, out, err);
         }
         if (command == "render") {
             return RunRender(args, out, err);

@@ -13,6 +13,7 @@ constexpr std::string_view kUsage =
   tirhan-sim sweep --ticks N --out DIR [--vary NAME=V1,V2,... ...] [--replicates R]
                  [--seed S] [--until COND ...] [--set NAME=VALUE ...] [--counts C0,...,C47]
                  [--strict | --no-strict] [--jobs J] [--csv-every K] [--shard K/N]
+  tirhan-sim chart TABLE.csv --out PICTURE.png [--curve PLANET] [--width W] [--height H]
   tirhan-sim render FILE --out PICTURE.bmp [--underwater] [--danger-line] [--hide-monsters]
                  [--day] [--palette]
   tirhan-sim help | --help
@@ -26,6 +27,8 @@ Commands:
         deaths, food, creatures per colour).
   sweep Run a grid of settings times replicates, each run a world seeded as new seeds it and run
         as run runs it, in parallel, and write one row per run to DIR/runs.csv.
+  chart Draw the observation window's four charts from a population table (as run --csv, sweep
+        --csv-every or the window's "save data" write it) into a PNG picture. Needs no display.
   render
         Load a planet file, compose one scene of it as the program's window does and write the
         639 x 461 picture as a 24-bit Windows bitmap. Needs no display.
@@ -126,6 +129,16 @@ Conditions (for --until), checked at the start and after every tick:
   population>=X       At least X creatures live, X 0..65535.
   population<=X       At most X creatures live.
   ticks:N             N ticks have run.
+
+Options of chart:
+  TABLE.csv           The table to draw (required); read strictly: a fault is reported with its
+                      line and cause.
+  --out PICTURE.png   The picture to write (required).
+  --curve PLANET      Draw each colour's chance to be spared by the monster under this planet's
+                      survival curve beside the last row's population (left out without it).
+  --width W, --height H
+                      The picture's size in pixels (default 1200 x 800; at least 764 x 504, at
+                      most 8000).
 
 Options of render:
   FILE                The planet file to load (required).

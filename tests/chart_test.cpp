@@ -1,0 +1,108 @@
+// `chart`: the observation window's charts from a table, as a PNG of the asked size; refusals.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/runner_support.h"
+
+namespace tirhan {
+namespace {
+
+struct PngSize {
+    long width = 0;
+    long height = 0;
+};
+
+PngSize ReadPngSize(const std::string& bytes) {
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0 || bytes.compare(12, 4, "IHDR") != 0) {
+        return {};
+    }
+    auto be = [&](std::size_t at) {
+        long v = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            v = v << 8 | static_cast<unsigned char>(bytes[at + k]);
+        }
+        return v;
+    };
+    return {be(16), be(20)};
+}
+
+class ChartTest : public RunnerTest {
+protected:
+    std::string MakeTable() {
+        const std::string in = NewPlanet("in.yelt");
+        const RunResult r = Sim({"run", in, "--ticks", "2000", "--out", Path("end.yelt"), "--csv",
+                                 Path("t.csv"), "--every", "10"});
+        EXPECT_EQ(r.code, 0) << r.err;
+        return Path("t.csv");
+    }
+};
+
+TEST_F(ChartTest, DrawsATableIntoAPictureOfTheAskedSize) {
+    const std::string table = MakeTable();
+    const RunResult plain = Sim({"chart", table, "--out", Path("c.png")});
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    const PngSize size = ReadPngSize(ReadBytes(Path("c.png")));
+    EXPECT_EQ(size.width, 1200);
+    EXPECT_EQ(size.height, 800);
+
+    const RunResult curve = Sim({"chart", table, "--out", Path("d.png"), "--curve",
+                                 Path("end.yelt"), "--width", "764", "--height", "504"});
+    ASSERT_EQ(curve.code, 0) << curve.err;
+    const PngSize least = ReadPngSize(ReadBytes(Path("d.png")));
+    EXPECT_EQ(least.width, 764);
+    EXPECT_EQ(least.height, 504);
+
+    // A table of a sweep's run draws as well.
+    ASSERT_EQ(Sim({"sweep", "--ticks", "100", "--csv-every", "5", "--out", Path("s")}).code, 0);
+    EXPECT_EQ(Sim({"chart", Path("s/run-0.csv"), "--out", Path("e.png")}).code, 0);
+}
+
+struct ChartRefusal {
+    const char* name;
+    std::vector<std::string> args;  // after "chart"; TABLE: a good table, BAD: a planet file
+    int code;
+    const char* message;
+};
+void PrintTo(const ChartRefusal& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ChartRefused : public ChartTest, public ::testing::WithParamInterface<ChartRefusal> {};
+
+TEST_P(ChartRefused, WritesNoPicture) {
+    const std::string table = MakeTable();
+    std::vector<std::string> args = {"chart"};
+    for (const std::string& arg : GetParam().args) {
+        args.push_back(arg == "TABLE" ? table
+                       : arg == "BAD" ? Path("in.yelt")
+                       : arg == "OUT" ? Path("c.png")
+                                      : arg);
+    }
+    const RunResult r = Sim(args);
+    EXPECT_EQ(r.code, GetParam().code);
+    EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(Path("c.png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChartRefused,
+    ::testing::Values(
+        ChartRefusal{"NoOut", {"TABLE"}, 2, "needs --out"},
+        ChartRefusal{"NoTable", {"--out", "OUT"}, 2, "needs the table"},
+        ChartRefusal{"TooNarrow", {"TABLE", "--out", "OUT", "--width", "763"}, 2, "764..8000"},
+        ChartRefusal{"TooTall", {"TABLE", "--out", "OUT", "--height", "8001"}, 2, "504..8000"},
+        ChartRefusal{"NotATable", {"BAD", "--out", "OUT"}, 1, "строка 1: это не таблица"},
+        ChartRefusal{"MissingTable", {"none.csv", "--out", "OUT"}, 1, "none.csv"},
+        ChartRefusal{"CurveNotAPlanet", {"TABLE", "--out", "OUT", "--curve", "TABLE"}, 1, "t.csv"},
+        ChartRefusal{"OutInAMissingFolder",
+                     {"TABLE", "--out", "no/such/c.png"},
+                     1,
+                     "Не удаётся записать график"}),
+    [](const ::testing::TestParamInfo<ChartRefusal>& info) {
+        return std::string(info.param.name);
+    });
+
+}  // namespace
+}  // namespace tirhan

@@ -1,0 +1,128 @@
+#include "tools/chart.h"
+
+#include <QImage>
+#include <QSaveFile>
+#include <optional>
+#include <ostream>
+
+#include "observe/csv.h"
+#include "persist/file_system.h"
+#include "persist/planet_file.h"
+#include "scene/history_charts.h"
+#include "tools/experiment.h"
+#include "tools/headless_app.h"
+#include "tools/options.h"
+#include "tools/runner.h"
+#include "tools/usage.h"
+#include "ui/observation_texts.h"
+
+namespace tirhan {
+
+namespace {
+
+constexpr std::uint64_t kLargestSide = 8000;
+constexpr std::size_t kLargestTable = std::size_t{1} << 30;
+
+// The whole of a regular file, or why not (in Russian).
+std::optional<std::string> ReadAll(const std::string& fileName, std::string& bytes) {
+    InputFile in(fileName);
+    if (!in.Refusal().empty()) {
+        return in.Refusal();
+    }
+    char buffer[1 << 16];
+    while (true) {
+        const std::ptrdiff_t n = in.Read(buffer, sizeof buffer);
+        if (n < 0) {
+            return "ошибка чтения файла";
+        }
+        if (n == 0) {
+            return std::nullopt;
+        }
+        if (bytes.size() + static_cast<std::size_t>(n) > kLargestTable) {
+            return "таблица больше 1 ГиБ";
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+std::uint64_t Side(const std::string& value, std::string_view option, std::uint64_t least) {
+    const std::uint64_t side = ParseUnsigned64(value, option);
+    if (side < least || side > kLargestSide) {
+        throw UsageError("option '" + std::string(option) + "': '" + value + "' is not " +
+                         std::to_string(least) + ".." + std::to_string(kLargestSide));
+    }
+    return side;
+}
+
+}  // namespace
+
+int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const ParsedOptions parsed = ParseOptions(
+        args, 1, {{"--out", true}, {"--width", true}, {"--height", true}, {"--curve", true}});
+    if (parsed.help) {
+        out << Usage();
+        return kExitOk;
+    }
+    if (parsed.positionals.size() != 1) {
+        throw UsageError(parsed.positionals.empty()
+                             ? "chart needs the table to draw"
+                             : "chart takes one table, got '" + parsed.positionals[1] + "'");
+    }
+    const std::string& table = parsed.positionals.front();
+    const QSize least = HistoryCharts::kLeastChartSize;
+    std::optional<std::string> outFile;
+    std::optional<std::string> curveFile;
+    std::uint64_t width = 1200;
+    std::uint64_t height = 800;
+    for (const auto& [name, value] : parsed.options) {
+        if (name == "--out") {
+            outFile = value;
+        } else if (name == "--width") {
+            width = Side(value, name,
+                         2 * static_cast<std::uint64_t>(least.width()) + HistoryCharts::kSpacing);
+        } else if (name == "--height") {
+            height = Side(value, name,
+                          2 * static_cast<std::uint64_t>(least.height()) + HistoryCharts::kSpacing);
+        } else if (name == "--curve") {
+            curveFile = value;
+        }
+    }
+    if (!outFile || outFile->empty()) {
+        throw UsageError("chart needs --out PICTURE.png");
+    }
+
+    std::string bytes;
+    if (const auto refusal = ReadAll(table, bytes)) {
+        err << FileError{table, 0, *refusal}.Message() << "\n";
+        return kExitFileError;
+    }
+    const CsvRead read = ReadHistoryCsv(bytes);
+    if (read.fault) {
+        err << FileError{table, read.fault->line, read.fault->cause}.Message() << "\n";
+        return kExitFileError;
+    }
+    std::optional<SparedChances> spared;
+    if (curveFile) {
+        World w = MainWindowWorld();
+        if (const auto error = LoadWorld(w, *curveFile)) {
+            err << error->Message() << "\n";
+            return kExitFileError;
+        }
+        spared = SparedChancesOf(w);
+    }
+
+    const HeadlessApplication app;
+    HistoryCharts charts(ui::texts::ChartWords());
+    charts.ShowNow(read.samples.back(), spared);
+    charts.ShowHistory(read.samples);
+    const QImage picture = charts.Picture(QSize(static_cast<int>(width), static_cast<int>(height)));
+    QSaveFile file(QString::fromStdString(*outFile));
+    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {
+        err << "Не удаётся записать график в файл \"" << *outFile << "\"\n";
+        return kExitFileError;
+    }
+    out << "Drew " << read.samples.size() << " rows of " << table << " into " << *outFile << "\n";
+    return kExitOk;
+}
+
+}  // namespace tirhan
