@@ -10,6 +10,7 @@
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QImage>
+#include <QLegend>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPolygonF>
@@ -72,6 +73,16 @@ QValueAxis* NewTickAxis(const QString& title) {
     QValueAxis* axis = NewValueAxis(title, "%.0f");
     axis->setTickType(QValueAxis::TicksDynamic);
     return axis;
+}
+
+// A legend under the chart, a little smaller than the axes' labels, so that four lines' names
+// fit under a chart of the least size.
+void PutLegendBelow(QChart* chart) {
+    QLegend* legend = chart->legend();
+    legend->setAlignment(Qt::AlignBottom);
+    QFont font = legend->font();
+    font.setPointSizeF(font.pointSizeF() - 1);
+    legend->setFont(font);
 }
 
 QChart* NewChart(const QString& title, const QLocale& locale) {
@@ -280,7 +291,7 @@ void HistoryCharts::CreateColoursChart() {
 void HistoryCharts::CreateTotalsChart() {
     QChart* chart = NewChart(texts_.totalsTitle, texts_.locale);
     charts_[kTotals] = chart;
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    PutLegendBelow(chart);
     totalsTickAxis_ = NewTickAxis(texts_.tickAxis);
     totalsCountAxis_ = NewValueAxis(texts_.creaturesAxis, "%.0f");
     foodAxis_ = NewValueAxis(texts_.foodAxis, "%.0f");
@@ -312,11 +323,13 @@ void HistoryCharts::CreateTotalsChart() {
 void HistoryCharts::CreateMeanChart() {
     QChart* chart = NewChart(texts_.meanTitle, texts_.locale);
     charts_[kMean] = chart;
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    PutLegendBelow(chart);
     meanTickAxis_ = NewTickAxis(texts_.tickAxis);
     auto* colourAxis = NewValueAxis(texts_.colourAxis, "%.0f");
     colourAxis->setRange(0, kColors);
-    colourAxis->setTickCount(9);  // every sixth colour
+    // Marked every twelfth colour, lined every sixth: nine marks would not fit a small chart.
+    colourAxis->setTickCount(5);
+    colourAxis->setMinorTickCount(1);
     chart->addAxis(meanTickAxis_, Qt::AlignBottom);
     chart->addAxis(colourAxis, Qt::AlignLeft);
 

@@ -558,6 +558,8 @@ void ObservationWindowTest::saveCharts() {
     h.dialogs->answers.push_back(path);
     h.trigger("N56");
     QCOMPARE(h.dialogs->fileDialogs[0].title, QStringLiteral("Сохранение графика..."));
+    QCOMPARE(h.dialogs->fileDialogs[0].filter,
+             QStringLiteral("Рисунок PNG (*.png);;Рисунок SVG (*.svg);;Все файлы (*)"));
     QVERIFY(h.dialogs->boxes.empty());
     QImage picture;
     QVERIFY(picture.load(path, "PNG"));
@@ -577,6 +579,30 @@ void ObservationWindowTest::saveCharts() {
     if (!windowOpen) {
         QVERIFY(!h.form().Observer().isVisible());  // saving did not open it
     }
+
+    // The same charts as an SVG: of the charts' size, with their titles as text and the bars
+    // and bands in the palette's colours.
+    const QString svgPath = h.Path("график.SVG");
+    h.dialogs->answers.push_back(svgPath);
+    h.trigger("N56");
+    QVERIFY(h.dialogs->boxes.empty());
+    const QString svg = QString::fromUtf8(ReadAll(svgPath));
+    QVERIFY2(svg.contains(QStringLiteral("<svg")), qPrintable(svg.left(200)));
+    QVERIFY(svg.contains(QStringLiteral("width=\"%1").arg(charts.width())));
+    for (const char* title : {"Население сейчас и шанс уцелеть", "Цвета во времени",
+                              "Чудики, корм и гибель", "Средний цвет и разброс"}) {
+        QVERIFY2(svg.contains(QString::fromUtf8(title)), title);
+    }
+    QVERIFY(svg.contains(QColor(PaletteColor(3)).name(), Qt::CaseInsensitive));
+    QVERIFY(svg.contains(QColor(PaletteColor(40)).name(), Qt::CaseInsensitive));
+
+    // A place that cannot be written: the error box names the file.
+    const QString nowhere = h.Path("нет/такой/папки/график.svg");
+    h.dialogs->answers.push_back(nowhere);
+    h.trigger("N56");
+    QCOMPARE(h.dialogs->boxes.size(), std::size_t{1});
+    QCOMPARE(h.dialogs->boxes[0].text,
+             QStringLiteral("Не удаётся записать график в файл \"%1\"").arg(nowhere));
 }
 
 QTEST_MAIN(ObservationWindowTest)

@@ -4,12 +4,14 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QPainter>
 #include <QTime>
 
 #include "observe/csv.h"
 #include "observe/observation.h"
+#include "scene/chart_picture.h"
 #include "ui/main_window.h"
+#include "ui/observation_charts.h"
 #include "ui/observation_texts.h"
 #include "ui/observation_window.h"
 #include "ui/paint_box.h"
@@ -24,11 +26,6 @@ constexpr int kClickSlack = 2;
 
 // The speed items in the order of kSpeeds.
 constexpr const char* kSpeedItems[] = {"N47", "N48", "N49", "N50", "N51", "N52", "N53"};
-
-bool WritePng(const QImage& picture, const QString& fileName) {
-    QSaveFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") && file.commit();
-}
 
 }  // namespace
 
@@ -157,7 +154,13 @@ void TForm1::N56Click() {
     if (name.isEmpty()) {
         return;
     }
-    if (!WritePng(Observer().ChartsPicture(), name)) {
+    // A PNG holds the charts as they are on screen; an SVG draws the same charts as lines.
+    ObservationWindow& window = Observer();
+    const QImage shown = window.ChartsPicture();
+    ObservationCharts& charts = window.Charts();
+    if (WriteChartPicture(
+            name, charts.size(), [&charts](QPainter& painter) { charts.Paint(painter); }, &shown,
+            texts::WindowTitle())) {
         ReportError(*program_.dialogs, this, texts::ChartNotWritten(name));
     }
 }

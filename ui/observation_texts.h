@@ -109,10 +109,10 @@ inline QString Food() {
     return QStringLiteral("корм");
 }
 inline QString EatenTotal() {
-    return QStringLiteral("съедено всего");
+    return QStringLiteral("съедено");
 }
 inline QString StarvedTotal() {
-    return QStringLiteral("от голода всего");
+    return QStringLiteral("от голода");
 }
 inline QString MeanColour() {
     return QStringLiteral("средний цвет");
@@ -252,7 +252,7 @@ inline QString ChartDialogTitle() {
     return QStringLiteral("Сохранение графика...");
 }
 inline QString ChartFilter() {
-    return QStringLiteral("Рисунок PNG (*.png);;Все файлы (*)");
+    return QStringLiteral("Рисунок PNG (*.png);;Рисунок SVG (*.svg);;Все файлы (*)");
 }
 inline QString ChartNotWritten(const QString& fileName) {
     return QStringLiteral("Не удаётся записать график в файл \"%1\"").arg(fileName);

@@ -34,6 +34,20 @@ namespace tirhan::ui {
 
 namespace {
 
+// The suffix of a filter's first pattern ("Рисунок SVG (*.svg)" gives "svg"); empty for "(*)".
+QString FilterSuffix(const QString& filter) {
+    const qsizetype open = filter.indexOf(QStringLiteral("(*."));
+    if (open < 0) {
+        return {};
+    }
+    const qsizetype start = open + 3;
+    qsizetype end = start;
+    while (end < filter.size() && filter[end].isLetterOrNumber()) {
+        ++end;
+    }
+    return filter.mid(start, end - start);
+}
+
 // Room in a title bar beside the caption: the window icon, three buttons and the frame, as
 // window managers draw them at their common sizes.
 constexpr int kTitleBarReserve = 112;
@@ -272,6 +286,13 @@ public:
 private:
     static QString Run(QFileDialog& dialog, const FileDialogSettings& settings) {
         dialog.setDefaultSuffix(settings.defaultSuffix);
+        // A name typed without a suffix gets the one of the kind of file chosen below it.
+        QObject::connect(
+            &dialog, &QFileDialog::filterSelected, &dialog,
+            [&dialog, &settings](const QString& filter) {
+                const QString suffix = FilterSuffix(filter);
+                dialog.setDefaultSuffix(suffix.isEmpty() ? settings.defaultSuffix : suffix);
+            });
         dialog.setProxyModel(new LocalisedFileModel(&dialog));
         // The detail view's time column as wide as the widest time (September has the longest
         // short name).
