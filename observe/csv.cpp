@@ -16,6 +16,16 @@ namespace fs = std::filesystem;
 namespace {
 
 void AppendNumber(std::string& out, std::uint64_t v) {
+    // Most numbers of a row are counts of one colour, below 100.
+    if (v < 10) {
+        out += static_cast<char>('0' + v);
+        return;
+    }
+    if (v < 100) {
+        const char two[2] = {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
+        out.append(two, 2);
+        return;
+    }
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
     out.append(digits, end);

@@ -36,8 +36,15 @@ public:
     // The moment now, its events those since the last row.
     Sample Now(const World& w) const;
 
-    // The header and the rows so far.
+    // The header and the rows so far (since the last TakeCsv).
     const std::string& Csv() const { return csv_; }
+    std::size_t CsvSize() const { return csv_.size(); }
+    // Hands over the table's text so far; the next rows follow it.
+    std::string TakeCsv() {
+        std::string taken;
+        taken.swap(csv_);
+        return taken;
+    }
 
 private:
     void AddRow(const World& w);

@@ -166,10 +166,27 @@ FileCalls& SystemFileCalls() {
     return calls;
 }
 
-std::optional<std::string> ReplaceFile(const std::string& fileName, std::string_view bytes,
-                                       FileCalls& calls) {
+FileReplacement::FileReplacement(std::string fileName, FileCalls& calls)
+    : fileName_(std::move(fileName)), calls_(calls) {}
+
+FileReplacement::~FileReplacement() {
+    Abandon();
+}
+
+void FileReplacement::Abandon() {
+    if (fd_ >= 0) {
+        calls_.Close(fd_);
+        fd_ = -1;
+    }
+    if (!temporary_.empty()) {
+        calls_.Unlink(temporary_);
+        temporary_.clear();
+    }
+}
+
+std::optional<std::string> FileReplacement::Open() {
     namespace fs = std::filesystem;
-    fs::path target(fileName);
+    fs::path target(fileName_);
     std::error_code ec;
     if (fs::is_symlink(target, ec)) {
         const fs::path resolved = fs::canonical(target, ec);
@@ -177,6 +194,7 @@ std::optional<std::string> ReplaceFile(const std::string& fileName, std::string_
             target = resolved;
         }
     }
+    target_ = target.string();
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists) {
@@ -191,7 +209,7 @@ std::optional<std::string> ReplaceFile(const std::string& fileName, std::string_
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         temporary = TemporaryName(target, random);
-        fd = calls.Open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = calls_.Open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) {
             break;
         }
@@ -199,35 +217,70 @@ std::optional<std::string> ReplaceFile(const std::string& fileName, std::string_
     if (fd < 0) {
         return Failure("не удаётся создать файл", errno);
     }
+    fd_ = fd;
+    temporary_ = temporary;
     if (exists) {
         ::fchmod(fd, existing.st_mode & 07777);  // best effort: the umask's mode otherwise
     }
+    return std::nullopt;
+}
 
+std::optional<std::string> FileReplacement::Append(std::string_view bytes) {
+    if (fd_ < 0) {
+        return Failure("ошибка записи в файл", EBADF);
+    }
+    if (!WriteAll(calls_, fd_, bytes)) {
+        const int error = errno;
+        Abandon();
+        return Failure("ошибка записи в файл", error);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> FileReplacement::Commit() {
+    namespace fs = std::filesystem;
+    if (fd_ < 0) {
+        return Failure("ошибка записи в файл", EBADF);
+    }
     auto abandon = [&](const char* what, int error) {
-        calls.Unlink(temporary);
+        Abandon();
         return Failure(what, error);
     };
-    if (!WriteAll(calls, fd, bytes) || calls.Fsync(fd) != 0) {
-        const int error = errno;
-        calls.Close(fd);
-        return abandon("ошибка записи в файл", error);
-    }
-    if (calls.Close(fd) != 0) {
+    if (calls_.Fsync(fd_) != 0) {
         return abandon("ошибка записи в файл", errno);
     }
-    if (calls.Rename(temporary, target.string()) != 0) {
+    const int fd = fd_;
+    fd_ = -1;
+    if (calls_.Close(fd) != 0) {
+        return abandon("ошибка записи в файл", errno);
+    }
+    if (calls_.Rename(temporary_, target_) != 0) {
         return abandon("не удаётся заменить файл", errno);
     }
+    temporary_.clear();
 
     // The new name must reach the disk too. The file is replaced by now whatever happens here,
     // and some file systems cannot flush a folder, so a failure is not reported.
+    const fs::path target(target_);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const int folderFd = calls.Open(folder.string(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    const int folderFd = calls_.Open(folder.string(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (folderFd >= 0) {
-        calls.Fsync(folderFd);
-        calls.Close(folderFd);
+        calls_.Fsync(folderFd);
+        calls_.Close(folderFd);
     }
     return std::nullopt;
+}
+
+std::optional<std::string> ReplaceFile(const std::string& fileName, std::string_view bytes,
+                                       FileCalls& calls) {
+    FileReplacement file(fileName, calls);
+    if (auto failure = file.Open()) {
+        return failure;
+    }
+    if (auto failure = file.Append(bytes)) {
+        return failure;
+    }
+    return file.Commit();
 }
 
 }  // namespace tirhan

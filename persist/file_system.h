@@ -55,4 +55,30 @@ FileCalls& SystemFileCalls();
 std::optional<std::string> ReplaceFile(const std::string& fileName, std::string_view bytes,
                                        FileCalls& calls = SystemFileCalls());
 
+// The same replacement written piece by piece, for output too large to hold at once: Open makes
+// the temporary file (or refuses a target that is not a regular file), Append adds bytes to it,
+// Commit flushes it, renames it over the target and flushes the folder. A failure, or the
+// object's end without a Commit, removes the temporary file and leaves the target untouched.
+// Each step returns nothing on success, otherwise the reason, in Russian.
+class FileReplacement {
+public:
+    explicit FileReplacement(std::string fileName, FileCalls& calls = SystemFileCalls());
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    std::optional<std::string> Open();
+    std::optional<std::string> Append(std::string_view bytes);
+    std::optional<std::string> Commit();
+
+private:
+    void Abandon();
+
+    std::string fileName_;
+    FileCalls& calls_;
+    std::string target_;     // the file replaced: fileName_, or the file its link names
+    std::string temporary_;  // while it exists
+    int fd_ = -1;            // while it is open
+};
+
 }  // namespace tirhan

@@ -252,6 +252,38 @@ TEST_F(RunnerTest, TableHasARowEveryKTicksAndAtTheLast) {
     EXPECT_EQ(two[2][0], "10");
 }
 
+// A table of several mebibytes leaves memory in pieces: no row is lost, doubled or cut at the
+// seams.
+TEST_F(RunnerTest, ALargeTableIsWholeAcrossItsPieces) {
+    const std::string in = NewPlanet("in.yelt");
+    ASSERT_EQ(
+        Sim({"run", in, "--ticks", "30000", "--out", Path("a.yelt"), "--csv", Path("every1.csv")})
+            .code,
+        0);
+    ASSERT_EQ(Sim({"run", in, "--ticks", "30000", "--out", Path("b.yelt"), "--csv",
+                   Path("every1000.csv"), "--every", "1000"})
+                  .code,
+              0);
+    const std::string text = ReadBytes(Path("every1.csv"));
+    ASSERT_GT(text.size(), 3u << 20);
+    const auto rows = CsvRows(text);
+    ASSERT_EQ(rows.size(), 30002u);
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        ASSERT_EQ(rows[i].size(), 56u) << "row " << i;
+        ASSERT_EQ(rows[i][0], std::to_string(i - 1));
+    }
+    const auto sparse = CsvRows(ReadBytes(Path("every1000.csv")));
+    ASSERT_EQ(sparse.size(), 32u);
+    for (std::size_t i = 1; i < sparse.size(); ++i) {
+        auto same = rows[(i - 1) * 1000 + 1];
+        auto row = sparse[i];
+        same.erase(same.begin() + 3, same.begin() + 6);  // the events differ: since the row before
+        row.erase(row.begin() + 3, row.begin() + 6);
+        EXPECT_EQ(row, same) << "tick " << sparse[i][0];
+    }
+    EXPECT_EQ(ReadBytes(Path("a.yelt")), ReadBytes(Path("b.yelt")));
+}
+
 TEST_F(RunnerTest, ATableThatCannotBeWrittenIsAFileErrorAndLeavesNoTrace) {
     const std::string in = NewPlanet("in.yelt");
     fs::create_directories(Path("folder"));

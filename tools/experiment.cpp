@@ -71,22 +71,36 @@ RunOutcome RunPlanned(World& w, WorldHost& host, const RunPlan& plan, ProgressLi
         return nullptr;
     };
 
+    RunOutcome outcome;
+    // The table leaves memory in pieces of about a mebibyte.
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    auto flush = [&] {
+        if (plan.csvOut != nullptr && !outcome.csvError) {
+            outcome.csvError = plan.csvOut->Append(series.TakeCsv());
+        }
+    };
+
     const StopCondition* stop = stopper();
-    for (std::uint64_t t = 0; stop == nullptr && t < plan.ticks; ++t) {
+    for (std::uint64_t t = 0; stop == nullptr && t < plan.ticks && !outcome.csvError; ++t) {
         RunTick(w, observed);
         series.OnTickEnd(w);
+        if (series.CsvSize() >= kPiece) {
+            flush();
+        }
         if (progress != nullptr) {
             progress->Update(t + 1);
         }
         stop = stopper();
     }
     series.Finish(w);
+    flush();
 
-    RunOutcome outcome;
     outcome.ticksRun = series.Tick();
     outcome.stoppedBy = stop != nullptr ? stop->text : kStoppedByTicks;
     outcome.last = series.Now(w);
-    outcome.csv = series.Csv();
+    if (plan.csvOut == nullptr) {
+        outcome.csv = series.TakeCsv();
+    }
     return outcome;
 }
 

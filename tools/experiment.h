@@ -11,6 +11,7 @@
 
 #include "observe/observation.h"
 #include "observe/stop_condition.h"
+#include "persist/file_system.h"
 #include "sim/host.h"
 #include "sim/start_input.h"
 #include "sim/world.h"
@@ -67,13 +68,17 @@ struct RunPlan {
     std::uint64_t ticks = 0;
     std::vector<StopCondition> until;  // the first that holds, checked at tick 0 and after each
     std::uint64_t csvEvery = 0;        // a row every so many ticks and at the last; 0: no table
+    // With csvEvery, where the table goes as it grows (its caller commits it); without, the table
+    // is held in RunOutcome::csv.
+    FileReplacement* csvOut = nullptr;
 };
 
 struct RunOutcome {
     std::uint64_t ticksRun = 0;
     std::string stoppedBy;  // the condition as written, or "--ticks" when the ticks ran out
     Sample last;            // the population at the end (tick, counts, mean, spread)
-    std::string csv;        // the table, with RunPlan::csvEvery
+    std::string csv;        // the table, with RunPlan::csvEvery and no RunPlan::csvOut
+    std::optional<std::string> csvError;  // why csvOut took no more (the run stopped there)
 };
 
 inline constexpr const char* kStoppedByTicks = "--ticks";

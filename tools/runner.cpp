@@ -202,18 +202,34 @@ int RunRun(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     PrepareLoadedWorld(w, loaded);
 
+    // The table is written as the run goes, into a temporary file that replaces the table's
+    // file only when everything is written.
+    std::optional<FileReplacement> table;
+    if (csvFile) {
+        table.emplace(*csvFile);
+        if (const auto error = table->Open()) {
+            err << FileError{*csvFile, 0, *error}.Message() << "\n";
+            return kExitFileError;
+        }
+        plan.csvOut = &*table;
+    }
+
     RunnerHost host(&err, loaded.seed);
     ProgressLine progress(err, options.progress, plan.ticks, "tick");
     host.SetProgress(&progress);
     const RunOutcome outcome = RunPlanned(w, host, plan, &progress);
     progress.Clear();
+    if (outcome.csvError) {
+        err << FileError{*csvFile, 0, *outcome.csvError}.Message() << "\n";
+        return kExitFileError;
+    }
 
     if (const auto error = SaveWorld(w, *outFile)) {
         err << error->Message() << "\n";
         return kExitFileError;
     }
-    if (csvFile) {
-        if (const auto error = ReplaceFile(*csvFile, outcome.csv)) {
+    if (table) {
+        if (const auto error = table->Commit()) {
             err << FileError{*csvFile, 0, *error}.Message() << "\n";
             return kExitFileError;
         }

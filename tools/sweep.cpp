@@ -345,22 +345,38 @@ int RunSweep(const std::vector<std::string>& args, std::ostream& out, std::ostre
             Done result;
             try {
                 RunnerHost host(nullptr, seed);
-                NewPlan plan{p.start, sweep.strict, seed, {}};
-                const std::string planet = PlanetFileText(SeedNewWorld(plan, host));
+                const NewPlan seeding{p.start, sweep.strict, seed, {}};
+                const std::string planet = PlanetFileText(SeedNewWorld(seeding, host));
                 World w = MainWindowWorld();
                 if (const auto loadError = LoadWorldFromText(w, planet, "start")) {
                     throw std::runtime_error(loadError->Message());
                 }
                 PrepareLoadedWorld(w, {seed, false, false, p.settings});
-                const RunOutcome outcome = RunPlanned(w, host, sweep.run);
-                result.row = RunsRow(index, index % sweep.replicates, seed, p, outcome);
+                const fs::path file = dir / SeriesName(index, total);
+                std::optional<FileReplacement> table;
+                RunPlan plan = sweep.run;
+                auto fail = [&](const std::string& cause) {
+                    result.error = FileError{file.string(), 0, cause}.Message();
+                };
                 if (sweep.run.csvEvery != 0) {
-                    const fs::path file = dir / SeriesName(index, total);
-                    if (const auto writeError = ReplaceFile(file.string(), outcome.csv)) {
-                        result.error = FileError{file.string(), 0, *writeError}.Message();
-                    } else {
-                        const std::lock_guard<std::mutex> hold(lock);
-                        written.push_back(file);
+                    table.emplace(file.string());
+                    if (const auto openError = table->Open()) {
+                        fail(*openError);
+                    }
+                    plan.csvOut = &*table;
+                }
+                if (result.error.empty()) {
+                    const RunOutcome outcome = RunPlanned(w, host, plan);
+                    result.row = RunsRow(index, index % sweep.replicates, seed, p, outcome);
+                    if (outcome.csvError) {
+                        fail(*outcome.csvError);
+                    } else if (table) {
+                        if (const auto commitError = table->Commit()) {
+                            fail(*commitError);
+                        } else {
+                            const std::lock_guard<std::mutex> hold(lock);
+                            written.push_back(file);
+                        }
                     }
                 }
             } catch (const std::exception& e) {
