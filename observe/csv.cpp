@@ -15,27 +15,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void AppendNumber(std::string& out, std::uint64_t v) {
+// Writes v at `at` (room for 20 digits), returns the end.
+char* PutNumber(char* at, std::uint64_t v) {
     // Most numbers of a row are counts of one colour, below 100.
     if (v < 10) {
-        out += static_cast<char>('0' + v);
-        return;
+        *at = static_cast<char>('0' + v);
+        return at + 1;
     }
     if (v < 100) {
-        const char two[2] = {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
-        out.append(two, 2);
-        return;
+        at[0] = static_cast<char>('0' + v / 10);
+        at[1] = static_cast<char>('0' + v % 10);
+        return at + 2;
     }
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-    out.append(digits, end);
+    return std::to_chars(at, at + 20, v).ptr;
 }
 
-void AppendDecimal(std::string& out, double v) {
-    char digits[64];
-    const auto end =
-        std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, 4).ptr;
-    out.append(digits, end);
+void AppendNumber(std::string& out, std::uint64_t v) {
+    char digits[24];
+    out.append(digits, PutNumber(digits, v));
 }
 
 std::string Reason(const std::error_code& error) {
@@ -168,20 +165,27 @@ std::string HistoryCsvHeader() {
 }
 
 void AppendHistoryCsvRow(std::string& out, const Sample& s) {
+    // The row is put together on the stack and appended at once: six numbers of at most 20
+    // digits, two decimals, 48 counts of at most 10 digits and the separators fit.
+    char row[1024];
+    char* at = row;
     for (const std::uint64_t v :
          {s.tick, std::uint64_t{s.creatures}, std::uint64_t{s.food}, std::uint64_t{s.born},
           std::uint64_t{s.eaten}, std::uint64_t{s.starved}}) {
-        AppendNumber(out, v);
-        out += ',';
+        at = PutNumber(at, v);
+        *at++ = ',';
     }
-    AppendDecimal(out, s.meanColour);
-    out += ',';
-    AppendDecimal(out, s.sdColour);
+    // A mean and a spread of colour classes (0..47) take at most seven characters each.
+    at = std::to_chars(at, row + 400, s.meanColour, std::chars_format::fixed, 4).ptr;
+    *at++ = ',';
+    at = std::to_chars(at, row + 500, s.sdColour, std::chars_format::fixed, 4).ptr;
     for (const std::uint32_t count : s.counts) {
-        out += ',';
-        AppendNumber(out, count);
+        *at++ = ',';
+        at = PutNumber(at, count);
     }
-    out += "\r\n";
+    *at++ = '\r';
+    *at++ = '\n';
+    out.append(row, at);
 }
 
 std::string HistoryCsv(const Observation& o) {

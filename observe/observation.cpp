@@ -20,13 +20,17 @@ void ColourStatistics(Sample& s) {
         return;
     }
     const double n = s.creatures;
-    double sum = 0;
+    // The sum is a whole number well below 2^53: summed as one, it is the double sum exactly.
+    std::uint64_t sum = 0;
     for (int c = 0; c < kObservedColors; ++c) {
-        sum += static_cast<double>(c) * s.counts[c];
+        sum += static_cast<std::uint64_t>(c) * s.counts[c];
     }
-    const double mean = sum / n;
+    const double mean = static_cast<double>(sum) / n;
     double squares = 0;
     for (int c = 0; c < kObservedColors; ++c) {
+        if (s.counts[c] == 0) {
+            continue;  // adds +0, which changes no sum
+        }
         const double d = c - mean;
         squares += d * d * s.counts[c];
     }

@@ -39,7 +39,10 @@ public:
     // The header and the rows so far (since the last TakeCsv).
     const std::string& Csv() const { return csv_; }
     std::size_t CsvSize() const { return csv_.size(); }
-    // Hands over the table's text so far; the next rows follow it.
+    // Forgets the text so far, keeping its room for the next rows: for a caller that has
+    // written it away.
+    void ClearCsv() { csv_.clear(); }
+    // Hands over the text so far; the next rows follow it.
     std::string TakeCsv() {
         std::string taken;
         taken.swap(csv_);

@@ -76,7 +76,8 @@ RunOutcome RunPlanned(World& w, WorldHost& host, const RunPlan& plan, ProgressLi
     constexpr std::size_t kPiece = std::size_t{1} << 20;
     auto flush = [&] {
         if (plan.csvOut != nullptr && !outcome.csvError) {
-            outcome.csvError = plan.csvOut->Append(series.TakeCsv());
+            outcome.csvError = plan.csvOut->Append(series.Csv());
+            series.ClearCsv();
         }
     };
 
