@@ -48,6 +48,7 @@ ratio() {
 
 echo "tirhan-sim: $sim"
 echo "cores: $cores, repeats: $repeats, files in $work"
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg) (other work on the machine takes cores from the sweep)"
 echo
 
 # --- 1. A sweep of one run per core ------------------------------------------------------------
@@ -67,13 +68,16 @@ alone_cpu=$(column_median "$work/alone" 2)
 parallel_wall=$(column_median "$work/parallel" 1)
 parallel_cpu=$(column_median "$work/parallel" 2)
 serial_wall=$(column_median "$work/serial" 1)
+serial_cpu=$(column_median "$work/serial" 2)
 mean_wall=$(awk -v s="$serial_wall" -v n="$cores" 'BEGIN { printf "%.3f", s / n }')
 echo "1. sweep of $cores runs of $ticks_sweep ticks (96 creatures each, seeds 1..$cores)"
 printf '   %-44s %8s s wall %8s s cpu\n' "run 0 alone (reference)" "$alone_wall" "$alone_cpu"
-printf '   %-44s %8s s wall\n' "the $cores runs one after another / $cores" "$mean_wall"
+printf '   %-44s %8s s wall %8s s cpu\n' "the $cores runs one after another, --jobs 1" "$serial_wall" "$serial_cpu"
 printf '   %-44s %8s s wall %8s s cpu\n' "the sweep, --jobs $cores" "$parallel_wall" "$parallel_cpu"
 echo "   sweep / run 0 alone: $(ratio "$parallel_wall" "$alone_wall") (at most 1.30)"
-echo "   sweep / mean run alone: $(ratio "$parallel_wall" "$mean_wall")"
+echo "   sweep / mean run alone ($mean_wall s): $(ratio "$parallel_wall" "$mean_wall")"
+echo "   cpu of the sweep / cpu of the runs one after another: $(ratio "$parallel_cpu" "$serial_cpu") (1.00: running them at once adds no work)"
+echo "   load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 
 # --- 2. The table every tick ------------------------------------------------------------------
