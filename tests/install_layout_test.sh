@@ -106,7 +106,8 @@ check "tirhan-sim run through the link" \
   quietly tirhan-sim run planet.yelt --ticks 200 --seed 5 --out planet.yelt
 check "tirhan-sim render through the link finds the pictures" \
   tirhan-sim render planet.yelt --out installed.bmp --underwater --day
-"$build/bin/tirhan-sim" render planet.yelt --out built.bmp --underwater --day
+check "the build tree's tirhan-sim still finds build/bin/Source/" \
+  "$build/bin/tirhan-sim" render planet.yelt --out built.bmp --underwater --day
 check "the installed drawing is the build tree's" cmp -s installed.bmp built.bmp
 
 # A link to the link, in a folder of its own, still leads to the asset folder; a copy of the
