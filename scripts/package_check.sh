@@ -70,7 +70,7 @@ echo "== apt install $package on a fresh Debian $(cat "$system/etc/debian_versio
 before=$(in_system dpkg-query -W -f='${Package}\n' | wc -l)
 in_system apt-get update -q
 # shellcheck disable=SC2086  # the options are words
-in_system env DEBIAN_FRONTEND=noninteractive apt-get install -y -q ${TIRHAN_APT_OPTIONS:-} "$package"
+in_system env DEBIAN_FRONTEND=noninteractive apt-get -o Dpkg::Use-Pty=0 install -y -q ${TIRHAN_APT_OPTIONS:-} "$package"
 after=$(in_system dpkg-query -W -f='${Package}\n' | wc -l)
 echo "packages: $before before, $after after"
 in_system dpkg-query -W -f='${Package} ${Version} ${Architecture}\nDepends: ${Depends}\nRecommends: ${Recommends}\n' tirhan
@@ -99,7 +99,7 @@ cp "$system/home/pupil/later.bmp" "$work/render.bmp"
 # The desktop program from its menu entry, on a virtual display. Xvfb and xdotool are the
 # check's own tools, installed only after the programs were checked above.
 echo "== the desktop program from its menu entry"
-in_system env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+in_system env DEBIAN_FRONTEND=noninteractive apt-get -o Dpkg::Use-Pty=0 install -y -q --no-install-recommends \
   xvfb xauth xdotool >"$work/test-tools.log"
 cat >"$system/tmp/desktop.sh" <<'EOF'
 set -u
@@ -176,7 +176,7 @@ cp -r "$system/tmp/shots" "$work/shots"
 
 # Removing the package leaves none of its files behind.
 echo "== apt purge tirhan"
-in_system env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q tirhan >/dev/null
+in_system env DEBIAN_FRONTEND=noninteractive apt-get -o Dpkg::Use-Pty=0 purge -y -q tirhan >/dev/null
 left=$(while read -r path; do [ "$path" = /. ] || [ ! -e "$system$path" ] || [ -d "$system$path" ] || echo "$path"; done <"$work/files.txt")
 if [ -n "$left" ] || [ -e "$system/usr/lib/tirhan" ]; then
   echo "FAILED: left behind after the purge: $left"
