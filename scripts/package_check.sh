@@ -2,10 +2,10 @@
 # Installs the Debian package on a fresh Debian 12 system and checks that both programs run from
 # it: a minimal bookworm bootstrapped into a folder (debootstrap, from the Debian mirror), the
 # package installed with apt as a school's administrator would, then, as an ordinary user,
-# tirhan-sim on the path (--version, new, run, render) and the desktop program started from its
-# menu entry's Exec line on a virtual display: the start dialog, the world with its background
-# pictures, the help page. Screenshots and logs land in the work folder. Needs root (debootstrap,
-# chroot, mount) and downloads a system, so CI does not run it.
+# tirhan-sim on the path (--version, new, run, render, chart, sweep) and the desktop program
+# started from its menu entry's Exec line on a virtual display: the start dialog, the world with
+# its background pictures, the help page, a planet file. Screenshots and logs land in the work
+# folder. Needs root (debootstrap, chroot, mount) and downloads a system, so CI does not run it.
 #
 # Usage: package_check.sh [PACKAGE.deb] [WORK]
 #   Without a package it builds one (scripts/package.sh).
@@ -91,10 +91,18 @@ tirhan-sim run start.yelt --ticks 2000 --out later.yelt --seed 7
 tirhan-sim render later.yelt --out later.bmp --underwater --danger-line
 head -c 2 later.bmp | grep -q BM
 echo "render: later.bmp, $(stat -c %s later.bmp) bytes"
+tirhan-sim run start.yelt --ticks 2000 --out table-run.yelt --seed 7 --csv table.csv --every 100
+tirhan-sim chart table.csv --out chart.png
+head -c 4 chart.png | grep -q PNG
+echo "chart: chart.png, $(stat -c %s chart.png) bytes, from $(($(wc -l <table.csv) - 1)) rows"
+tirhan-sim sweep --ticks 500 --out sweep --vary mutation-amplitude=1,5 --replicates 2 --seed 3 \
+  --jobs 2 >/dev/null
+echo "sweep: sweep/runs.csv, $(($(wc -l <sweep/runs.csv) - 1)) runs"
 EOF
 echo "== tirhan-sim as a user"
 in_system runuser -u pupil -- env HOME=/home/pupil bash /tmp/headless.sh
 cp "$system/home/pupil/later.bmp" "$work/render.bmp"
+cp "$system/home/pupil/chart.png" "$work/chart.png"
 
 # The desktop program from its menu entry, on a virtual display. Xvfb and xdotool are the
 # check's own tools, installed only after the programs were checked above.
