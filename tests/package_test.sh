@@ -41,7 +41,7 @@ check "a description beyond its summary line" test "$(field Description | wc -l)
 # The dependencies: the libraries the programs link (found by dpkg-shlibdeps) and what is loaded
 # only at run time.
 depends=$(field Depends | tr -d ' ' | tr ',' '\n' | sed 's/(.*//')
-for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6 libqt6charts6 \
+for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6 libqt6charts6 libqt6svg6 \
   libstdc++6 libc6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-dejavu-core; do
   check "Depends: $package" grep -qx "$package" <<<"$depends"
 done
