@@ -148,7 +148,7 @@ TEST_F(RunnerTest, SettingsGivenToNewAreInThePlanetAndGivenToRunActAlike) {
 struct UntilCase {
     const char* name;
     std::vector<std::string> until;  // the --until values, in order
-    const char* stoppedBy;           // the condition that should stop it, "--ticks" for none
+    const char* stoppedBy;           // the condition that should stop it, "ticks" for none
 };
 void PrintTo(const UntilCase& c, std::ostream* os) {
     *os << c.name;
@@ -182,7 +182,7 @@ TEST_P(RunnerUntil, StopsAtTheFirstTickAConditionHolds) {
                 << cond.text << " held already at tick " << rows[i][0];
         }
     }
-    if (std::string(c.stoppedBy) != "--ticks") {
+    if (std::string(c.stoppedBy) != "ticks") {
         const auto& stopper = conditions[static_cast<std::size_t>(
             std::find(c.until.begin(), c.until.end(), c.stoppedBy) - c.until.begin())];
         EXPECT_TRUE(stopper.Holds(std::stoul(last), RowSample(rows.back())));
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
         UntilCase{"PopulationShrinks", {"population<=90"}, "population<=90"},
         UntilCase{"OneColourGains", {"dominant:5"}, "dominant:5"},
         UntilCase{"TicksCount", {"ticks:123"}, "ticks:123"},
-        UntilCase{"NeverHolds", {"dominant:100", "extinct"}, "--ticks"},
+        UntilCase{"NeverHolds", {"dominant:100", "extinct"}, "ticks"},
         UntilCase{"FirstInTimeWins", {"ticks:3000", "ticks:77"}, "ticks:77"},
         UntilCase{"AtOnceTheFirstWritten", {"population<=96", "population>=96"}, "population<=96"}),
     [](const ::testing::TestParamInfo<UntilCase>& info) { return std::string(info.param.name); });

@@ -107,7 +107,8 @@ TEST_F(RunnerTest, HelpExplainsEveryCommandAndOption) {
               "sweep",         "--set",         "--until",      "--csv",
               "--every",       "--vary",        "--replicates", "--jobs",
               "--csv-every",   "--shard",       "extinct",      "dominant:P",
-              "population>=X", "population<=X", "ticks:N",      "S + I"}) {
+              "population>=X", "population<=X", "ticks:N",      "S + I",
+              "chart",         "--curve",       "--width",      "--height"}) {
             EXPECT_NE(r.out.find(word), std::string::npos) << help << " lacks " << word;
         }
         for (const std::string_view name : SettingNames()) {

@@ -111,7 +111,7 @@ TEST_F(SweepTest, RunsTheGridInIndexOrderWithTheDocumentedSeeds) {
         EXPECT_EQ(Cells(table.back())[0], row[5]) << "the table ends on the run's last tick";
         EXPECT_EQ(Cells(table.back())[1], row[7]);
     }
-    EXPECT_EQ(stops, (std::set<std::string>{"--ticks", "population<=70"}))
+    EXPECT_EQ(stops, (std::set<std::string>{"ticks", "population<=70"}))
         << "the test wants runs stopped both ways";
     EXPECT_NE(r.out.find("45"), std::string::npos) << r.out;
 }
@@ -183,6 +183,8 @@ TEST_F(SweepTest, ARunReRunAloneWithNewAndRunGivesTheSameBytes) {
                              "--out",
                              Path("grid")});
     ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "")
+        << "a sweep tells no run's extinction, and shows no progress off a terminal";
     const auto lines = Lines(ReadBytes(Path("grid/runs.csv")));
     ASSERT_EQ(lines.size(), 17u);
     for (const int index : {5, 11}) {

@@ -75,13 +75,14 @@ struct RunPlan {
 
 struct RunOutcome {
     std::uint64_t ticksRun = 0;
-    std::string stoppedBy;  // the condition as written, or "--ticks" when the ticks ran out
+    std::string stoppedBy;  // the condition as written, or "ticks" when the ticks ran out
     Sample last;            // the population at the end (tick, counts, mean, spread)
     std::string csv;        // the table, with RunPlan::csvEvery and no RunPlan::csvOut
     std::optional<std::string> csvError;  // why csvOut took no more (the run stopped there)
 };
 
-inline constexpr const char* kStoppedByTicks = "--ticks";
+// Starts with a letter: a spreadsheet takes a cell that starts with "-" for a formula.
+inline constexpr const char* kStoppedByTicks = "ticks";
 
 RunOutcome RunPlanned(World& w, WorldHost& host, const RunPlan& plan,
                       ProgressLine* progress = nullptr);

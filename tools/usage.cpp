@@ -99,11 +99,11 @@ Options of sweep:
   varied settings, given to run: the same table bytes and the same numbers.
   DIR/runs.csv has one row per run, in index order: index, one column per --vary (the value as
   stored), replicate, seed, ticks (ticks run), stop (the condition that stopped the run as
-  written, or --ticks), creatures, mean_colour, sd_colour (of the colour classes at the end),
-  share_c0,...,share_c47 (each colour's share of the population at the end, 0..1). The header
-  row is written by shard 0 only (and by a sweep without --shard), so the shards' files,
-  concatenated in shard order, are the whole sweep's table; sort it by index for the order of
-  the unsharded file.
+  written, or ticks when the ticks ran out), creatures, mean_colour, sd_colour (of the colour
+  classes at the end), share_c0,...,share_c47 (each colour's share of the population at the end,
+  0..1). The header row is written by shard 0 only (and by a sweep without --shard), so the
+  shards' files, concatenated in shard order, are the whole sweep's table; sort it by index for
+  the order of the unsharded file.
 
 Settings (for --set and --vary; each value is checked as its control allows, else refused):
   food-period         "Период роста корма", 0..100.
