@@ -1,5 +1,7 @@
 #include "tools/sweep.h"
 
+#include <sched.h>
+
 #include <atomic>
 #include <charconv>
 #include <chrono>
@@ -274,6 +276,17 @@ std::string SeriesName(std::uint64_t index, std::uint64_t total) {
            ".csv";
 }
 
+// The cores this process may run on: those of its CPU set (a batch system's allocation, taskset),
+// else all the machine has.
+unsigned UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 // What one run leaves: its row, or why it failed.
 struct Done {
     std::string row;
@@ -392,7 +405,7 @@ int RunSweep(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
     };
 
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = UsableCores();
     const std::size_t jobs = std::min<std::size_t>(sweep.jobs != 0 ? sweep.jobs : cores,
                                                    std::max<std::size_t>(1, mine.size()));
     ProgressLine progress(err, options.progress, mine.size(), "run");

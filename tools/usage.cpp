@@ -83,8 +83,9 @@ Options of sweep:
   --until COND        As for run; repeatable.
   --set NAME=VALUE    A setting every run takes; --counts, --strict, --no-strict: the start
                       values of every run, as for new.
-  --jobs J            Runs at once, 1..4096 (default: every core). The results are the same
-                      bytes whatever J is.
+  --jobs J            Runs at once, 1..4096 (default: every core the process may use, as
+                      a batch system or taskset allots them). The results are the same bytes
+                      whatever J is.
   --csv-every K       Also write each run's table, every K ticks and at its last, to
                       DIR/run-I.csv (I padded with zeros to the width of the last index).
   --shard K/N         Run only the runs whose index I is K modulo N (0 <= K < N), for spreading
