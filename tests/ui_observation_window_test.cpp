@@ -224,6 +224,23 @@ void ObservationWindowTest::windowShowsWithoutBlockingAndKeepsItsPlace() {
     h.trigger("N43");
     QVERIFY(window.isVisible());
     QCOMPARE(window.geometry(), place);
+
+    // Esc puts it away too (the only way without a window manager), and the world runs on.
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QVERIFY(!window.isVisible());
+    QVERIFY(h.form().isVisible());
+    const Word afterEsc = h.world().DayClock;
+    QTRY_VERIFY(h.world().DayClock != afterEsc);
+    h.trigger("N43");
+    QCOMPARE(window.geometry(), place);
+
+    // The pause button shows what it does: pause while the world runs, go on while paused.
+    const QIcon running = h.item("N44")->icon();
+    h.trigger("N44");
+    QVERIFY(h.item("N44")->icon().cacheKey() != running.cacheKey());
+    h.trigger("N44");
+    QCOMPARE(h.item("N44")->icon().pixmap(16).toImage(), running.pixmap(16).toImage());
     h.form().Timer1().setInterval(0);
 }
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -30,6 +31,7 @@ constexpr int kPanelWidth = 310;
 constexpr qint64 kCostShare = 25;
 // Room kept above the window's first place for the simulation window's menu bar.
 constexpr int kMenuClearance = 40;
+constexpr int kArrowRoom = 14;
 
 QString Words(RunState state) {
     switch (state) {
@@ -89,10 +91,16 @@ ObservationWindow::ObservationWindow(Program& program, TForm1& form)
         addAction(form_.Item(QString::fromLatin1(name)));
     }
 
+    // Esc puts the window away (without a window manager there is no other way to uncover the
+    // world behind it); "Окно наблюдения..." brings it back where it was.
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+
     refresh_.setInterval(kRefreshMs);
     connect(&refresh_, &QTimer::timeout, this, &ObservationWindow::RefreshIfTicked);
     connect(&form_.Timer1(), &SimulationTimer::stateChanged, this, [this] {
         ShowSpeed();
+        ShowPause();
         runState_->setText(RunStateText());
     });
     resize(kFirstSize);
@@ -106,7 +114,6 @@ void ObservationWindow::CreateToolBar() {
     toolBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     QAction* pause = form_.Item(QStringLiteral("N44"));
     QAction* step = form_.Item(QStringLiteral("N45"));
-    pause->setIcon(style()->standardIcon(QStyle::SP_MediaPause));
     step->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
     for (QAction* action : {pause, step}) {
         action->setIconVisibleInMenu(false);  // the menu's items carry no pictures
@@ -127,6 +134,14 @@ void ObservationWindow::CreateToolBar() {
     toolBar_->addAction(form_.Item(QStringLiteral("N55")));
     toolBar_->addAction(form_.Item(QStringLiteral("N56")));
     ShowSpeed();
+    ShowPause();
+}
+
+// The pause button shows what pressing it does: go on (while paused) or pause.
+void ObservationWindow::ShowPause() {
+    form_.Item(QStringLiteral("N44"))
+        ->setIcon(style()->standardIcon(form_.Timer1().Paused() ? QStyle::SP_MediaPlay
+                                                                : QStyle::SP_MediaPause));
 }
 
 void ObservationWindow::ShowSpeed() {
@@ -140,6 +155,9 @@ void ObservationWindow::ShowSpeed() {
         pace = QString::number(form_.Timer1().ticksPerSecond());
     }
     speedButton_->setText(texts::Speed() + QStringLiteral(": ") + pace);
+    // Room for the menu's arrow beside the words, which the style draws over their end.
+    speedButton_->setMinimumWidth(0);
+    speedButton_->setMinimumWidth(speedButton_->sizeHint().width() + kArrowRoom);
 }
 
 void ObservationWindow::ShowWindow() {

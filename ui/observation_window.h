@@ -1,7 +1,8 @@
 // The observation window "Наблюдение": the pace on a tool bar (pause, one step, the speed), the
 // tick count and the run state in words, the four charts of the population and the panel of the
-// selected creature. It shows itself without blocking, keeps its place and size for the run,
-// and redraws a chart at most about 30 times a second, and only when ticks have happened.
+// selected creature. It shows itself without blocking, goes away with Esc, keeps its place and
+// size for the run, and redraws a chart at most about 30 times a second, and only when ticks
+// have happened.
 #pragma once
 
 #include <QElapsedTimer>
@@ -57,6 +58,7 @@ private:
     void ShowNow(qint64 now);
     void ShowHistory(qint64 now);
     void ShowSpeed();
+    void ShowPause();
 
     Program& program_;
     TForm1& form_;
