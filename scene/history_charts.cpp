@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLegend>
 #include <QLineSeries>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygonF>
 #include <QValueAxis>
@@ -143,6 +144,9 @@ public:
         }
         painter->save();
         painter->setClipRect(boundingRect());
+        // Drawn as lines and smoothed (an SVG), bands without an edge show hairlines of the
+        // white between them: there each band carries an edge of its own colour.
+        const bool vector = painter->paintEngine()->type() == QPaintEngine::SVG;
         painter->setPen(Qt::NoPen);
         QList<QPointF> lower;
         for (const QPointF& p : top) {
@@ -159,7 +163,11 @@ public:
             for (auto it = lower.crbegin(); it != lower.crend(); ++it) {
                 band << *it;
             }
-            painter->setBrush(QColor(PaletteColor(colour)));
+            const QColor fill(PaletteColor(colour));
+            painter->setBrush(fill);
+            if (vector) {
+                painter->setPen(QPen(fill, 0.8));
+            }
             painter->drawPolygon(band);
             lower = std::move(upper);
         }

@@ -88,6 +88,7 @@ private slots:
     void saveHistoryAsCsv();
     void saveCharts_data();
     void saveCharts();
+    void savesAskOverTheWindowTheyCameFrom();
 };
 
 // --- The menu ------------------------------------------------------------------------------------
@@ -620,6 +621,27 @@ void ObservationWindowTest::saveCharts() {
     QCOMPARE(h.dialogs->boxes.size(), std::size_t{1});
     QCOMPARE(h.dialogs->boxes[0].text,
              QStringLiteral("Не удаётся записать график в файл \"%1\"").arg(nowhere));
+}
+
+// A save from the observation window's tool bar asks over that window (which gets the keyboard
+// back, not the simulation window in front of it); from the menu, over the simulation window.
+void ObservationWindowTest::savesAskOverTheWindowTheyCameFrom() {
+    Harness h;
+    SetUsualSettings(h.world());
+    Populate(h.world(), Swimmers());
+    h.form().StartObservation();
+    h.activateForm();
+    for (const char* save : {"N55", "N56"}) {
+        h.trigger(QString::fromLatin1(save));
+    }
+    h.trigger("N43");
+    ObservationWindow& window = h.form().Observer();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    for (const char* save : {"N55", "N56"}) {
+        h.trigger(QString::fromLatin1(save));
+    }
+    QCOMPARE(h.dialogs->saveParents,
+             (std::vector<QWidget*>{&h.form(), &h.form(), &window, &window}));
 }
 
 QTEST_MAIN(ObservationWindowTest)

@@ -49,8 +49,9 @@ public:
         fileDialogs.push_back(settings);
         return Next();
     }
-    QString SaveFileName(QWidget*, const FileDialogSettings& settings) override {
+    QString SaveFileName(QWidget* parent, const FileDialogSettings& settings) override {
         fileDialogs.push_back(settings);
+        saveParents.push_back(parent);
         return Next();
     }
     void OpenDocument(const QString& path) override { documents.push_back(path); }
@@ -67,6 +68,7 @@ public:
     std::deque<QString> answers;
     std::vector<ShownBox> boxes;
     std::vector<FileDialogSettings> fileDialogs;
+    std::vector<QWidget*> saveParents;  // the parent of each save dialog
     QStringList documents;
     std::function<void()> whileShown;
 };

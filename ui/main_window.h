@@ -175,6 +175,8 @@ private:
     void ComposeStill();
     void SetPace(int ticksPerSecond);
     void SyncObservationMarks();
+    // The observation window when the command came from there, else this window.
+    QWidget* SaveDialogParent();
     void OpenSetting(int bar, int maximum, int position);
     // Opens a bar at the position of the world's value, with the bar's range for this world.
     void OpenSettingBar(int bar, Word value);

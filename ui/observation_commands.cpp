@@ -131,26 +131,36 @@ void TForm1::N53Click() {
     SetPace(kSpeeds[6]);
 }
 
+// The saves' dialogs stand over the window the command came from, which gets the keyboard back.
+QWidget* TForm1::SaveDialogParent() {
+    if (observer_ && observer_->isVisible() && observer_->isActiveWindow()) {
+        return observer_.get();
+    }
+    return this;
+}
+
 void TForm1::N55Click() {
+    QWidget* parent = SaveDialogParent();
     const FileDialogSettings settings{texts::CsvDialogTitle(), texts::CsvFilter(),
                                       QStringLiteral("csv"),
                                       SaveFolder(QString::fromStdString(program_.world.SourceDir),
                                                  QStandardPaths::DocumentsLocation)};
-    const QString name = program_.dialogs->SaveFileName(this, settings);
+    const QString name = program_.dialogs->SaveFileName(parent, settings);
     if (name.isEmpty()) {
         return;
     }
     if (const auto error = WriteHistoryCsv(program_.observation, name.toStdString())) {
-        ReportError(*program_.dialogs, this, QString::fromStdString(*error));
+        ReportError(*program_.dialogs, parent, QString::fromStdString(*error));
     }
 }
 
 void TForm1::N56Click() {
+    QWidget* parent = SaveDialogParent();
     const FileDialogSettings settings{texts::ChartDialogTitle(), texts::ChartFilter(),
                                       QStringLiteral("png"),
                                       SaveFolder(QString::fromStdString(program_.world.SourceDir),
                                                  QStandardPaths::PicturesLocation)};
-    const QString name = program_.dialogs->SaveFileName(this, settings);
+    const QString name = program_.dialogs->SaveFileName(parent, settings);
     if (name.isEmpty()) {
         return;
     }
@@ -161,7 +171,7 @@ void TForm1::N56Click() {
     if (WriteChartPicture(
             name, charts.size(), [&charts](QPainter& painter) { charts.Paint(painter); }, &shown,
             texts::WindowTitle())) {
-        ReportError(*program_.dialogs, this, texts::ChartNotWritten(name));
+        ReportError(*program_.dialogs, parent, texts::ChartNotWritten(name));
     }
 }
 

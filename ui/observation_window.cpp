@@ -32,6 +32,8 @@ constexpr qint64 kCostShare = 25;
 // Room kept above the window's first place for the simulation window's menu bar.
 constexpr int kMenuClearance = 40;
 constexpr int kArrowRoom = 14;
+// How long a window manager may take to frame a new window.
+constexpr int kFrameWaitMs = 300;
 
 QString Words(RunState state) {
     switch (state) {
@@ -174,6 +176,9 @@ void ObservationWindow::ShowWindow() {
             }
             resize(size);
             move(area.right() + 1 - size.width(), area.bottom() + 1 - size.height());
+            // A window manager's frame, known only once it has framed the window, would push
+            // the bottom off the screen.
+            QTimer::singleShot(kFrameWaitMs, this, [this, area] { KeepFrameWithin(area); });
         }
     } else if (!place_.isNull()) {
         setGeometry(place_);
@@ -182,6 +187,24 @@ void ObservationWindow::ShowWindow() {
     raise();
     activateWindow();
     Refresh();
+}
+
+void ObservationWindow::KeepFrameWithin(const QRect& area) {
+    const QRect frame = frameGeometry();
+    if (!isVisible() || area.contains(frame)) {
+        return;
+    }
+    const int over = frame.bottom() - area.bottom();
+    if (over > 0) {
+        const int lower = frame.top() - area.top();  // room above, kept for the menu bar
+        const int shrink = std::min(over, std::max(0, height() - minimumSizeHint().height()));
+        resize(width(), height() - shrink);
+        move(frame.left(), frame.top() - std::min(over - shrink, lower));
+    }
+    const int right = frameGeometry().right() - area.right();
+    if (right > 0) {
+        move(std::max(area.left(), frameGeometry().left() - right), frameGeometry().top());
+    }
 }
 
 void ObservationWindow::hideEvent(QHideEvent* event) {

@@ -59,6 +59,8 @@ private:
     void ShowHistory(qint64 now);
     void ShowSpeed();
     void ShowPause();
+    // Moves and if need be shrinks the window so that its frame lies within `area`.
+    void KeepFrameWithin(const QRect& area);
 
     Program& program_;
     TForm1& form_;
