@@ -71,7 +71,7 @@ struct CreatureInfo {
 // without a Reset).
 //
 // Cost: OnTickEnd counts the population's colours, once over the creatures; a birth or a meal is
-// O(1), a death O(CreatureCount) as the world's own removal.
+// O(1), a death O(CreatureCount).
 class Observation {
 public:
     // `sampleBudget`: how many samples the history keeps at most before thinning (taken as at

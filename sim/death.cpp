@@ -1,4 +1,5 @@
 #include "sim/simulation.h"
+#include "sim/walk.h"
 
 namespace tirhan {
 
@@ -17,8 +18,11 @@ void EndWorld(World& w, WorldHost& host) {
 }
 
 void RemoveCreature(World& w, WorldHost& host, Word i) {
-    w.Creatures.erase(w.Creatures.begin() + i);
-    w.DangerFlags.erase(w.DangerFlags.begin() + i);
+    if (!TakeIntoWalkGap(w, i)) {
+        CloseWalkGap(w);
+        w.Creatures.erase(w.Creatures.begin() + i);
+        w.DangerFlags.erase(w.DangerFlags.begin() + i);
+    }
     w.Contacts.Remove(i);
     w.CreatureCount = WrapWord(w.CreatureCount - 1);
     host.PlayCue(w.SourceDir + "Go.wav");

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "sim/simulation.h"
+#include "sim/walk.h"
 
 namespace tirhan {
 
@@ -39,6 +40,7 @@ void DivideCreature(World& w, WorldHost& host, Word parentIndex) {
     if (w.CreatureCount == 0xFFFF) {
         return;  // the population cannot be counted past 65535
     }
+    CloseWalkGap(w);  // the newborn goes at the end of the population, which the host then reads
     host.PlayCue(w.SourceDir + "Div.wav");
     w.CreatureCount = WrapWord(w.CreatureCount + 1);
     const std::size_t n = w.CreatureCount;

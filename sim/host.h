@@ -38,7 +38,10 @@ public:
 
     // What happens to single creatures, for an observer that keeps its own account of them
     // (ancestry, ages, deaths by cause). Each does nothing unless overridden, and none may change
-    // the world: it is passed read-only in the middle of a pass.
+    // the world: it is passed read-only in the middle of a pass. CreatureCount is the population
+    // as it is at that moment, and the creature told of and every creature before it are at their
+    // indices; the records of those after it may still be on their way into place (the pass
+    // closes up its removals as it goes, sim/walk.h), except at a birth, when all are in place.
 
     // A division has just happened: `child` is the newborn, the last creature (CreatureCount - 1);
     // both colours are already mutated.

@@ -54,7 +54,8 @@ struct MenuMarks {
 struct World {
     // Population: three arrays with one entry per creature, and the count. The arrays have
     // CreatureCount entries, except after the last death: then the count is 0 and they keep their
-    // single stale entry until the next seeding or loading.
+    // single stale entry until the next seeding or loading; and during a walk of the passes,
+    // whose removals Creatures and DangerFlags close up as it goes (Walk, sim/walk.h).
     Molekular Creatures;
     std::vector<Flag> DangerFlags;
     ContactMatrix Contacts;
@@ -103,6 +104,14 @@ struct World {
     // The last creature died during the tick in progress: the extinction notice follows when the
     // tick is over (WorldActive is already 0, CreatureCount still 1). Not part of the planet.
     bool ExtinctionPending = false;
+    // The walk over the population in progress, if any (sim/walk.h), and the records of the
+    // creatures it has removed and not yet closed up: Creatures and DangerFlags hold `width` dead
+    // records from `start` on. Not part of the planet.
+    struct WalkGap {
+        bool active = false;
+        std::size_t start = 0;
+        std::size_t width = 0;
+    } Walk;
 
     Random Rng;
 

@@ -526,8 +526,8 @@ TEST(WalkCreaturesTest, RevisitsARemovalReachesNewbornsAndStopsWhenTheWorldEnds)
         if (colour == 1) {  // a newborn is appended and reached in turn
             w.Creatures.push_back(MakeCreature(250, 100, 0, 0, 5, 7));
             w.DangerFlags.push_back(0);
-            w.Contacts.Resize(w.Creatures.size());
             ++w.CreatureCount;
+            w.Contacts.Resize(w.CreatureCount);
         }
         if (colour == 2) {
             w.WorldActive = 0;  // ended: the newborn behind it is not visited
