@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace tirhan {
 
@@ -229,6 +230,30 @@ void Observation::Thin() {
     interval_ *= 2;
 }
 
+Observation Observation::WithoutSamples() const {
+    Observation copy(budget_);
+    copy.started_ = started_;
+    copy.extinct_ = extinct_;
+    copy.tick_ = tick_;
+    copy.interval_ = interval_;
+    copy.lastOffGrid_ = lastOffGrid_;
+    copy.born_ = born_;
+    copy.eaten_ = eaten_;
+    copy.starved_ = starved_;
+    copy.ids_ = ids_;
+    copy.accounts_ = accounts_;
+    copy.nextId_ = nextId_;
+    copy.selected_ = selected_;
+    copy.selectedIndex_ = selectedIndex_;
+    return copy;
+}
+
+void Observation::Restore(const Observation& withoutSamples, std::vector<Sample> history) {
+    *this = withoutSamples;
+    history_ = std::move(history);
+    history_.reserve(budget_ + 1);
+}
+
 void Observation::Select(const World& w, Word index) {
     Follow(w);
     ClearSelection();
@@ -257,6 +282,23 @@ std::optional<CreatureInfo> Observation::Selected() const {
         return std::nullopt;
     }
     return Info(selected_);
+}
+
+std::optional<Word> Observation::IndexOf(std::uint64_t id) const {
+    const auto it = std::find(ids_.begin(), ids_.end(), id);
+    if (id == 0 || it == ids_.end()) {
+        return std::nullopt;
+    }
+    return static_cast<Word>(it - ids_.begin());
+}
+
+std::size_t Observation::Bytes() const {
+    // A node of the accounts' table: the entry, the link and the cached hash; and its bucket.
+    constexpr std::size_t kNode =
+        sizeof(std::pair<const std::uint64_t, Account>) + 2 * sizeof(void*);
+    return sizeof(*this) + history_.capacity() * sizeof(Sample) +
+           ids_.capacity() * sizeof(std::uint64_t) + accounts_.size() * kNode +
+           accounts_.bucket_count() * sizeof(void*);
 }
 
 CreatureInfo Observation::InfoAt(Word index) const {

@@ -110,12 +110,22 @@ public:
     void ClearSelection();
     std::optional<Word> SelectedIndex() const;     // while it lives
     std::optional<CreatureInfo> Selected() const;  // also after it died
+    // The index of the living creature with this id (CreatureInfo::id), if one lives.
+    std::optional<Word> IndexOf(std::uint64_t id) const;
     // The living creature at `index`; throws std::out_of_range when there is none.
     CreatureInfo InfoAt(Word index) const;
+
+    // For a store of moments that keeps the samples apart (observe/snapshot_store.h): a copy of
+    // everything but the kept samples, and the way back from such a copy and the samples that were
+    // kept at the same moment.
+    Observation WithoutSamples() const;
+    void Restore(const Observation& withoutSamples, std::vector<Sample> history);
 
     // How many creature accounts are kept: the living, the ancestors a living creature descends
     // from, and the selected one. The accounts of dead lines are let go.
     std::size_t AccountCount() const { return accounts_.size(); }
+    // Roughly what the observation holds in memory, in bytes.
+    std::size_t Bytes() const;
 
 private:
     struct Account {
