@@ -133,10 +133,14 @@ void TForm1::Timer1Timer() {
     World& w = program_.world;
     const qint64 now = clock_.nsecsElapsed();
     const bool compose = pacer_.Due(timer1_->ticksPerSecond(), now) || timer1_->Paused();
+    if (!w.Stepping && !inNotice_) {
+        program_.moments.BeforeTick(w, program_.observation);
+    }
     if (!RunTick(w, *this, compose ? &program_.scene : nullptr)) {
         return;  // asked for inside a tick: refused
     }
     program_.observation.OnTickEnd(w);
+    program_.moments.AfterTick(w);
     if (w.Menu.N40) {
         return;
     }
@@ -206,8 +210,10 @@ void TForm1::PlayCue(const std::string& fileName) {
 // food, count the day and draw.
 void TForm1::ShowExtinctionNotice() {
     hide();
+    inNotice_ = true;
     program_.dialogs->Message(this, BoxIcon::Stop, QStringLiteral("Bнимание..."),
                               QStringLiteral("Все Чудики вымерли!"));
+    inNotice_ = false;
     ShowWindow();
 }
 

@@ -9,8 +9,12 @@
 #include <QMap>
 #include <QPoint>
 #include <QString>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
+#include "observe/observation.h"
 #include "sim/host.h"
 #include "sim/world.h"
 #include "ui/frame_pacer.h"
@@ -126,6 +130,17 @@ public:
     void StartObservation(const QString& planetFile = {});
     // What began the current history and when ("" before any).
     QString HistoryNote() const { return historyNote_; }
+    // Going back in time: puts the world, the observation and the run state back to the kept
+    // moment at or before `tick`, exactly, and forgets the later moments; the run goes on from
+    // there (a paused world stays paused, at the same pace). The selected creature stays selected
+    // when it lived at that moment. Refused (none) inside a tick, while a modal box or the
+    // extinction notice is open, and when no moment is kept. Returns the tick returned to.
+    std::optional<std::uint64_t> ReturnTo(std::uint64_t tick);
+    bool CanReturn() const;
+    // The history of the run as it stood before the latest return, from the moment returned to
+    // on; empty before any return and after a new world.
+    const std::vector<Sample>& AbandonedBranch() const { return abandoned_; }
+
     // A left click on the scene (scene pixels): selects the creature under it, the one drawn on
     // top; a click beside every creature ends the selection.
     void SelectAt(QPoint scenePoint);
@@ -205,6 +220,8 @@ private:
     FramePacer pacer_;
     QElapsedTimer clock_;  // the pacer's clock
     QString historyNote_;
+    bool inNotice_ = false;  // the extinction notice is open
+    std::vector<Sample> abandoned_;
     std::unique_ptr<ObservationWindow> observer_;
 };
 

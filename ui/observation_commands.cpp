@@ -38,6 +38,8 @@ ObservationWindow& TForm1::Observer() {
 
 void TForm1::StartObservation(const QString& planetFile) {
     program_.observation.Reset(program_.world);
+    program_.moments.Reset(program_.world, program_.observation);
+    abandoned_.clear();
     const QString how =
         planetFile.isEmpty() ? texts::Seeded() : texts::Loaded(QFileInfo(planetFile).fileName());
     historyNote_ =

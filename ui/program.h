@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "observe/observation.h"
+#include "observe/snapshot_store.h"
 #include "scene/scene.h"
 #include "scene/sound.h"
 #include "sim/world.h"
@@ -51,6 +52,9 @@ public:
     // The history and the creature accounts of the world, kept beside it (the simulation window
     // tells it what happens); a new one starts with each seeding and load.
     Observation observation;
+    // Kept moments of the run, to go back to (the simulation window keeps them as it ticks);
+    // forgotten with each seeding and load.
+    SnapshotStore moments;
 
     // The four windows, owned here.
     std::unique_ptr<TForm2> Form2;
