@@ -11,6 +11,7 @@
 #include <QGraphicsScene>
 #include <QImage>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPaintEngine>
 #include <QPainter>
@@ -102,14 +103,52 @@ QChart* NewChart(const QString& title, const QLocale& locale) {
 
 // The time axis runs from the first drawn tick to the last (one tick at least), marked at round
 // numbers of ticks.
-void SetTickRange(QValueAxis* axis, const std::vector<Sample>& drawn) {
+void SetTickRange(QValueAxis* axis, const std::vector<Sample>& drawn,
+                  const std::vector<Sample>& branch) {
     const double first = drawn.empty() ? 0 : static_cast<double>(drawn.front().tick);
-    const double last =
-        std::max(drawn.empty() ? 1 : static_cast<double>(drawn.back().tick), first + 1);
+    double last = drawn.empty() ? 1 : static_cast<double>(drawn.back().tick);
+    if (!branch.empty()) {
+        last = std::max(last, static_cast<double>(branch.back().tick));  // the branch goes on
+    }
+    last = std::max(last, first + 1);
     // The marks first: a wide range with the narrow marks of a short one would make thousands.
     axis->setTickAnchor(0);
     axis->setTickInterval(NiceCeiling((last - first) / 5, 1));
     axis->setRange(first, last);
+}
+
+// The faint colour of a line of the branch left behind.
+QColor Faint(QColor colour) {
+    colour.setAlpha(80);
+    return colour;
+}
+
+// The faint colour of a band of the branch left behind: its hue, paler.
+QColor FaintBand(QColor colour) {
+    return QColor::fromHsv(colour.hsvHue(), colour.hsvSaturation() / 3,
+                           255 - (255 - colour.value()) / 3);
+}
+
+// A series the legend does not list.
+void Unlisted(QChart* chart, QAbstractSeries* series) {
+    for (QLegendMarker* marker : chart->legend()->markers(series)) {
+        marker->setVisible(false);
+    }
+}
+
+// The deaths by cause up to each sample of a history.
+void Deaths(const std::vector<Sample>& history, std::vector<std::uint64_t>& eaten,
+            std::vector<std::uint64_t>& starved) {
+    eaten.assign(history.size(), 0);
+    starved.assign(history.size(), 0);
+    std::uint64_t eatenSum = 0;
+    std::uint64_t starvedSum = 0;
+    for (std::size_t k = 0; k < history.size(); ++k) {
+        eatenSum += history[k].eaten;
+        starvedSum += history[k].starved;
+        eaten[k] = eatenSum;
+        starved[k] = starvedSum;
+    }
 }
 
 // Where the chart at `index` lies in a picture of `size`: two rows of two, kSpacing apart.
@@ -137,17 +176,26 @@ public:
 
     QRectF boundingRect() const override { return chart_->plotArea(); }
 
+    // The branch left behind first, paler: it shows where the run's own bands do not reach.
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
-        const QList<QPointF>& top = charts_.edges_[kColors - 1];
-        if (top.size() < 2) {
-            return;
-        }
         painter->save();
         painter->setClipRect(boundingRect());
         // Drawn as lines and smoothed (an SVG), bands without an edge show hairlines of the
         // white between them: there each band carries an edge of its own colour.
         const bool vector = painter->paintEngine()->type() == QPaintEngine::SVG;
         painter->setPen(Qt::NoPen);
+        Paint(painter, charts_.branchEdges_, true, vector);
+        Paint(painter, charts_.edges_, false, vector);
+        painter->restore();
+    }
+
+private:
+    void Paint(QPainter* painter, const std::array<QList<QPointF>, kColors>& edges, bool faint,
+               bool vector) {
+        const QList<QPointF>& top = edges[kColors - 1];
+        if (top.size() < 2) {
+            return;
+        }
         QList<QPointF> lower;
         for (const QPointF& p : top) {
             lower.append(chart_->mapToPosition(QPointF(p.x(), 0), charts_.topEdge_));
@@ -155,7 +203,7 @@ public:
         QPolygonF band;
         for (int colour = 0; colour < kColors; ++colour) {
             QList<QPointF> upper;
-            for (const QPointF& p : charts_.edges_[static_cast<std::size_t>(colour)]) {
+            for (const QPointF& p : edges[static_cast<std::size_t>(colour)]) {
                 upper.append(chart_->mapToPosition(p, charts_.topEdge_));
             }
             band.clear();
@@ -164,17 +212,16 @@ public:
                 band << *it;
             }
             const QColor fill(PaletteColor(colour));
-            painter->setBrush(fill);
+            const QColor shown = faint ? FaintBand(fill) : fill;
+            painter->setBrush(shown);
             if (vector) {
-                painter->setPen(QPen(fill, 0.8));
+                painter->setPen(QPen(shown, 0.8));
             }
             painter->drawPolygon(band);
             lower = std::move(upper);
         }
-        painter->restore();
     }
 
-private:
     QChart* chart_;
     const HistoryCharts& charts_;
 };
@@ -220,6 +267,7 @@ HistoryCharts::HistoryCharts(const ChartTexts& texts, QObject* parent)
     CreateColoursChart();
     CreateTotalsChart();
     CreateMeanChart();
+    CreateMarkers();
     ShowNow(Sample{}, std::nullopt);
     ShowHistory({});
 }
@@ -326,6 +374,16 @@ void HistoryCharts::CreateTotalsChart() {
         series->attachAxis(line.food ? foodAxis_ : totalsCountAxis_);
         lines_[line.index] = series;
     }
+    for (const auto& line : lines) {
+        auto* series = new QLineSeries;
+        series->setName(texts_.branch);
+        series->setPen(QPen(Faint(line.colour), 2));
+        chart->addSeries(series);
+        series->attachAxis(totalsTickAxis_);
+        series->attachAxis(line.food ? foodAxis_ : totalsCountAxis_);
+        Unlisted(chart, series);
+        branchLines_[line.index] = series;
+    }
 }
 
 void HistoryCharts::CreateMeanChart() {
@@ -334,6 +392,7 @@ void HistoryCharts::CreateMeanChart() {
     PutLegendBelow(chart);
     meanTickAxis_ = NewTickAxis(texts_.tickAxis);
     auto* colourAxis = NewValueAxis(texts_.colourAxis, "%.0f");
+    meanColourAxis_ = colourAxis;
     colourAxis->setRange(0, kColors);
     // Marked every twelfth colour, lined every sixth: nine marks would not fit a small chart.
     colourAxis->setTickCount(5);
@@ -358,6 +417,70 @@ void HistoryCharts::CreateMeanChart() {
     mean->attachAxis(meanTickAxis_);
     mean->attachAxis(colourAxis);
     lines_[kMeanLine] = mean;
+
+    auto* branchMean = new QLineSeries;
+    branchMean->setName(texts_.branch);
+    branchMean->setPen(QPen(Faint(QColor(20, 50, 120)), 2));
+    chart->addSeries(branchMean);
+    branchMean->attachAxis(meanTickAxis_);
+    branchMean->attachAxis(colourAxis);
+    Unlisted(chart, branchMean);
+    branchLines_[kMeanLine] = branchMean;
+}
+
+// The marker of a picked tick: a dashed line across each time chart, over its series.
+void HistoryCharts::CreateMarkers() {
+    const std::array<std::pair<QValueAxis*, QValueAxis*>, 3> axes = {
+        std::pair{coloursTickAxis_, shareAxis_}, std::pair{totalsTickAxis_, totalsCountAxis_},
+        std::pair{meanTickAxis_, meanColourAxis_}};
+    for (std::size_t k = 0; k < markers_.size(); ++k) {
+        QChart* chart = charts_[k + 1];
+        auto* marker = new QLineSeries;
+        marker->setName(texts_.marker);
+        marker->setPen(QPen(QColor(170, 0, 0), 2, Qt::DashLine));
+        chart->addSeries(marker);
+        marker->attachAxis(axes[k].first);
+        marker->attachAxis(axes[k].second);
+        Unlisted(chart, marker);
+        markers_[k] = marker;
+    }
+}
+
+QLineSeries* HistoryCharts::MarkerLine(int chart) const {
+    return chart >= kColours && chart <= kMean ? markers_[static_cast<std::size_t>(chart - 1)]
+                                               : nullptr;
+}
+
+void HistoryCharts::SetMarker(std::optional<std::uint64_t> tick) {
+    marker_ = tick;
+    PlaceMarkers();
+}
+
+// From the bottom of each chart's vertical axis to its top, which change as the history grows.
+void HistoryCharts::PlaceMarkers() {
+    for (QLineSeries* marker : markers_) {
+        if (!marker_) {
+            marker->clear();
+            continue;
+        }
+        const auto* vertical = qobject_cast<QValueAxis*>(marker->attachedAxes().at(1));
+        const double t = static_cast<double>(*marker_);
+        marker->replace(QList<QPointF>{{t, vertical->min()}, {t, vertical->max()}});
+    }
+}
+
+std::optional<std::uint64_t> HistoryCharts::TickAt(int chart, QPointF point) const {
+    QLineSeries* marker = MarkerLine(chart);
+    if (marker == nullptr) {
+        return std::nullopt;
+    }
+    QChart* c = charts_[static_cast<std::size_t>(chart)];
+    const QRectF plot = c->plotArea();
+    if (point.x() < plot.left() || point.x() > plot.right()) {
+        return std::nullopt;
+    }
+    const double tick = c->mapToValue(point, marker).x();
+    return static_cast<std::uint64_t>(std::llround(std::max(0.0, tick)));
 }
 
 void HistoryCharts::ShowNow(const Sample& now, const std::optional<SparedChances>& spared) {
@@ -393,23 +516,50 @@ HistoryCharts::BarFacts HistoryCharts::Facts(int colour) const {
     return facts;
 }
 
-void HistoryCharts::ShowHistory(const std::vector<Sample>& history) {
-    // Deaths add up over the whole history, drawn or not.
-    std::vector<std::uint64_t> eaten(history.size());
-    std::vector<std::uint64_t> starved(history.size());
-    std::uint64_t eatenSum = 0;
-    std::uint64_t starvedSum = 0;
-    for (std::size_t k = 0; k < history.size(); ++k) {
-        eatenSum += history[k].eaten;
-        starvedSum += history[k].starved;
-        eaten[k] = eatenSum;
-        starved[k] = starvedSum;
-    }
-
-    drawn_.clear();
-    QList<QPointF> creatures, food, eatenLine, starvedLine, mean, top, bottom;
+void HistoryCharts::ShowHistory(const std::vector<Sample>& history,
+                                const std::vector<Sample>& branch, std::uint64_t branchFrom) {
     double mostCount = 0;
     double mostFood = 0;
+    // The branch, from its last sample at or before the moment returned to on; its deaths add
+    // up over its whole history.
+    branchDrawn_.clear();
+    {
+        std::vector<std::uint64_t> eaten;
+        std::vector<std::uint64_t> starved;
+        Deaths(branch, eaten, starved);
+        std::size_t start = 0;
+        while (start + 1 < branch.size() && branch[start + 1].tick <= branchFrom) {
+            ++start;
+        }
+        QList<QPointF> creatures, food, eatenLine, starvedLine, mean;
+        const std::size_t count = branch.size() > start ? branch.size() - start : 0;
+        for (const std::size_t d : DrawnSamples(count, kMostPoints)) {
+            const std::size_t k = start + d;
+            const Sample& s = branch[k];
+            branchDrawn_.push_back(s);
+            const double t = static_cast<double>(s.tick);
+            creatures.append({t, static_cast<double>(s.creatures)});
+            food.append({t, static_cast<double>(s.food)});
+            eatenLine.append({t, static_cast<double>(eaten[k])});
+            starvedLine.append({t, static_cast<double>(starved[k])});
+            mean.append({t, s.meanColour});
+            mostCount = std::max({mostCount, static_cast<double>(s.creatures),
+                                  static_cast<double>(eaten[k]), static_cast<double>(starved[k])});
+            mostFood = std::max(mostFood, static_cast<double>(s.food));
+        }
+        branchLines_[kCreatures]->replace(creatures);
+        branchLines_[kFood]->replace(food);
+        branchLines_[kEaten]->replace(eatenLine);
+        branchLines_[kStarved]->replace(starvedLine);
+        branchLines_[kMeanLine]->replace(mean);
+    }
+
+    // Deaths add up over the whole history, drawn or not.
+    std::vector<std::uint64_t> eaten;
+    std::vector<std::uint64_t> starved;
+    Deaths(history, eaten, starved);
+    drawn_.clear();
+    QList<QPointF> creatures, food, eatenLine, starvedLine, mean, top, bottom;
     for (const std::size_t k : DrawnSamples(history.size(), kMostPoints)) {
         const Sample& s = history[k];
         drawn_.push_back(s);
@@ -432,8 +582,8 @@ void HistoryCharts::ShowHistory(const std::vector<Sample>& history) {
     lines_[kMeanLine]->replace(mean);
     spreadTop_->replace(top);
     spreadBottom_->replace(bottom);
-    SetTickRange(totalsTickAxis_, drawn_);
-    SetTickRange(meanTickAxis_, drawn_);
+    SetTickRange(totalsTickAxis_, drawn_, branchDrawn_);
+    SetTickRange(meanTickAxis_, drawn_, branchDrawn_);
     SetCountRange(totalsCountAxis_, NiceCeiling(mostCount, 5));
     SetCountRange(foodAxis_, NiceCeiling(mostFood, 10));
     DrawColours();
@@ -451,23 +601,30 @@ void HistoryCharts::SetAbsolute(bool absolute) {
 // The share (or the count) of colours 0..c at each drawn moment is the upper edge of colour c.
 void HistoryCharts::DrawColours() {
     double most = 0;
-    for (QList<QPointF>& edge : edges_) {
-        edge.clear();
-    }
-    for (const Sample& s : drawn_) {
-        const double t = static_cast<double>(s.tick);
-        const double scale =
-            absolute_ ? 1.0 : (s.creatures == 0 ? 0.0 : 100.0 / static_cast<double>(s.creatures));
-        std::uint64_t sum = 0;
-        for (int c = 0; c < kColors; ++c) {
-            sum += s.counts[static_cast<std::size_t>(c)];
-            edges_[static_cast<std::size_t>(c)].append({t, scale * static_cast<double>(sum)});
+    const auto stack = [this, &most](const std::vector<Sample>& drawn,
+                                     std::array<QList<QPointF>, kColors>& edges) {
+        for (QList<QPointF>& edge : edges) {
+            edge.clear();
         }
-        most = std::max(most, static_cast<double>(sum));
-    }
-    SetTickRange(coloursTickAxis_, drawn_);
+        for (const Sample& s : drawn) {
+            const double t = static_cast<double>(s.tick);
+            const double scale =
+                absolute_ ? 1.0
+                          : (s.creatures == 0 ? 0.0 : 100.0 / static_cast<double>(s.creatures));
+            std::uint64_t sum = 0;
+            for (int c = 0; c < kColors; ++c) {
+                sum += s.counts[static_cast<std::size_t>(c)];
+                edges[static_cast<std::size_t>(c)].append({t, scale * static_cast<double>(sum)});
+            }
+            most = std::max(most, static_cast<double>(sum));
+        }
+    };
+    stack(drawn_, edges_);
+    stack(branchDrawn_, branchEdges_);
+    SetTickRange(coloursTickAxis_, drawn_, branchDrawn_);
     SetCountRange(shareAxis_, absolute_ ? NiceCeiling(most, 5) : 100);
     topEdge_->replace(edges_[kColors - 1]);
+    PlaceMarkers();
     bands_->update();
 }
 

@@ -53,6 +53,8 @@ struct ChartTexts {
     QString starvedTotal;
     QString meanColour;
     QString spread;
+    QString marker;  // the picked tick's line
+    QString branch;  // the lines of a branch the run has left
     QLocale locale = QLocale::c();
 };
 
@@ -86,8 +88,16 @@ public:
     // The bars of the population `now` and, when given, the spared chance of each colour (the
     // line is left out without it).
     void ShowNow(const Sample& now, const std::optional<SparedChances>& spared);
-    // The three time charts.
-    void ShowHistory(const std::vector<Sample>& history);
+    // The three time charts; with the history of a branch the run has left (empty for none),
+    // drawn faintly from the moment `branchFrom` on, under the run's own.
+    void ShowHistory(const std::vector<Sample>& history, const std::vector<Sample>& branch = {},
+                     std::uint64_t branchFrom = 0);
+    // A dashed line across the three time charts at this tick, or none.
+    void SetMarker(std::optional<std::uint64_t> tick);
+    std::optional<std::uint64_t> Marker() const { return marker_; }
+    // The tick under a point of a time chart (kColours, kTotals, kMean; chart coordinates) when
+    // it lies over the plot area, left to right; never below 0.
+    std::optional<std::uint64_t> TickAt(int chart, QPointF point) const;
     // Counts of creatures instead of shares in the colours chart.
     void SetAbsolute(bool absolute);
     bool Absolute() const { return absolute_; }
@@ -125,6 +135,15 @@ public:
     }
     enum LineIndex { kCreatures, kFood, kEaten, kStarved, kMeanLine };
     QLineSeries* Line(int index) const { return lines_[static_cast<std::size_t>(index)]; }
+    // The faint lines of the branch left behind, by the same index, and its colours' edges.
+    QLineSeries* BranchLine(int index) const {
+        return branchLines_[static_cast<std::size_t>(index)];
+    }
+    const QList<QPointF>& BranchColourTop(int colour) const {
+        return branchEdges_[static_cast<std::size_t>(colour)];
+    }
+    // The marker line of a time chart; null for the population chart.
+    QLineSeries* MarkerLine(int chart) const;
 
 private:
     friend class ColourBands;
@@ -133,6 +152,8 @@ private:
     void CreateColoursChart();
     void CreateTotalsChart();
     void CreateMeanChart();
+    void CreateMarkers();
+    void PlaceMarkers();
     void DrawColours();
 
     ChartTexts texts_;
@@ -157,7 +178,13 @@ private:
     QValueAxis* coloursTickAxis_ = nullptr;
     QValueAxis* shareAxis_ = nullptr;
     bool absolute_ = false;
-    std::vector<Sample> drawn_;  // the samples the time charts show
+    std::vector<Sample> drawn_;        // the samples the time charts show
+    std::vector<Sample> branchDrawn_;  // those of the branch left behind
+    std::array<QList<QPointF>, kObservedColors> branchEdges_;
+    std::array<QLineSeries*, 5> branchLines_{};
+    std::array<QLineSeries*, 3> markers_{};  // on kColours, kTotals, kMean
+    std::optional<std::uint64_t> marker_;
+    QValueAxis* meanColourAxis_ = nullptr;
 
     std::array<QLineSeries*, 5> lines_{};
     QLineSeries* spreadTop_ = nullptr;

@@ -137,9 +137,13 @@ public:
     // extinction notice is open, and when no moment is kept. Returns the tick returned to.
     std::optional<std::uint64_t> ReturnTo(std::uint64_t tick);
     bool CanReturn() const;
-    // The history of the run as it stood before the latest return, from the moment returned to
-    // on; empty before any return and after a new world.
-    const std::vector<Sample>& AbandonedBranch() const { return abandoned_; }
+    // The run as it stood before the latest return: its whole history and the moment the return
+    // went back to. Its history is empty before any return and after a new world.
+    struct Branch {
+        std::vector<Sample> history;
+        std::uint64_t from = 0;
+    };
+    const Branch& AbandonedBranch() const { return abandoned_; }
 
     // A left click on the scene (scene pixels): selects the creature under it, the one drawn on
     // top; a click beside every creature ends the selection.
@@ -221,7 +225,7 @@ private:
     QElapsedTimer clock_;  // the pacer's clock
     QString historyNote_;
     bool inNotice_ = false;  // the extinction notice is open
-    std::vector<Sample> abandoned_;
+    Branch abandoned_;
     std::unique_ptr<ObservationWindow> observer_;
 };
 

@@ -8,6 +8,8 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QGridLayout>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <algorithm>
@@ -27,6 +29,13 @@ public:
 
     qint64 PaintNs() const { return paintNs_; }
     void ForgetPaint() { paintNs_ = 0; }
+
+    // A time chart: a left click picks the tick under it, the context menu also offers the
+    // return there.
+    void SetPicker(ObservationCharts* charts, int index) {
+        picker_ = charts;
+        index_ = index;
+    }
 
     // Lays out and paints what has changed now rather than from the event loop, so that the
     // whole cost of a redraw is seen where it is caused.
@@ -48,8 +57,26 @@ protected:
         paintNs_ += clock.nsecsElapsed();
     }
 
+    void mousePressEvent(QMouseEvent* event) override {
+        if (picker_ != nullptr && event->button() == Qt::LeftButton) {
+            picker_->PickAt(index_, event->position().toPoint(), nullptr);
+        }
+        QChartView::mousePressEvent(event);
+    }
+
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        if (picker_ == nullptr) {
+            QChartView::contextMenuEvent(event);
+            return;
+        }
+        const QPoint global = event->globalPos();
+        picker_->PickAt(index_, event->pos(), &global);
+    }
+
 private:
     qint64 paintNs_ = 0;
+    ObservationCharts* picker_ = nullptr;
+    int index_ = 0;
 };
 
 ObservationCharts::ObservationCharts(QWidget* parent)
@@ -64,6 +91,9 @@ ObservationCharts::ObservationCharts(QWidget* parent)
         view->setRenderHint(QPainter::Antialiasing, HistoryCharts::Smoothed(k));
         grid->addWidget(view, k / 2, k % 2);
         views_[static_cast<std::size_t>(k)] = view;
+        if (k != HistoryCharts::kNow) {
+            view->SetPicker(this, k);
+        }
     }
     connect(charts_->Bars(), &QBarSeries::hovered, this, [this](bool on, int, QBarSet* bar) {
         for (int c = 0; c < kObservedColors; ++c) {
@@ -93,15 +123,39 @@ void ObservationCharts::ShowNow(const Sample& now, const World& w) {
     nowUpdateNs_ = clock.nsecsElapsed();
 }
 
-void ObservationCharts::ShowHistory(const std::vector<Sample>& history) {
+void ObservationCharts::ShowHistory(const std::vector<Sample>& history,
+                                    const std::vector<Sample>& branch, std::uint64_t branchFrom) {
     QElapsedTimer clock;
     clock.start();
-    charts_->ShowHistory(history);
+    charts_->ShowHistory(history, branch, branchFrom);
     for (const int k : {HistoryCharts::kColours, HistoryCharts::kTotals, HistoryCharts::kMean}) {
         views_[static_cast<std::size_t>(k)]->ForgetPaint();
         views_[static_cast<std::size_t>(k)]->Settle();
     }
     historyUpdateNs_ = clock.nsecsElapsed();
+}
+
+void ObservationCharts::SetMarker(std::optional<std::uint64_t> tick) {
+    charts_->SetMarker(tick);
+}
+
+QWidget* ObservationCharts::View(int chart) const {
+    return views_[static_cast<std::size_t>(chart)];
+}
+
+void ObservationCharts::PickAt(int chart, QPoint viewPoint, const QPoint* menu) {
+    const TimedChartView* view = views_[static_cast<std::size_t>(chart)];
+    QChart* c = charts_->Chart(chart);
+    const auto tick = charts_->TickAt(chart, c->mapFromScene(view->mapToScene(viewPoint)));
+    if (!tick) {
+        return;
+    }
+    emit tickPicked(*tick);
+    if (menu != nullptr && returnAction_ != nullptr) {
+        QMenu offer(this);
+        offer.addAction(returnAction_);
+        offer.exec(*menu);
+    }
 }
 
 void ObservationCharts::SetAbsolute(bool absolute) {

@@ -6,12 +6,16 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "observe/observation.h"
 #include "scene/history_charts.h"
 #include "sim/world.h"
 
+class QAction;
 class QPainter;
 
 namespace tirhan::ui {
@@ -27,8 +31,20 @@ public:
 
     // The bars of the population `now` and the spared chance of each colour in world `w`.
     void ShowNow(const Sample& now, const World& w);
-    // The three time charts.
-    void ShowHistory(const std::vector<Sample>& history);
+    // The three time charts; with the history of a branch the run has left (empty for none),
+    // drawn faintly from the moment `branchFrom` on.
+    void ShowHistory(const std::vector<Sample>& history, const std::vector<Sample>& branch = {},
+                     std::uint64_t branchFrom = 0);
+    template <typename Branch>
+    void ShowHistory(const std::vector<Sample>& history, const Branch& branch) {
+        ShowHistory(history, branch.history, branch.from);
+    }
+    // A dashed line at this tick across the three time charts, or none.
+    void SetMarker(std::optional<std::uint64_t> tick);
+    // The command the time charts' context menu offers, at the tick under the mouse.
+    void SetReturnAction(QAction* action) { returnAction_ = action; }
+    // The view of a chart.
+    QWidget* View(int chart) const;
     // Counts of creatures instead of shares in the colours chart.
     void SetAbsolute(bool absolute);
     bool Absolute() const { return charts_->Absolute(); }
@@ -48,11 +64,21 @@ public:
     // The charts themselves, for whoever checks what is drawn.
     const HistoryCharts& Content() const { return *charts_; }
 
+signals:
+    // A left click (or the context menu) on a time chart picked this tick.
+    void tickPicked(std::uint64_t tick);
+
 private:
+    friend class TimedChartView;
+    // Picks the tick under a point of a time chart's view; with `menu`, then offers the return
+    // there in a context menu at that place on the screen.
+    void PickAt(int chart, QPoint viewPoint, const QPoint* menu);
+
     std::unique_ptr<HistoryCharts> charts_;
     std::array<TimedChartView*, HistoryCharts::kChartCount> views_{};
     qint64 nowUpdateNs_ = 0;
     qint64 historyUpdateNs_ = 0;
+    QAction* returnAction_ = nullptr;
 };
 
 }  // namespace tirhan::ui

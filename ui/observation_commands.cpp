@@ -39,13 +39,16 @@ ObservationWindow& TForm1::Observer() {
 void TForm1::StartObservation(const QString& planetFile) {
     program_.observation.Reset(program_.world);
     program_.moments.Reset(program_.world, program_.observation);
-    abandoned_.clear();
+    abandoned_ = {};
     const QString how =
         planetFile.isEmpty() ? texts::Seeded() : texts::Loaded(QFileInfo(planetFile).fileName());
     historyNote_ =
         texts::HistoryBegan(how, QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
-    if (observer_ && observer_->isVisible()) {
-        observer_->Refresh();
+    if (observer_) {
+        observer_->ClearPick();
+        if (observer_->isVisible()) {
+            observer_->Refresh();
+        }
     }
 }
 

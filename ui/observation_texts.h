@@ -132,6 +132,12 @@ inline QString BarTip(int colour, std::uint32_t count, const QString& share,
 }
 
 // Every word of the charts, for the chart code.
+inline QString MarkerName() {
+    return QStringLiteral("выбранный такт");
+}
+inline QString BranchName() {
+    return QStringLiteral("прежний ход событий");
+}
 inline ChartTexts ChartWords() {
     ChartTexts t;
     t.nowTitle = NowTitle();
@@ -151,6 +157,8 @@ inline ChartTexts ChartWords() {
     t.starvedTotal = StarvedTotal();
     t.meanColour = MeanColour();
     t.spread = Spread();
+    t.marker = MarkerName();
+    t.branch = BranchName();
     t.locale = QLocale(QLocale::Russian, QLocale::Russia);
     return t;
 }
@@ -256,6 +264,32 @@ inline QString ChartFilter() {
 }
 inline QString ChartNotWritten(const QString& fileName) {
     return QStringLiteral("Не удаётся записать график в файл \"%1\"").arg(fileName);
+}
+
+// --- Going back in time ------------------------------------------------------------------
+inline QString ReturnCommand() {
+    return QStringLiteral("Вернуться к этому моменту");
+}
+inline QString PickHint() {
+    return QStringLiteral("Щелчок по графику выбирает такт на оси времени.");
+}
+inline QString PickedTick(std::uint64_t tick, std::uint64_t moment) {
+    if (tick == moment) {
+        return QStringLiteral("Выбран такт %1.").arg(tick);
+    }
+    return QStringLiteral("Выбран такт %1; ближайший сохранённый момент до него: такт %2.")
+        .arg(tick)
+        .arg(moment);
+}
+inline QString Returned(std::uint64_t tick, std::uint64_t from) {
+    return QStringLiteral(
+               "Мир возвращён к такту %1 (с такта %2); прежний ход событий показан "
+               "бледно.")
+        .arg(tick)
+        .arg(from);
+}
+inline QString ReturnRefused() {
+    return QStringLiteral("Сейчас вернуться нельзя: сначала закройте открытое окно сообщения.");
 }
 
 }  // namespace tirhan::ui::texts

@@ -79,6 +79,9 @@ ObservationWindow::ObservationWindow(Program& program, TForm1& form)
     info->addSpacing(16);
     info->addWidget(history_, 1);
     column->addLayout(info);
+    pick_ = new QLabel(this);
+    pick_->setObjectName(QStringLiteral("PickedTick"));
+    column->addWidget(pick_);
 
     auto* body = new QHBoxLayout;
     charts_ = new ObservationCharts(this);
@@ -97,6 +100,8 @@ ObservationWindow::ObservationWindow(Program& program, TForm1& form)
     // world behind it); "Окно наблюдения..." brings it back where it was.
     auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(close, &QShortcut::activated, this, &QWidget::close);
+    connect(charts_, &ObservationCharts::tickPicked, this, &ObservationWindow::PickTick);
+    charts_->SetReturnAction(return_);
 
     refresh_.setInterval(kRefreshMs);
     connect(&refresh_, &QTimer::timeout, this, &ObservationWindow::RefreshIfTicked);
@@ -132,6 +137,12 @@ void ObservationWindow::CreateToolBar() {
     absolute_->setObjectName(QStringLiteral("AbsoluteCounts"));
     absolute_->setCheckable(true);
     connect(absolute_, &QAction::toggled, this, [this](bool on) { charts_->SetAbsolute(on); });
+    toolBar_->addSeparator();
+    return_ = toolBar_->addAction(style()->standardIcon(QStyle::SP_MediaSeekBackward),
+                                  texts::ReturnCommand());
+    return_->setObjectName(QStringLiteral("ReturnToMoment"));
+    return_->setEnabled(false);
+    connect(return_, &QAction::triggered, this, &ObservationWindow::ReturnToPicked);
     toolBar_->addSeparator();
     toolBar_->addAction(form_.Item(QStringLiteral("N55")));
     toolBar_->addAction(form_.Item(QStringLiteral("N56")));
@@ -244,12 +255,14 @@ void ObservationWindow::RefreshIfTicked() {
     const World& w = program_.world;
     const qint64 now = clock_.nsecsElapsed();
     runState_->setText(RunStateText());
+    return_->setEnabled(picked_ && form_.CanReturn());
     const auto selected = o.Selected();
     const std::uint64_t id = selected ? selected->id : 0;
     const bool ticked = o.Tick() != shownTick_ || form_.HistoryNote() != shownHistory_;
     if (ticked || id != shownSelected_) {
         tick_->setText(TickText());
         history_->setText(HistoryText());
+        pick_->setText(PickText());
         panel_->Show(selected, o.SelectedIndex(), w, o.Tick());
         shownSelected_ = id;
         shownTick_ = o.Tick();
@@ -273,6 +286,50 @@ bool ObservationWindow::ChartsCurrent() const {
            historySamples_ == o.History().size();
 }
 
+void ObservationWindow::PickTick(std::uint64_t tick) {
+    picked_ = std::min(tick, program_.observation.Tick());
+    returned_.clear();
+    ShowPick();
+}
+
+void ObservationWindow::ClearPick() {
+    picked_.reset();
+    returned_.clear();
+    ShowPick();
+}
+
+QString ObservationWindow::PickText() const {
+    if (!returned_.isEmpty()) {
+        return returned_;
+    }
+    if (!picked_) {
+        return texts::PickHint();
+    }
+    const auto moment = program_.moments.MomentAtOrBefore(*picked_);
+    return texts::PickedTick(*picked_, moment.value_or(0));
+}
+
+void ObservationWindow::ShowPick() {
+    pick_->setText(PickText());
+    return_->setEnabled(picked_ && form_.CanReturn());
+    charts_->SetMarker(picked_);
+}
+
+void ObservationWindow::ReturnToPicked() {
+    if (!picked_) {
+        return;
+    }
+    const std::uint64_t from = program_.observation.Tick();
+    if (const auto moment = form_.ReturnTo(*picked_)) {
+        picked_.reset();
+        returned_ = texts::Returned(*moment, from);
+        ShowPick();
+        Refresh();
+    } else {
+        pick_->setText(texts::ReturnRefused());
+    }
+}
+
 void ObservationWindow::ShowNow(qint64 now) {
     const Observation& o = program_.observation;
     charts_->ShowNow(o.Now(program_.world), program_.world);
@@ -283,7 +340,7 @@ void ObservationWindow::ShowNow(qint64 now) {
 
 void ObservationWindow::ShowHistory(qint64 now) {
     const Observation& o = program_.observation;
-    charts_->ShowHistory(o.History());
+    charts_->ShowHistory(o.History(), form_.AbandonedBranch());
     historyTick_ = o.Tick();
     historySamples_ = o.History().size();
     historyAtNs_ = now;
@@ -299,6 +356,7 @@ void ObservationWindow::Refresh() {
     const qint64 now = clock_.nsecsElapsed();
     ShowNow(now);
     ShowHistory(now);
+    ShowPick();
     const auto selected = o.Selected();
     panel_->Show(selected, o.SelectedIndex(), w, o.Tick());
     shownSelected_ = selected ? selected->id : 0;

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -48,6 +49,16 @@ public:
     // How many times a chart has been redrawn.
     int ChartUpdates() const { return chartUpdates_; }
 
+    // Going back in time: a tick picked on a time chart (no later than the latest tick; the
+    // charts mark it) and the command "Вернуться к этому моменту", which returns the world to the
+    // kept moment at or before it. A return and a new world end the pick.
+    void PickTick(std::uint64_t tick);
+    void ClearPick();
+    std::optional<std::uint64_t> Picked() const { return picked_; }
+    QAction* ReturnAction() const { return return_; }
+    QString PickText() const;
+    void ReturnToPicked();
+
 protected:
     void hideEvent(QHideEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -61,6 +72,7 @@ private:
     void ShowPause();
     // Moves and if need be shrinks the window so that its frame lies within `area`.
     void KeepFrameWithin(const QRect& area);
+    void ShowPick();
 
     Program& program_;
     TForm1& form_;
@@ -70,6 +82,10 @@ private:
     QLabel* tick_ = nullptr;
     QLabel* runState_ = nullptr;
     QLabel* history_ = nullptr;
+    QAction* return_ = nullptr;
+    QLabel* pick_ = nullptr;
+    std::optional<std::uint64_t> picked_;
+    QString returned_;  // what the latest return did, until the next pick or new world
     ObservationCharts* charts_ = nullptr;
     CreaturePanel* panel_ = nullptr;
     QTimer refresh_;

@@ -1,7 +1,5 @@
 // Going back in time: the simulation window puts the world back to a kept moment of the run.
 #include <QApplication>
-#include <algorithm>
-#include <iterator>
 
 #include "observe/observation.h"
 #include "observe/snapshot_store.h"
@@ -32,13 +30,10 @@ std::optional<std::uint64_t> TForm1::ReturnTo(std::uint64_t tick) {
         return std::nullopt;
     }
     const auto selected = o.Selected();
-    // The branch left behind, from the last sample at or before the moment on.
-    const std::vector<Sample>& h = o.History();
-    const auto after = std::upper_bound(
-        h.begin(), h.end(), *moment, [](std::uint64_t t, const Sample& s) { return t < s.tick; });
-    std::vector<Sample> branch;
-    if (after != h.end()) {
-        branch.assign(after == h.begin() ? after : std::prev(after), h.end());
+    // The branch left behind, when the return leaves anything behind.
+    Branch branch;
+    if (!o.History().empty() && o.History().back().tick > *moment) {
+        branch = {o.History(), *moment};
     }
     const bool day = w.Menu.N19;
     const std::string sourceDir = w.SourceDir;
