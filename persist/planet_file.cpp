@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "persist/continuation.h"
 #include "persist/file_system.h"
 #include "persist/value_reader.h"
 #include "sim/number_text.h"
@@ -239,6 +240,7 @@ void Install(World& w, PlanetImage& image, ContactMatrix& contacts) {
     w.Creatures = std::move(image.creatures);
     w.DangerFlags = std::move(image.dangerFlags);
     w.Contacts = std::move(contacts);
+    w.TicksSinceSeeding = 0;
 }
 
 const char* RussianPlural(std::uint64_t n, const char* one, const char* few, const char* many) {
@@ -272,7 +274,8 @@ private:
     std::size_t pos_ = 0;
 };
 
-std::optional<FileError> LoadFrom(World& w, ByteSource& in, const std::string& fileName) {
+std::optional<FileError> LoadFrom(World& w, ByteSource& in, const std::string& fileName,
+                                  ContinuationUse use) {
     ValueReader values(in);
     PlanetImage image;
     const bool complete = ReadImage(values, image);
@@ -294,17 +297,31 @@ std::optional<FileError> LoadFrom(World& w, ByteSource& in, const std::string& f
                              std::to_string(expected)};
     }
 
+    ContinuationRead continuation;
+    if (use == ContinuationUse::kRead) {
+        continuation = ReadContinuation(values, image.creatures.size());
+        if (values.ReadFailed()) {
+            return FileError{fileName, 0, "ошибка чтения файла"};
+        }
+        if (continuation.fault) {
+            return FileError{fileName, continuation.fault->line, continuation.fault->cause};
+        }
+    }
+
     ContactMatrix contacts = AllTouching(image.creatures.size());
     Install(w, image, contacts);
+    if (continuation.present) {
+        ApplyContinuation(w, continuation.data);
+    }
     return std::nullopt;
 }
 
-std::optional<FileError> LoadInto(World& w, const std::string& fileName) {
+std::optional<FileError> LoadInto(World& w, const std::string& fileName, ContinuationUse use) {
     InputFile in(fileName);
     if (!in.Refusal().empty()) {
         return FileError{fileName, 0, in.Refusal()};
     }
-    return LoadFrom(w, in, fileName);
+    return LoadFrom(w, in, fileName, use);
 }
 
 }  // namespace
@@ -313,12 +330,18 @@ std::string PlanetFileText(const World& w) {
     return PlanetText(w);
 }
 
+std::string ExperimentFileText(const World& w) {
+    std::string text = PlanetText(w);
+    AppendContinuation(text, w);
+    return text;
+}
+
 std::optional<FileError> LoadWorldFromText(World& w, std::string_view text,
                                            const std::string& name) {
     w.Timer1Interval = 0;
     try {
         TextSource in(text);
-        return LoadFrom(w, in, name);
+        return LoadFrom(w, in, name, ContinuationUse::kRead);
     } catch (const std::bad_alloc&) {
         return FileError{name, 0, "недостаточно памяти"};
     }
@@ -344,10 +367,21 @@ std::optional<FileError> SaveWorld(const World& w, const std::string& fileName) 
     }
 }
 
-std::optional<FileError> LoadWorld(World& w, const std::string& fileName) {
+std::optional<FileError> SaveExperiment(const World& w, const std::string& fileName) {
+    try {
+        if (const auto cause = ReplaceFile(fileName, ExperimentFileText(w))) {
+            return FileError{fileName, 0, *cause};
+        }
+        return std::nullopt;
+    } catch (const std::bad_alloc&) {
+        return FileError{fileName, 0, "недостаточно памяти"};
+    }
+}
+
+std::optional<FileError> LoadWorld(World& w, const std::string& fileName, ContinuationUse use) {
     w.Timer1Interval = 0;
     try {
-        return LoadInto(w, fileName);
+        return LoadInto(w, fileName, use);
     } catch (const std::bad_alloc&) {
         return FileError{fileName, 0, "недостаточно памяти"};
     }

@@ -25,15 +25,31 @@ struct FileError {
 // on failure the old file stays as it was. Changes nothing in the world.
 std::optional<FileError> SaveWorld(const World& w, const std::string& fileName);
 
-// Stops the timer (Timer1Interval 0) and replaces the world with the file's planet. All or
-// nothing: on any error the world is left as it was (apart from the stopped timer) and the error
-// is returned. What is not a regular file (a folder, a device, a pipe) is refused. The caller
-// restarts the timer after a load that succeeded.
-std::optional<FileError> LoadWorld(World& w, const std::string& fileName);
+// Writes the experiment file: the planet file's bytes as SaveWorld writes them, followed by the
+// continuation (persist/continuation.h) that lets the loaded world run on exactly as this one
+// would: the generator, FoodCountdown, the exact velocities and survival lines, the touching
+// pairs, the appetite the monsters return to, StarveTime, the switches that change outcomes and
+// the view, and the ticks since seeding. All or nothing and durably, as SaveWorld.
+std::optional<FileError> SaveExperiment(const World& w, const std::string& fileName);
+
+// Whether a load reads the continuation of an experiment file or stops after the danger flags
+// as a plain planet reader does.
+enum class ContinuationUse { kRead, kIgnore };
+
+// Stops the timer (Timer1Interval 0) and replaces the world with the file's planet, and, when
+// the file is an experiment file, with its continuation too; a file that ends after the danger
+// flags is a plain planet (TicksSinceSeeding then starts again from 0). All or nothing: on any
+// error, a damaged continuation included, the world is left as it was (apart from the stopped
+// timer) and the error is returned. What is not a regular file (a folder, a device, a pipe) is
+// refused. The caller restarts the timer after a load that succeeded.
+std::optional<FileError> LoadWorld(World& w, const std::string& fileName,
+                                   ContinuationUse use = ContinuationUse::kRead);
 
 // The bytes SaveWorld writes for the world.
 std::string PlanetFileText(const World& w);
-// LoadWorld from the bytes of a planet file held in memory; `name` stands for the file in an
+// The bytes SaveExperiment writes for the world.
+std::string ExperimentFileText(const World& w);
+// LoadWorld from the bytes of a planet or experiment file held in memory; `name` stands for the file in an
 // error.
 std::optional<FileError> LoadWorldFromText(World& w, std::string_view text,
                                            const std::string& name);

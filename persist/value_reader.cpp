@@ -103,6 +103,40 @@ void ValueReader::SkipRestOfLine() {
     ++valuesRead_;
 }
 
+bool ValueReader::EndsAfterBlanks() {
+    SkipBlanks();
+    return Peek() < 0;
+}
+
+ValueReader::LineEnd ValueReader::WholeLine(std::string& text, std::size_t maxLength) {
+    text.clear();
+    int c = Peek();
+    while (c >= 0 && c != '\r' && c != '\n') {
+        if (text.size() == maxLength) {
+            return LineEnd::kTooLong;
+        }
+        text += static_cast<char>(c);
+        Advance();
+        c = Peek();
+    }
+    if (c < 0) {
+        return LineEnd::kEndOfText;
+    }
+    if (c == '\n') {
+        return LineEnd::kBadEnd;
+    }
+    Advance();
+    c = Peek();
+    if (c < 0) {
+        return LineEnd::kEndOfText;  // the CR is there, its LF is not
+    }
+    if (c != '\n') {
+        return LineEnd::kBadEnd;
+    }
+    Advance();
+    return LineEnd::kCrLf;
+}
+
 bool ValueReader::Integer(std::int32_t& value) {
     if (!TakeToken(kIntegerTokenLength)) {
         return false;

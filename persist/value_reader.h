@@ -39,6 +39,22 @@ public:
     bool Integer(std::int32_t& value);
     bool Float(Extended& value);
 
+    // --- Whole lines, for what follows the planet's values -------------------------------------
+    // Passes over blank bytes (as before a value); true when the text ends there.
+    bool EndsAfterBlanks();
+    // How a line read whole ended.
+    enum class LineEnd {
+        kCrLf,       // with CR LF, as every line of the file must
+        kEndOfText,  // the text ended before its CR LF (or before the line began)
+        kBadEnd,     // with a lone CR or a lone LF
+        kTooLong,    // it is longer than the most it may hold
+    };
+    // The bytes of the next line up to its line end, at most `maxLength` of them. On kCrLf the
+    // reader stands at the start of the next line.
+    LineEnd WholeLine(std::string& text, std::size_t maxLength);
+    // The 1-based line the reader stands on.
+    std::int64_t CurrentLine() const { return line_; }
+
     ReadStop Stop() const { return stop_; }
     // The 1-based line of the refused token, or of the place where the text ended.
     std::int64_t Line() const { return stopLine_; }

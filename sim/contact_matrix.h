@@ -15,6 +15,27 @@ namespace tirhan {
 
 struct Creature;
 
+// The touching pairs of a population, row by row, as a file holds them: creature j's row is the
+// set of creatures i < j it touches. A row that starts with every creature below p is written as
+// that prefix; what else touches is listed pair by pair. The form is unique for each set of marks,
+// and its size grows with the creatures and the pairs that touch, never with their square alone:
+// a world just seeded, where everybody touches, is one prefix per creature.
+struct ContactRows {
+    struct Prefix {
+        std::uint32_t creature;  // j
+        std::uint32_t below;     // p, 0 < p <= j: j touches every creature i < p
+        friend bool operator==(const Prefix&, const Prefix&) = default;
+    };
+    struct Pair {
+        std::uint32_t low;   // i
+        std::uint32_t high;  // j, i < j
+        friend bool operator==(const Pair&, const Pair&) = default;
+    };
+    std::vector<Prefix> prefixes;  // ascending by creature
+    std::vector<Pair> pairs;       // ascending by (low, high); none that a prefix covers
+    friend bool operator==(const ContactRows&, const ContactRows&) = default;
+};
+
 // Positions within this bound keep every squared distance and contact distance exact in 64-bit
 // integers, and the integer test "4·(dx² + dy²) > 9·(sum of radii)²" then decides exactly what
 // the extended test "sqrt(dx² + dy²) > 1.5·(sum of radii)" decides: both squares are exact, the
@@ -142,6 +163,16 @@ public:
     // The pass is over: the marks become exactly the pairs of `creatures[0..n)` that are close,
     // n being Size().
     void Record(const Creature* creatures);
+
+    // --- For files ---------------------------------------------------------------------------
+    // The marks of the first `n` creatures (n <= Size()) in their unique row form (the longest
+    // prefix of each row, then the pairs it leaves). Costs O(N log N) plus the touching pairs,
+    // and the candidates of a spatial grid whose cell is three times the largest radius.
+    ContactRows Rows(std::size_t n) const;
+    // Marks for `n` creatures that are exactly `rows` (already checked: indices below n, prefixes
+    // at most their creature, pairs low < high). O(N + pairs); the pairs are held as hand-set
+    // marks until the next collision pass records places again.
+    void Restore(std::size_t n, const ContactRows& rows);
 
     // The internal invariants above hold (for checks after every step in long runs).
     bool Consistent() const;

@@ -65,6 +65,7 @@ void SeedWorld(World& w, WorldHost& host, Word maxSize, const ColorCounts& count
         return;
     }
     w.Rng.Reseed(host.ClockSeed());
+    w.TicksSinceSeeding = 0;
     SetSeedingDefaults(w);
     w.MaxSize = maxSize;
     w.FoodStock = foodStock;

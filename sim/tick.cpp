@@ -80,6 +80,7 @@ bool RunTick(World& w, WorldHost& host, DrawingSink* sink) {
         return false;
     }
     RunSteps(w, host, sink);
+    ++w.TicksSinceSeeding;
     // The last death of this tick is told once the tick is over; the world is no longer locked,
     // so the ticks that run while the notice is open are ordinary ticks.
     if (w.ExtinctionPending) {

@@ -95,6 +95,9 @@ struct World {
     std::string SourceDir;  // asset folder, ends with the path separator
 
     MenuMarks Menu;
+    // Ticks run since the world was seeded (or loaded from a planet file, which does not hold
+    // it; an experiment file does). Counts every tick that ran; nothing in a tick reads it.
+    std::uint64_t TicksSinceSeeding = 0;
     // Run state: the interval of the simulation timer, 1 while a world runs and 0 while it stands
     // still.
     int Timer1Interval = 0;

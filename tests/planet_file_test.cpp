@@ -511,8 +511,10 @@ INSTANTIATE_TEST_SUITE_P(
                                         text.resize(text.size() - 2);
                                         return text + "\x1a" + "garbage";
                                     }},
-                      SameWorldCase{"ValuesAfterTheLastOneAreIgnored",
-                                    [] { return WithLineEnds("\r\n") + "5\r\nabc\r\n"; }},
+                      // Anything else after the last value must be an experiment's
+                      // continuation (continuation_test.cpp).
+                      SameWorldCase{"BlankLinesAfterTheLastOneAreIgnored",
+                                    [] { return WithLineEnds("\r\n") + "\r\n \t\r\n\r\n"; }},
                       SameWorldCase{"OtherIntegerSpellings",
                                     [] {
                                         std::vector<std::string> lines = kSmallWorldLines;

@@ -1,0 +1,83 @@
+// The continuation of an experiment file: what follows the planet's danger flags so that a
+// loaded world runs on exactly as the saved one would have. A reader of planet files stops before
+// it; the planet file's loader reads it when it is there.
+//
+// The lines, each ending in CR LF, in the file's character set (digits, "-", "+", ".", "E" and the
+// space), numbers separated by one space:
+//
+//   +E+E+E+E                      the marker
+//   1                             the version
+//   T                             ticks since the world was seeded
+//   R                             the generator's state
+//   FoodCountdown
+//   MonsterAppetite               the appetite the monsters return to
+//   StarveTime                    exactly (the planet holds it in tens)
+//   N19 N23 N28 N30 N40 N41       one line each: "День", "Чудища не хочтят есть", "Чудики не
+//   ShowPalette                   хотят есть", "Показывать Чудищ", "Ничего не рисовать",
+//                                 "Показывать зону опасности", the palette strip (0 or 1)
+//   SlopeLeft ... BaseRight       four lines, each float as its bits (below)
+//   VX VY                         one line per creature, both floats as bits (four numbers)
+//   K                             then K lines "j p": creature j touches every creature below p
+//   P                             then P lines "i j": the other touching pairs, i < j
+//   +E+E+E+E                      the marker again; only blank bytes may follow it
+//
+// A float as its bits: two whole numbers, the sign and exponent word (0..65535) and the 64-bit
+// significand, of the 80-bit value, so that every value the world can hold (subnormals,
+// infinities and NaNs with their payloads included) comes back bit for bit. Encodings the
+// processor never produces (an unnormal, a pseudo-denormal) are refused. The contact marks are in
+// the row form of ContactRows (sim/contact_matrix.h): prefixes ascending by creature, pairs
+// ascending and none inside a prefix.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "persist/value_reader.h"
+#include "sim/world.h"
+
+namespace tirhan {
+
+inline constexpr std::string_view kContinuationMarker = "+E+E+E+E";
+inline constexpr std::uint64_t kContinuationVersion = 1;
+
+// Everything the continuation holds, read apart from the world.
+struct Continuation {
+    std::uint64_t ticks = 0;
+    std::uint64_t rngState = 0;
+    Word foodCountdown = 0;
+    Word monsterAppetite = 0;
+    Word starveTime = 0;
+    bool n19 = false, n23 = false, n28 = false, n30 = false, n40 = false, n41 = false;
+    Flag showPalette = 0;
+    std::array<Extended, 4> lines{};  // SlopeLeft, BaseLeft, SlopeRight, BaseRight
+    std::vector<std::pair<Extended, Extended>> velocities;
+    ContactRows contacts;
+};
+
+// Appends the continuation of `w` to `out`.
+void AppendContinuation(std::string& out, const World& w);
+
+// Where and why a continuation was refused.
+struct ContinuationFault {
+    std::int64_t line = 0;
+    std::string cause;
+};
+
+// Reads what follows the danger flags of a planet of `creatures` creatures. Nothing but blank
+// bytes: a plain planet (`present` false). Otherwise the whole continuation, or the first fault.
+struct ContinuationRead {
+    bool present = false;
+    Continuation data;
+    std::optional<ContinuationFault> fault;
+};
+ContinuationRead ReadContinuation(ValueReader& values, std::size_t creatures);
+
+// Puts a read continuation into a world that has just taken its planet.
+void ApplyContinuation(World& w, Continuation& c);
+
+}  // namespace tirhan
