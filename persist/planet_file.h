@@ -49,8 +49,8 @@ std::optional<FileError> LoadWorld(World& w, const std::string& fileName,
 std::string PlanetFileText(const World& w);
 // The bytes SaveExperiment writes for the world.
 std::string ExperimentFileText(const World& w);
-// LoadWorld from the bytes of a planet or experiment file held in memory; `name` stands for the file in an
-// error.
+// LoadWorld from the bytes of a planet or experiment file held in memory; `name` stands for the
+// file in an error.
 std::optional<FileError> LoadWorldFromText(World& w, std::string_view text,
                                            const std::string& name);
 

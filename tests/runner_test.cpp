@@ -459,6 +459,48 @@ TEST_F(RunnerTest, ExecutableMatchesTheEntryPoint) {
               1);
 }
 
+// An experiment run on in two legs is the run in one go, in both kinds of file; the switches of
+// the first leg travel in the experiment file.
+TEST_F(RunnerTest, ExactRunsResumeWhereTheyStopped) {
+    ASSERT_EQ(Sim({"new", "--out", Path("start.yelt"), "--seed", "5", "--exact"}).code, 0);
+    const std::string start = ReadBytes(Path("start.yelt"));
+    const RunResult plainNew = Sim({"new", "--out", Path("plain.yelt"), "--seed", "5"});
+    ASSERT_EQ(plainNew.code, 0);
+    EXPECT_EQ(start.substr(0, ReadBytes(Path("plain.yelt")).size()), ReadBytes(Path("plain.yelt")));
+    EXPECT_GT(start.size(), ReadBytes(Path("plain.yelt")).size());
+
+    for (const std::vector<std::string>& switches :
+         std::vector<std::vector<std::string>>{{}, {"--no-draw"}, {"--hide-monsters"}}) {
+        std::vector<std::string> first = {"run",   Path("start.yelt"), "--ticks", "400",
+                                          "--out", Path("half.yelt"),  "--exact"};
+        first.insert(first.end(), switches.begin(), switches.end());
+        ASSERT_EQ(Sim(first).code, 0);
+        ASSERT_EQ(
+            Sim({"run", Path("half.yelt"), "--ticks", "600", "--out", Path("two.yelt"), "--exact"})
+                .code,
+            0);
+        std::vector<std::string> whole = {"run",   Path("start.yelt"), "--ticks", "1000",
+                                          "--out", Path("one.yelt"),   "--exact"};
+        whole.insert(whole.end(), switches.begin(), switches.end());
+        ASSERT_EQ(Sim(whole).code, 0);
+        EXPECT_EQ(ReadBytes(Path("two.yelt")), ReadBytes(Path("one.yelt")))
+            << (switches.empty() ? "" : switches.front());
+    }
+}
+
+TEST_F(RunnerTest, DamagedExperimentIsAFileErrorWithItsLine) {
+    ASSERT_EQ(Sim({"new", "--out", Path("start.yelt"), "--seed", "5", "--exact"}).code, 0);
+    std::string text = ReadBytes(Path("start.yelt"));
+    const std::size_t marker = text.find("+E+E+E+E\r\n1\r\n");
+    ASSERT_NE(marker, std::string::npos);
+    text.replace(marker + 10, 1, "9");  // the version, on line 24 + 10 × 96 + 2
+    std::ofstream(Path("bad.yelt"), std::ios::binary) << text;
+    const RunResult r = Sim({"run", Path("bad.yelt"), "--ticks", "1", "--out", Path("out.yelt")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("bad.yelt\", строка 986: неизвестная версия"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(Path("out.yelt")));
+}
+
 }  // namespace
 }  // namespace tirhan
 

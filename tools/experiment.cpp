@@ -39,8 +39,9 @@ void PrepareLoadedWorld(World& w, const LoadedPlan& plan) {
     if (plan.seed) {
         w.Rng.Reseed(*plan.seed);
     }
-    w.Menu.N40 = plan.noDraw;  // the tick then skips its drawing step altogether
-    w.Menu.N30 = !plan.hideMonsters;
+    // The switches tick on top of what the file brings (an experiment file holds both).
+    w.Menu.N40 = w.Menu.N40 || plan.noDraw;  // the tick then skips its drawing step altogether
+    w.Menu.N30 = w.Menu.N30 && !plan.hideMonsters;
     ApplySettings(w, plan.settings);
 }
 

@@ -44,7 +44,8 @@ int RunNew(const std::vector<std::string>& args, std::ostream& out, std::ostream
                                                {"--strict", false},
                                                {"--no-strict", false},
                                                {"--seed", true},
-                                               {"--set", true}});
+                                               {"--set", true},
+                                               {"--exact", false}});
     if (parsed.help) {
         out << Usage();
         return kExitOk;
@@ -57,8 +58,11 @@ int RunNew(const std::vector<std::string>& args, std::ostream& out, std::ostream
     StartFields fields = DefaultStartFields();
     std::optional<std::string> outFile;
     NewPlan plan;  // the dialog's check box "strict" starts ticked
+    bool exact = false;
     for (const auto& [name, value] : parsed.options) {
-        if (name == "--out") {
+        if (name == "--exact") {
+            exact = true;
+        } else if (name == "--out") {
             outFile = value;
         } else if (name == "--counts") {
             const std::vector<std::string> entries = SplitCommas(value);
@@ -96,7 +100,7 @@ int RunNew(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
     RunnerHost host(&err, plan.seed);
     const World w = SeedNewWorld(plan, host);
-    if (const auto error = SaveWorld(w, *outFile)) {
+    if (const auto error = exact ? SaveExperiment(w, *outFile) : SaveWorld(w, *outFile)) {
         err << error->Message() << "\n";
         return kExitFileError;
     }
@@ -137,7 +141,8 @@ int RunRun(const std::vector<std::string>& args, std::ostream& out, std::ostream
                                                {"--set", true},
                                                {"--until", true},
                                                {"--csv", true},
-                                               {"--every", true}});
+                                               {"--every", true},
+                                               {"--exact", false}});
     if (parsed.help) {
         out << Usage();
         return kExitOk;
@@ -155,8 +160,11 @@ int RunRun(const std::vector<std::string>& args, std::ostream& out, std::ostream
     std::optional<std::uint64_t> every;
     LoadedPlan loaded;
     RunPlan plan;
+    bool exact = false;
     for (const auto& [name, value] : parsed.options) {
-        if (name == "--ticks") {
+        if (name == "--exact") {
+            exact = true;
+        } else if (name == "--ticks") {
             ticks = ParseUnsigned64(value, name);
         } else if (name == "--out") {
             outFile = value;
@@ -224,7 +232,7 @@ int RunRun(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return kExitFileError;
     }
 
-    if (const auto error = SaveWorld(w, *outFile)) {
+    if (const auto error = exact ? SaveExperiment(w, *outFile) : SaveWorld(w, *outFile)) {
         err << error->Message() << "\n";
         return kExitFileError;
     }
@@ -257,6 +265,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     std::optional<std::string> outFile;
     World w = MainWindowWorld();
+    bool showPalette = false;
     for (const auto& [name, value] : parsed.options) {
         if (name == "--out") {
             outFile = value;
@@ -269,7 +278,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         } else if (name == "--day") {
             w.Menu.N19 = true;
         } else if (name == "--palette") {
-            w.ShowPalette = 1;
+            showPalette = true;
         }
     }
     if (!outFile || outFile->empty()) {
@@ -280,8 +289,13 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << error->Message() << "\n";
         return kExitFileError;
     }
-    // The file brings its own "Показывать подводный мир"; --underwater ticks it in any case.
+    // The file brings its own "Показывать подводный мир" (an experiment file its other view
+    // switches too); the options tick theirs in any case.
     w.Menu.N5 = w.Menu.N5 || display.N5;
+    w.Menu.N41 = w.Menu.N41 || display.N41;
+    w.Menu.N19 = w.Menu.N19 || display.N19;
+    w.Menu.N30 = w.Menu.N30 && display.N30;
+    w.ShowPalette = w.ShowPalette != 0 || showPalette ? 1 : 0;
 
     // Composing needs fonts, which need a Qt application; a display it does not need.
     const HeadlessApplication app;

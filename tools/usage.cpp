@@ -7,9 +7,10 @@ namespace {
 constexpr std::string_view kUsage =
     R"(Usage:
   tirhan-sim new --out FILE [--counts C0,...,C47] [--food F] [--max-size M]
-                 [--strict | --no-strict] [--seed S] [--set NAME=VALUE ...]
+                 [--strict | --no-strict] [--seed S] [--set NAME=VALUE ...] [--exact]
   tirhan-sim run FILE --ticks N --out FILE [--seed S] [--no-draw] [--hide-monsters]
                  [--set NAME=VALUE ...] [--until COND ...] [--csv TABLE.csv [--every K]]
+                 [--exact]
   tirhan-sim sweep --ticks N --out DIR [--vary NAME=V1,V2,... ...] [--replicates R]
                  [--seed S] [--until COND ...] [--set NAME=VALUE ...] [--counts C0,...,C47]
                  [--strict | --no-strict] [--jobs J] [--csv-every K] [--shard K/N]
@@ -47,12 +48,17 @@ Options of new:
   --seed S            Seed the random generator with S (decimal 0..18446744073709551615)
                       instead of the clock, for a reproducible planet.
   --set NAME=VALUE    Change a setting after seeding, as its control would (see Settings).
+  --exact             Write an experiment file: the planet file followed by what a continued
+                      run needs to go on exactly (the generator, the exact velocities, the
+                      touching pairs, the switches, the ticks so far). It loads everywhere a
+                      planet file does; other readers see the plain planet.
   The counts, the food and the size are read like the dialog's fields: optional leading spaces,
   then a decimal number with an optional sign, or a hexadecimal one written $C, xC, XC, 0xC or
   0XC.
 
 Options of run:
-  FILE                The planet file to load (required).
+  FILE                The planet or experiment file to load (required); an experiment file
+                      brings its generator, switches and touching pairs along.
   --ticks N           Number of ticks to run at most (decimal, required; 0 just rewrites the
                       planet).
   --out FILE          The planet file to write (required; may be FILE itself).
@@ -70,6 +76,8 @@ Options of run:
                       window's table: tick,creatures,food,born,eaten,starved,mean_colour,
                       sd_colour,c0,...,c47 (born, eaten and starved since the row before).
   --every K           The rows' spacing in ticks, 1 or more (default 1).
+  --exact             Write an experiment file (see new): running it on for M ticks gives the
+                      same bytes as running N + M ticks in one go.
 
 Options of sweep:
   --ticks N           Ticks each run goes on at most (required).
@@ -122,7 +130,7 @@ Settings (for --set and --vary; each value is checked as its control allows, els
   food-stops          "Корм не растёт", 0 or 1.
   show-monsters       "Показывать Чудищ", 0 or 1.
   no-draw             "Ничего не рисовать", 0 or 1.
-  A planet file keeps neither show-monsters nor no-draw.
+  A planet file keeps neither show-monsters nor no-draw; an experiment file keeps both.
 
 Conditions (for --until), checked at the start and after every tick:
   extinct             No creature lives.
