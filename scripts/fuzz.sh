@@ -6,7 +6,8 @@
 # fuzzing runtime from Debian when they are missing (with sudo when not run as root).
 #
 # Usage: fuzz.sh [SECONDS] [HARNESS...]       (harnesses: planet_loader start_fields ...)
-# Environment: FUZZ_WORKERS processes per harness (default 1); FUZZ_BUILD_DIR (default build-fuzz).
+# Environment: FUZZ_WORKERS processes per harness (default 1); FUZZ_BUILD_DIR (default build-fuzz);
+# CMAKE_BUILD_PARALLEL_LEVEL compile jobs (default: every core).
 #
 # What the fuzzers find lands in $FUZZ_BUILD_DIR/artifacts/HARNESS/; the inputs they collect in
 # $FUZZ_BUILD_DIR/corpus/HARNESS/, kept between runs. An input that ever failed belongs in
@@ -37,7 +38,7 @@ fi
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S "$root/fuzz" -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++
 fi
-cmake --build "$dir" --parallel
+cmake --build "$dir" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 harnesses=("$@")
 if [ ${#harnesses[@]} -eq 0 ]; then

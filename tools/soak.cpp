@@ -24,6 +24,7 @@
 
 #include "bench/quiet_host.h"
 #include "persist/planet_file.h"
+#include "sim/number_text.h"
 #include "sim/simulation.h"
 #include "tools/world_check.h"
 
@@ -213,17 +214,9 @@ int Usage() {
 }
 
 bool ParseCount(std::string_view text, std::uint64_t& value) {
-    if (text.empty() || text.size() > 19) {
-        return false;
-    }
-    value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    return true;
+    const ParsedNumber<std::uint64_t> parsed = ParseDecimalUnsigned(text);
+    value = parsed.value;
+    return static_cast<bool>(parsed);
 }
 
 int Soak(const Options& options, const SoakWorld& soakWorld) {
