@@ -273,8 +273,13 @@ int Soak(const Options& options, const SoakWorld& soakWorld) {
         }
         return 1;
     }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    char timing[64];
+    std::snprintf(timing, sizeof timing, "%.0f s, %.1f s per million ticks", seconds,
+                  tick == 0 ? 0.0 : seconds * 1e6 / static_cast<double>(tick));
     std::cout << soakWorld.name << ": " << tick << " ticks checked, no fault (largest population "
-              << largest << ", " << w.CreatureCount << " at the end)\n";
+              << largest << ", " << w.CreatureCount << " at the end; " << timing << ")\n";
     return 0;
 }
 
