@@ -22,6 +22,7 @@
 #include "ui/about_box.h"
 #include "ui/curve_dialog.h"
 #include "ui/main_window.h"
+#include "ui/observation_texts.h"
 #include "ui/program.h"
 #include "ui/start_dialog.h"
 
@@ -44,6 +45,8 @@ private slots:
     void loadPlanetFails();
     void savePicture_data();
     void savePicture();
+    void saveExperiment();
+    void saveExperimentFails();
 };
 
 // --- Files ---------------------------------------------------------------------------------------
@@ -278,6 +281,72 @@ void MainWindowFilesTest::savePicture() {
     QImage saved;
     QVERIFY(saved.loadFromData(bytes, "BMP"));
     QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), scene);
+}
+
+// "Сохранить эксперимент..." writes the experiment file through the dialog seam; loaded by the
+// menu it gives the same world again, switches that no planet holds included.
+void MainWindowFilesTest::saveExperiment() {
+    Harness h;
+    World& w = h.world();
+    w = SamplePlanet(true);
+    w.SourceDir = h.folder.SourceDir().toStdString();
+    w.FoodCountdown = 17;
+    w.MonsterAppetite = 3;
+    w.Rng.Reseed(4242);
+    w.Menu.N30 = false;
+    w.Menu.N40 = true;
+    w.Menu.N41 = true;
+    h.form().SyncMarks();
+    const std::string expected = ExperimentFileText(w);
+    const QString path = h.Path("experiment.yelt");
+    h.dialogs->answers.push_back(path);
+
+    h.trigger("N57");
+    QCOMPARE(h.dialogs->fileDialogs.size(), std::size_t{1});
+    const FileDialogSettings& settings = h.dialogs->fileDialogs[0];
+    QCOMPARE(settings.title, texts::ExperimentDialogTitle());
+    QCOMPARE(settings.defaultSuffix, QStringLiteral("yelt"));
+    QCOMPARE(settings.folder, h.folder.SourceDir());
+    const QStringList entries = settings.filter.split(";;");
+    QCOMPARE(entries.size(), 2);
+    QVERIFY2(entries[0].endsWith(QStringLiteral("(*.yelt)")), qPrintable(entries[0]));
+    QVERIFY(h.dialogs->boxes.empty());
+    QCOMPARE(h.form().Timer1().interval(), 0);
+    QCOMPARE(ReadAll(path).toStdString(), expected);
+
+    // Another world, then the experiment loaded from the menu.
+    w.Menu.N30 = true;
+    w.Menu.N40 = false;
+    w.Menu.N41 = false;
+    w.Rng.Reseed(1);
+    h.form().SyncMarks();
+    h.dialogs->answers.push_back(path);
+    h.trigger("N33");
+    QVERIFY(h.dialogs->boxes.empty());
+    QCOMPARE(ExperimentFileText(h.world()), expected);
+    QVERIFY(!h.item("N30")->isChecked());
+    QVERIFY(h.item("N40")->isChecked());
+    QVERIFY(h.item("N41")->isChecked());
+    h.form().Timer1().setInterval(0);
+
+    // Cancelled: nothing is written.
+    h.dialogs->answers.push_back(QString());
+    h.trigger("N57");
+    QVERIFY(!QFile::exists(h.Path("never.yelt")));
+    QVERIFY(h.dialogs->boxes.empty());
+}
+
+void MainWindowFilesTest::saveExperimentFails() {
+    Harness h;
+    World& w = h.world();
+    w = SamplePlanet(false);
+    w.SourceDir = h.folder.SourceDir().toStdString();
+    const QString path = h.Path("no-such-folder/experiment.yelt");
+    h.dialogs->answers.push_back(path);
+    h.trigger("N57");
+    QCOMPARE(h.dialogs->boxes.size(), std::size_t{1});
+    QVERIFY2(h.dialogs->boxes[0].text.contains(path), qPrintable(h.dialogs->boxes[0].text));
+    QVERIFY(!QFile::exists(path));
 }
 
 QTEST_MAIN(MainWindowFilesTest)

@@ -135,6 +135,7 @@ void TForm1::CreateMenu() {
     separator(n42, "N54");
     add(n42, {"N55", "Сохранить данные наблюдения (CSV)...", {}, -1, &TForm1::N55Click});
     add(n42, {"N56", "Сохранить график...", {}, -1, &TForm1::N56Click});
+    add(n42, {"N57", "Сохранить эксперимент...", {}, -1, &TForm1::N57Click});
 
     QMenu* n2 = menuBar()->addMenu(QStringLiteral("Справка"));
     n2->setObjectName(QStringLiteral("N2"));

@@ -294,11 +294,20 @@ void TForm1::N33Click() {
 }
 
 bool TForm1::LoadPlanet(const QString& fileName) {
+    const bool day = program_.world.Menu.N19;
     const auto error = LoadWorld(program_.world, fileName.toStdString());
     timer1_->Sync();
     if (error) {
         ReportError(*program_.dialogs, this, FromStd(error->Message()));
         return false;
+    }
+    // An experiment file brings the time of day and the palette strip along.
+    if (program_.world.Menu.N19 != day) {
+        LoadDaytimePictures(program_.world.Menu.N19);
+    }
+    buttons_[7]->setVisible(program_.world.ShowPalette != 0);
+    if (program_.world.ShowPalette != 0) {
+        buttons_[7]->raise();
     }
     SyncMarks();
     StartObservation(fileName);

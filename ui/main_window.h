@@ -107,6 +107,7 @@ public:
     void N53Click();
     void N55Click();  // "Сохранить данные наблюдения (CSV)..."
     void N56Click();  // "Сохранить график..."
+    void N57Click();  // "Сохранить эксперимент..."
 
     // The setting controls' buttons "Закончить настройку", the feeding button "Покормить!" and
     // the palette button "Закончить просмотр".

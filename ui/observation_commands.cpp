@@ -9,6 +9,7 @@
 
 #include "observe/csv.h"
 #include "observe/observation.h"
+#include "persist/planet_file.h"
 #include "scene/chart_picture.h"
 #include "ui/main_window.h"
 #include "ui/observation_charts.h"
@@ -177,6 +178,22 @@ void TForm1::N56Click() {
             name, charts.size(), [&charts](QPainter& painter) { charts.Paint(painter); }, &shown,
             texts::WindowTitle())) {
         ReportError(*program_.dialogs, parent, texts::ChartNotWritten(name));
+    }
+}
+
+// The world as it stands, with what it needs to go on exactly, through the same seam and the
+// same all-or-nothing write as the planet.
+void TForm1::N57Click() {
+    const FileDialogSettings settings{texts::ExperimentDialogTitle(), texts::ExperimentFilter(),
+                                      QStringLiteral("yelt"),
+                                      SaveFolder(QString::fromStdString(program_.world.SourceDir),
+                                                 QStandardPaths::DocumentsLocation)};
+    const QString name = program_.dialogs->SaveFileName(this, settings);
+    if (name.isEmpty()) {
+        return;
+    }
+    if (const auto error = SaveExperiment(program_.world, name.toStdString())) {
+        ReportError(*program_.dialogs, this, QString::fromStdString(error->Message()));
     }
 }
 

@@ -250,6 +250,14 @@ inline QString Alive() {
 }
 
 // --- Saving -----------------------------------------------------------------------------------
+inline QString ExperimentDialogTitle() {
+    return QStringLiteral("Сохранение эксперимента...");
+}
+// The experiment file is a planet file with its continuation: the same extension, so that every
+// open dialog and every reader of planets finds it.
+inline QString ExperimentFilter() {
+    return QStringLiteral("Эксперименты \"Тирхана\" (*.yelt);;Все файлы (*)");
+}
 inline QString CsvDialogTitle() {
     return QStringLiteral("Сохранение данных наблюдения...");
 }
