@@ -132,6 +132,7 @@ inline std::string WorldDifference(const World& a, const World& b) {
     TIRHAN_FUZZ_SAME(Stepping)
     TIRHAN_FUZZ_SAME(ExtinctionPending)
     TIRHAN_FUZZ_SAME(Rng.State())
+    TIRHAN_FUZZ_SAME(TicksSinceSeeding)
 #undef TIRHAN_FUZZ_SAME
     if (!SameBits(a.SlopeLeft, b.SlopeLeft) || !SameBits(a.BaseLeft, b.BaseLeft) ||
         !SameBits(a.SlopeRight, b.SlopeRight) || !SameBits(a.BaseRight, b.BaseRight)) {

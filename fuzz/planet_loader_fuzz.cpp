@@ -1,7 +1,10 @@
 // The planet loader on arbitrary bytes. A refused file leaves the world as it was, but for the
 // stopped timer. A file that loads gives a sound world that saves in the file's exact layout,
 // loads again and saves to the same bytes, then runs a few ticks keeping every invariant
-// (tools/world_check.h), and afterwards still saves to a file that loads.
+// (tools/world_check.h), and afterwards still saves to a file that loads. A file that loads also
+// loads as a plain planet; when its continuation makes a difference, the world saves as an
+// experiment file that loads back as the same world and saves to the same bytes, before and
+// after the ticks.
 
 #include <cstddef>
 #include <cstdint>
@@ -155,6 +158,31 @@ World SaveReloadSave(const World& w, const World& before, const std::string& whe
     return reloaded;
 }
 
+// The experiment file of `w`: the planet's bytes first, then a continuation that loads back
+// into a copy of `before` as exactly `w` and saves to the same bytes.
+void ExperimentRoundTrip(const World& w, const World& before, const std::string& when) {
+    const std::string first = ScratchFile("first-experiment.yelt");
+    const std::string second = ScratchFile("second-experiment.yelt");
+    if (const auto error = SaveExperiment(w, first)) {
+        Fail(when + ": the experiment save failed: " + error->Message());
+    }
+    const std::string text = ReadBytes(first);
+    const std::string planet = PlanetFileText(w);
+    Expect(text.compare(0, planet.size(), planet) == 0,
+           when + ": the experiment file does not start with the planet file");
+    ExpectPlanetLayout(planet, w.CreatureCount);
+    World reloaded = before;
+    if (const auto error = LoadWorld(reloaded, first)) {
+        Fail(when + ": the experiment file does not load: " + error->Message());
+    }
+    const std::string difference = WorldDifference(reloaded, w);
+    Expect(difference.empty(), when + ": the experiment file gives another " + difference);
+    if (const auto error = SaveExperiment(reloaded, second)) {
+        Fail(when + ": the second experiment save failed: " + error->Message());
+    }
+    Expect(ReadBytes(second) == text, when + ": experiment save, load and save gave other bytes");
+}
+
 }  // namespace
 
 }  // namespace tirhan::fuzz
@@ -174,6 +202,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         expected.Timer1Interval = 0;
         const std::string difference = WorldDifference(w, expected);
         Expect(difference.empty(), "a refused load changed " + difference);
+        return 0;
+    }
+    World plain = before;
+    if (const auto error = LoadWorld(plain, input, ContinuationUse::kIgnore)) {
+        Fail("a file that loads is refused as a plain planet: " + error->Message());
+    }
+    if (!WorldDifference(w, plain).empty()) {
+        // A continuation that restores what the planet alone does not.
+        ExperimentRoundTrip(w, before, "after the load");
+        QuietHost host;
+        ContractSink sink;
+        TickWatch watch(w);
+        for (int t = 0; t < kTicks; ++t) {
+            Expect(RunTick(w, host, &sink), "a tick was refused");
+            ExpectNoFaults(watch.AfterTick(w), "after tick " + std::to_string(t + 1));
+            ExpectNoFaults(sink.TakeFaults(), "drawing tick " + std::to_string(t + 1));
+        }
+        ExperimentRoundTrip(w, before, "after the ticks");
         return 0;
     }
     ExpectLoadedWorld(w, before);
