@@ -8,10 +8,12 @@
 //                     [--no-sink]
 //
 // The ticks draw into a sink that checks the drawing step's contract; --no-sink draws into none,
-// as the headless runner does.
+// as the headless runner does. SIGINT or SIGTERM ends the run after the current tick with the same
+// closing line, so a run stopped by hand still says exactly how many ticks it checked.
 
 #include <unistd.h>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -35,6 +37,14 @@ namespace {
 constexpr Word kWordMax = std::numeric_limits<Word>::max();
 constexpr std::int32_t kPositionMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kPositionMin = std::numeric_limits<std::int32_t>::min();
+
+// Set by SIGINT or SIGTERM: the run ends after the tick in progress and still reports how many
+// ticks it checked.
+volatile std::sig_atomic_t stopRequested = 0;
+
+extern "C" void RequestStop(int) {
+    stopRequested = 1;
+}
 
 // A world seeded as the start dialog seeds one, `total` creatures spread evenly over the colours.
 World Seeded(int total, Word maxSize, Flag strictHalving, Word food) {
@@ -231,6 +241,8 @@ int Soak(const Options& options, const SoakWorld& soakWorld) {
     QuietHost host;
     ContractSink sink;
     TickWatch watch(w);
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
     const auto start = std::chrono::steady_clock::now();
     std::uint64_t tick = 0;
     std::size_t largest = w.CreatureCount;
@@ -254,7 +266,7 @@ int Soak(const Options& options, const SoakWorld& soakWorld) {
                       << static_cast<long long>(elapsed) << " s\n"
                       << std::flush;
         }
-        if (options.seconds > 0 && elapsed >= options.seconds) {
+        if ((options.seconds > 0 && elapsed >= options.seconds) || stopRequested != 0) {
             break;
         }
     }
@@ -279,7 +291,8 @@ int Soak(const Options& options, const SoakWorld& soakWorld) {
     std::snprintf(timing, sizeof timing, "%.0f s, %.1f s per million ticks", seconds,
                   tick == 0 ? 0.0 : seconds * 1e6 / static_cast<double>(tick));
     std::cout << soakWorld.name << ": " << tick << " ticks checked, no fault (largest population "
-              << largest << ", " << w.CreatureCount << " at the end; " << timing << ")\n";
+              << largest << ", " << w.CreatureCount << " at the end; " << timing
+              << (stopRequested != 0 ? "; stopped by a signal" : "") << ")\n";
     return 0;
 }
 
