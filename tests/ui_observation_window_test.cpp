@@ -120,6 +120,7 @@ void ObservationWindowTest::menuItems_data() {
         {"N54", "-", "", -1},
         {"N55", "Сохранить данные наблюдения (CSV)...", "", -1},
         {"N56", "Сохранить график...", "", -1},
+        {"N57", "Сохранить эксперимент...", "", -1},
     };
     for (const Row& r : rows) {
         QTest::newRow(r.name) << QString::fromLatin1(r.name) << QString::fromUtf8(r.caption)
@@ -152,7 +153,7 @@ void ObservationWindowTest::menuItems() {
     // In order, in the menu bar between "Действия" and "Справка".
     QCOMPARE(ActionNames(h.form().menuBar()->actions()), (QStringList{"N1", "N42", "N2"}));
     QCOMPARE(ActionNames(h.item("N42")->menu()->actions()),
-             (QStringList{"N43", "N44", "N45", "N46", "N54", "N55", "N56"}));
+             (QStringList{"N43", "N44", "N45", "N46", "N54", "N55", "N56", "N57"}));
     QCOMPARE(ActionNames(h.item("N46")->menu()->actions()),
              (QStringList{"N47", "N48", "N49", "N50", "N51", "N52", "N53"}));
 }
