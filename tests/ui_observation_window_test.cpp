@@ -3,13 +3,17 @@
 // click on the scene with its ring and its panel, and saving the history and the charts.
 #include <QAction>
 #include <QApplication>
+#include <QBarSeries>
 #include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMenuBar>
 #include <QSet>
 #include <QToolBar>
+#include <QToolTip>
 #include <QtTest>
 
 #include "observe/observation.h"
@@ -269,6 +273,22 @@ void ObservationWindowTest::chartsShowThePopulationAndTheCurve() {
              QStringLiteral("Цвет 3: 2 Чудика, 66,7 % населения; шанс уцелеть у дна 86 %"));
     QCOMPARE(window.BarTip(40),
              QStringLiteral("Цвет 40: 1 Чудик, 33,3 % населения; шанс уцелеть у дна 92 %"));
+
+    // The same words under the mouse, over each bar.
+    ObservationWindow& observer = h.form().Observer();
+    QVERIFY(QTest::qWaitForWindowExposed(&observer));
+    QChart* now = charts.Chart(HistoryCharts::kNow);
+    QChartView* view = nullptr;
+    for (QChartView* v : observer.findChildren<QChartView*>()) {
+        view = v->chart() == now ? v : view;
+    }
+    QVERIFY(view != nullptr);
+    for (const int colour : {3, 40}) {
+        const double centre = -0.5 + (colour + 0.5) / kObservedColors;
+        const QPointF inBar = now->mapToPosition(QPointF(centre, 0.5), charts.Bars());
+        QTest::mouseMove(view->viewport(), view->mapFromScene(now->mapToScene(inBar)));
+        QTRY_COMPARE(QToolTip::text(), window.BarTip(colour));
+    }
 
     // A new curve shows at the next redraw.
     w.CurveLeft = w.CurvePeak = w.CurveRight = 80;

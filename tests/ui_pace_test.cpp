@@ -18,6 +18,7 @@
 #include "ui/main_window.h"
 #include "ui/observation_window.h"
 #include "ui/paint_box.h"
+#include "ui/start_dialog.h"
 
 using namespace tirhan;
 using namespace tirhan::ui;
@@ -116,6 +117,7 @@ private slots:
     void speeds_data();
     void speeds();
     void scenesAtHighSpeedAtMostOneARefresh();
+    void pauseHoldsThroughALoadUntilResumed_data();
     void pauseHoldsThroughALoadUntilResumed();
     void pauseKeys_data();
     void pauseKeys();
@@ -284,7 +286,14 @@ void PaceTest::scenesAtHighSpeedAtMostOneARefresh() {
              qPrintable(QStringLiteral("%1 ticks, %2 paints").arg(ticks).arg(counter.paints)));
 }
 
+void PaceTest::pauseHoldsThroughALoadUntilResumed_data() {
+    QTest::addColumn<bool>("load");
+    QTest::newRow("a planet loaded") << true;
+    QTest::newRow("a world seeded in the start dialog") << false;
+}
+
 void PaceTest::pauseHoldsThroughALoadUntilResumed() {
+    QFETCH(bool, load);
     Harness h;
     const QString planet = WritePlanet(SamplePlanet(false), h.Path("planet.yelt"));
     SetUsualSettings(h.world());
@@ -302,9 +311,13 @@ void PaceTest::pauseHoldsThroughALoadUntilResumed() {
     QTest::qWait(150);
     QCOMPARE(h.world().DayClock, dayClock);
 
-    // A load stops the timer and starts it again; the pause stays.
-    h.dialogs->answers.push_back(planet);
-    h.trigger("N33");
+    // A load or a seeding stops the timer and starts it again; the pause stays.
+    if (load) {
+        h.dialogs->answers.push_back(planet);
+        h.trigger("N33");
+    } else {
+        h.program->Form2->Button1Click();
+    }
     QCOMPARE(h.form().Timer1().interval(), 1);
     QVERIFY(h.item("N44")->isChecked());
     const Word loadedClock = h.world().DayClock;
