@@ -516,6 +516,21 @@ HistoryCharts::BarFacts HistoryCharts::Facts(int colour) const {
     return facts;
 }
 
+std::optional<int> HistoryCharts::BarAt(QPointF scenePoint) const {
+    QChart* chart = Chart(kNow);
+    const QPointF inChart = chart->mapFromScene(scenePoint);
+    if (!chart->plotArea().contains(inChart)) {
+        return std::nullopt;
+    }
+    const QPointF value = chart->mapToValue(inChart, barSeries_);
+    const auto colour = static_cast<int>(std::floor((value.x() - kGroupLeft) * kColors));
+    if (colour < 0 || colour >= kColors || value.y() < 0 ||
+        value.y() > now_.counts[static_cast<std::size_t>(colour)]) {
+        return std::nullopt;
+    }
+    return colour;
+}
+
 void HistoryCharts::ShowHistory(const std::vector<Sample>& history,
                                 const std::vector<Sample>& branch, std::uint64_t branchFrom) {
     double mostCount = 0;

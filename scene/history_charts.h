@@ -110,6 +110,9 @@ public:
         std::optional<double> sparedPercent;
     };
     BarFacts Facts(int colour) const;
+    // The colour whose bar of the population chart covers this point of the chart's scene, if
+    // any (an empty class has no bar to point at).
+    std::optional<int> BarAt(QPointF scenePoint) const;
 
     // The charts, in reading order (two rows of two). A view may show a chart (a QChartView
     // takes it into its own scene, which deletes it with the view).

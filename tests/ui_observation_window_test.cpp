@@ -7,6 +7,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -283,11 +284,23 @@ void ObservationWindowTest::chartsShowThePopulationAndTheCurve() {
         view = v->chart() == now ? v : view;
     }
     QVERIFY(view != nullptr);
-    for (const int colour : {3, 40}) {
+    const auto restAt = [&](int colour, double value) {
         const double centre = -0.5 + (colour + 0.5) / kObservedColors;
-        const QPointF inBar = now->mapToPosition(QPointF(centre, 0.5), charts.Bars());
-        QTest::mouseMove(view->viewport(), view->mapFromScene(now->mapToScene(inBar)));
+        const QPointF inChart = now->mapToPosition(QPointF(centre, value), charts.Bars());
+        const QPoint at = view->mapFromScene(now->mapToScene(inChart));
+        QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &help);
+    };
+    for (const int colour : {3, 40}) {
+        restAt(colour, 0.5);
         QTRY_COMPARE(QToolTip::text(), window.BarTip(colour));
+    }
+    // Above a bar, or where an empty class stands, nothing is said.
+    for (const auto& [colour, value] : {std::pair{40, 1.5}, std::pair{20, 0.1}}) {
+        restAt(colour, value);
+        QTRY_VERIFY(!QToolTip::isVisible());
+        restAt(3, 0.5);
+        QTRY_VERIFY(QToolTip::isVisible());
     }
 
     // A new curve shows at the next redraw.

@@ -1,18 +1,17 @@
 #include "ui/observation_charts.h"
 
-#include <QBarSeries>
-#include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QCoreApplication>
-#include <QCursor>
 #include <QElapsedTimer>
 #include <QGridLayout>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <algorithm>
+#include <functional>
 
 #include "ui/observation_texts.h"
 #include "ui/platform.h"
@@ -26,6 +25,9 @@ public:
         setBackgroundBrush(Qt::white);
         setFrameShape(QFrame::NoFrame);
     }
+
+    // The words for the point under the mouse (in the scene), or none.
+    std::function<QString(QPointF)> tip;
 
     qint64 PaintNs() const { return paintNs_; }
     void ForgetPaint() { paintNs_ = 0; }
@@ -50,6 +52,21 @@ public:
     }
 
 protected:
+    bool viewportEvent(QEvent* event) override {
+        if (event->type() == QEvent::ToolTip && tip) {
+            auto* help = static_cast<QHelpEvent*>(event);
+            const QString text = tip(mapToScene(help->pos()));
+            if (text.isEmpty()) {
+                QToolTip::hideText();
+                event->ignore();
+            } else {
+                QToolTip::showText(help->globalPos(), text, viewport());
+            }
+            return true;
+        }
+        return QChartView::viewportEvent(event);
+    }
+
     void paintEvent(QPaintEvent* event) override {
         QElapsedTimer clock;
         clock.start();
@@ -95,15 +112,11 @@ ObservationCharts::ObservationCharts(QWidget* parent)
             view->SetPicker(this, k);
         }
     }
-    connect(charts_->Bars(), &QBarSeries::hovered, this, [this](bool on, int, QBarSet* bar) {
-        for (int c = 0; c < kObservedColors; ++c) {
-            if (on && charts_->Bar(c) == bar) {
-                QToolTip::showText(QCursor::pos(), BarTip(c));
-                return;
-            }
-        }
-        QToolTip::hideText();
-    });
+    // A bar under the resting mouse tells its class, count, share and spared chance.
+    views_[HistoryCharts::kNow]->tip = [this](QPointF at) {
+        const std::optional<int> colour = charts_->BarAt(at);
+        return colour ? BarTip(*colour) : QString();
+    };
 }
 
 // The views' scenes delete the charts they show.
