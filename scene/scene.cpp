@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "scene/asset_folder.h"
@@ -44,6 +45,14 @@ void PaintEllipse(QPainter& painter, int left, int top, int radius, QRgb fill, Q
     painter.setPen(QPen(QColor::fromRgb(outline), 1));
     painter.setBrush(QColor::fromRgb(fill));
     painter.drawEllipse(QRect(left, top, 2 * radius - 1, 2 * radius - 1));
+}
+
+// Whether a picture `width` × `height` pixels with its top-left corner at (left, top) reaches
+// into the scene. A creature from a hand-made file may stand anywhere in the 32-bit range; what
+// cannot reach the scene is not drawn at all, so no corner or far edge beyond the int range is
+// ever formed, here or in the painter.
+bool ReachesScene(std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height) {
+    return left < Scene::kWidth && top < Scene::kHeight && left + width > 0 && top + height > 0;
 }
 
 }  // namespace
@@ -166,10 +175,19 @@ void Scene::Disc(const Creature& c) {
     if (r == 0) {
         return;
     }
+    // The disc lies within its square of 2r + 1 pixels from (X - r, Y - r); one pixel more on
+    // each side leaves room for the outline.
+    const std::int64_t left64 = std::int64_t{c.X} - r;
+    const std::int64_t top64 = std::int64_t{c.Y} - r;
+    if (!ReachesScene(left64 - 1, top64 - 1, 2 * std::int64_t{r} + 3, 2 * std::int64_t{r} + 3)) {
+        return;
+    }
+    const int left = static_cast<int>(left64);  // within a disc's width of the scene now
+    const int top = static_cast<int>(top64);
     const QRgb fill = DiscFill(c.Color);
     const QRgb outline = DiscOutline(c.Color);
     if (r > kDiscCacheRadius) {
-        PaintEllipse(painter_, c.X - r, c.Y - r, r, fill, outline);
+        PaintEllipse(painter_, left, top, r, fill, outline);
         return;
     }
     const auto colorClass = static_cast<std::uint32_t>(std::min<Word>(c.Color, 47));
@@ -186,9 +204,9 @@ void Scene::Disc(const Creature& c) {
     const CachedDisc& disc = it->second;
     // A copy of the image held elsewhere shares its pixels: then only the painter may write.
     if (disc.copyRuns && image_.isDetached() && image_.constBits() == sceneBits_) {
-        CopyRuns(disc, c.X - r, c.Y - r);
+        CopyRuns(disc, left, top);
     } else {
-        painter_.drawImage(c.X - r, c.Y - r, disc.picture);
+        painter_.drawImage(left, top, disc.picture);
     }
 }
 
@@ -221,11 +239,17 @@ void Scene::CopyRuns(const CachedDisc& disc, int left, int top) {
 }
 
 void Scene::EatenFrame(int frame, int left, int top) {
-    painter_.drawImage(left, top, monsterFrames_[static_cast<std::size_t>(frame)]);
+    DrawFrame(monsterFrames_[static_cast<std::size_t>(frame)], left, top);
 }
 
 void Scene::Monster(int frame, int left, int top) {
-    painter_.drawImage(left, top, monsterFrames_[static_cast<std::size_t>(frame)]);
+    DrawFrame(monsterFrames_[static_cast<std::size_t>(frame)], left, top);
+}
+
+void Scene::DrawFrame(const QImage& picture, int left, int top) {
+    if (ReachesScene(left, top, picture.width(), picture.height())) {
+        painter_.drawImage(left, top, picture);
+    }
 }
 
 void Scene::EndScene(const World& w) {

@@ -89,6 +89,8 @@ private:
     };
     static CachedDisc RunsOf(QImage picture);
     void CopyRuns(const CachedDisc& disc, int left, int top);
+    // A monster picture with its top-left corner at (left, top), unless it misses the scene.
+    void DrawFrame(const QImage& picture, int left, int top);
 
     // Discs already drawn, by colour class and radius: a copy is many times cheaper than an
     // ellipse, and it lays down exactly the ellipse's pixels.

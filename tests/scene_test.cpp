@@ -165,6 +165,39 @@ TEST_F(SceneTest, DiscsOfEveryRadiusLayDownThePaintersEllipseClippedAtEveryEdge)
     EXPECT_EQ(differing, 0);
 }
 
+TEST_F(SceneTest, CreaturesAtTheEndsOfThePositionRangeDrawNothing) {
+    // A hand-made file may put a creature anywhere in the 32-bit range, with any radius and an
+    // eaten frame. Near the ends of the range a disc's or a frame's corner lies beyond it; the
+    // scene must then be the one it draws for the same creatures far outside but well inside the
+    // range (and the sanitizer build sees no overflow on the way).
+    constexpr std::int32_t kMin = INT32_MIN;
+    constexpr std::int32_t kMax = INT32_MAX;
+    const std::int32_t places[][2] = {{kMin, 200},  {kMin + 5, 200}, {kMax - 5, 200}, {kMax, 200},
+                                      {200, kMin},  {200, kMin + 5}, {200, kMax - 5}, {200, kMax},
+                                      {kMin, kMin}, {kMax, kMax},    {kMin, kMax},    {kMax, kMin}};
+    for (const auto& place : places) {
+        std::vector<Creature> creatures;
+        for (const Word r : {1, 10, 64, 65, 300, 65535}) {
+            for (const Word frame : {0, 7, 10, 13}) {
+                Creature c = testing::MakeCreature(place[0], place[1], 1, 1, r, 5);
+                c.EatenFrame = frame;
+                creatures.push_back(c);
+            }
+        }
+        World edge = WorldOf(creatures);
+        edge.Menu.N5 = true;
+        World far = edge;
+        for (Creature& c : far.Creatures) {
+            c.X = -100000;
+            c.Y = -100000;
+        }
+        scene.InitPage(far, host);
+        const QImage want = scene.Image().copy();
+        scene.InitPage(edge, host);
+        EXPECT_TRUE(scene.Image() == want) << place[0] << "," << place[1];
+    }
+}
+
 TEST_F(SceneTest, DiscsOverASharedImageAreStillDrawn) {
     // A copy of the image held by someone else (a window's last frame) must neither see the new
     // discs nor keep the scene from drawing them.
