@@ -8,7 +8,8 @@
 #   bash bench/large_worlds.sh [BUILD_DIR] [REFERENCE_TIRHAN_SIM] [RUNS]
 #
 # BUILD_DIR defaults to build/ (it needs tirhan-sim, tirhan_bench_planets and tirhan_bench).
-# Afterwards the tick of the 8000 starving creatures is timed alone by tirhan_bench.
+# Afterwards the tick of the 8000 starving creatures is timed alone by tirhan_bench, beside the
+# same tick with every removal closed up at once (the plain form).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
@@ -58,5 +59,5 @@ for planet in spread-65535 division-65534 starving-8000; do
 done
 
 echo
-echo "The tick of the 8000 starving creatures alone (this build):"
+echo "The tick of the 8000 starving creatures alone (this build; EachAtOnce: the plain removals):"
 "$build/bin/tirhan_bench" --benchmark_filter='BM_StarvingTick' 2>/dev/null | grep StarvingTick

@@ -13,6 +13,7 @@
 
 #include "bench/quiet_host.h"
 #include "sim/simulation.h"
+#include "sim/walk.h"
 
 namespace {
 
@@ -150,6 +151,15 @@ void BM_StarvingTick(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_StarvingTick)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same tick with every removal closed up at once, moving everything behind it: the plain
+// form, timed in the same run for comparison.
+void BM_StarvingTickEachAtOnce(benchmark::State& state) {
+    SetRemovalSweep(RemovalSweep::kEachAtOnce);
+    BM_StarvingTick(state);
+    SetRemovalSweep(RemovalSweep::kAsTheWalkGoes);
+}
+BENCHMARK(BM_StarvingTickEachAtOnce)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Keeps what the console shows and remembers the figures the table needs: the time of one tick
 // and of one plain pass, by population, the median when there are repetitions.
