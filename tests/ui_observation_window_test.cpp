@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QSet>
 #include <QToolBar>
+#include <QToolButton>
 #include <QToolTip>
 #include <QtTest>
 
@@ -223,6 +224,14 @@ void ObservationWindowTest::windowShowsWithoutBlockingAndKeepsItsPlace() {
     for (const char* name : {"N44", "N45", "N55", "N56"}) {
         QVERIFY2(tools.contains(h.item(QString::fromLatin1(name))), name);
     }
+
+    // At its first size (on a screen that has room for it) the whole tool bar shows, nothing
+    // behind its extension arrow.
+    window.resize(1200, 740);
+    auto* more = window.ToolBar()->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    QVERIFY(more != nullptr);
+    QTRY_COMPARE(window.ToolBar()->width(), 1200 - 12);
+    QVERIFY2(!more->isVisible(), qPrintable(QString::number(window.ToolBar()->sizeHint().width())));
 
     const QRect place(40, 60, 1150, 700);
     window.setGeometry(place);

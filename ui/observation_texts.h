@@ -261,6 +261,9 @@ inline QString ExperimentFilter() {
 inline QString CsvDialogTitle() {
     return QStringLiteral("Сохранение данных наблюдения...");
 }
+inline QString CsvButton() {
+    return QStringLiteral("Сохранить CSV");
+}
 inline QString CsvFilter() {
     return QStringLiteral("Таблица CSV (*.csv);;Все файлы (*)");
 }

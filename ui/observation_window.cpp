@@ -144,7 +144,12 @@ void ObservationWindow::CreateToolBar() {
     return_->setEnabled(false);
     connect(return_, &QAction::triggered, this, &ObservationWindow::ReturnToPicked);
     toolBar_->addSeparator();
-    toolBar_->addAction(form_.Item(QStringLiteral("N55")));
+    // The saves under short names, so that the whole tool bar fits the window's first width; the
+    // menu keeps the full ones, which the buttons' tips give.
+    QAction* csv = form_.Item(QStringLiteral("N55"));
+    csv->setIconText(texts::CsvButton());
+    csv->setToolTip(csv->text());
+    toolBar_->addAction(csv);
     toolBar_->addAction(form_.Item(QStringLiteral("N56")));
     ShowSpeed();
     ShowPause();
