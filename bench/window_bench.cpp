@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/quiet_host.h"
+#include "observe/snapshot_store.h"
 #include "scene/sound.h"
 #include "sim/simulation.h"
 #include "ui/main_window.h"
@@ -95,7 +96,9 @@ void BM_HeadlessTick(benchmark::State& state) {
 BENCHMARK(BM_HeadlessTick)->Arg(96)->Arg(480)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The program's own timer at full pace; each batch ends with the tick that reaches its count.
-void BM_WindowFullPace(benchmark::State& state) {
+// With `moments` the program keeps moments to go back to as it does; without, it keeps only the
+// first (a grid too wide to reach), for the cost of keeping them side by side.
+void WindowFullPace(benchmark::State& state, bool moments) {
     const World seeded = SeededWorld(static_cast<int>(state.range(0)));
     Program& program = TheProgram();
     TForm1& form = *program.Form1;
@@ -117,6 +120,9 @@ void BM_WindowFullPace(benchmark::State& state) {
         const std::string sourceDir = program.world.SourceDir;
         program.world = seeded;
         program.world.SourceDir = sourceDir;
+        program.moments =
+            moments ? SnapshotStore()
+                    : SnapshotStore(SnapshotStore::kDefaultBudget, std::uint64_t{1} << 62);
         form.StartObservation();
         const Creature& chosen = program.world.Creatures[5];
         form.SelectAt(QPoint(chosen.X, chosen.Y));
@@ -135,7 +141,19 @@ void BM_WindowFullPace(benchmark::State& state) {
     state.counters["chart_redraws_per_s"] =
         benchmark::Counter(redraws, benchmark::Counter::kIsRate);
 }
+void BM_WindowFullPace(benchmark::State& state) {
+    WindowFullPace(state, true);
+}
 BENCHMARK(BM_WindowFullPace)->Arg(96)->Arg(480)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WindowFullPaceNoMoments(benchmark::State& state) {
+    WindowFullPace(state, false);
+}
+BENCHMARK(BM_WindowFullPaceNoMoments)
+    ->Arg(96)
+    ->Arg(480)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Keeps what the console shows and remembers the time of one tick per benchmark and population,
 // the median when there are repetitions.
@@ -165,20 +183,26 @@ public:
     }
 
     void PrintRates() const {
-        std::printf("\n%10s %18s %18s %8s\n", "creatures", "headless (ticks/s)", "window (ticks/s)",
-                    "share");
+        std::printf("\n%10s %18s %18s %8s %22s %8s\n", "creatures", "headless (ticks/s)",
+                    "window (ticks/s)", "share", "no moments (ticks/s)", "moments");
         for (int n : kSizes) {
             const double headless = Seconds("BM_HeadlessTick", n);
             const double window = Seconds("BM_WindowFullPace", n);
+            const double bare = Seconds("BM_WindowFullPaceNoMoments", n);
             if (headless <= 0 || window <= 0) {
                 continue;
             }
-            std::printf("%10d %18.0f %18.0f %7.1f%%\n", n, 1 / headless, 1 / window,
+            std::printf("%10d %18.0f %18.0f %7.1f%%", n, 1 / headless, 1 / window,
                         headless / window * 100);
+            if (bare > 0) {
+                std::printf(" %22.0f %7.1f%%", 1 / bare, bare / window * 100);
+            }
+            std::printf("\n");
         }
         std::printf(
-            "(window: \"Предельная\" with the observation window open and a creature selected; "
-            "share: its rate against the headless tick)\n");
+            "(window: \"Предельная\" with the observation window open and a creature selected, "
+            "keeping moments to go back to; share: its rate against the headless tick; no "
+            "moments: the same window keeping none; moments: the window's rate against that)\n");
     }
 
 private:

@@ -202,6 +202,61 @@ run_scenarios() {
     stop_program
   fi
 
+  # Going back in time: a right click on the colours chart picks a tick on its time axis and
+  # offers "Вернуться к этому моменту"; taking it puts the world back there, and the run left
+  # behind stays on the chart, paler, to the right of the moment (its saturation drops there).
+  start_program "$planet"
+  if id=$(wait_for_window "$pid" "Тирхан."); then
+    sleep 0.5
+    press "$id" ctrl+o
+    if obs_id=$(wait_for_window "$pid" "Наблюдение" 10000); then
+      sleep 9  # some 600 ticks at the default pace: moments at 0, 256 and 512
+      eval "$(xdotool getwindowgeometry --shell "$obs_id")"
+      # The colours chart is the upper right of the four, left of the 310-pixel creature panel,
+      # below the tool bar and the three lines of words.
+      local charts_left=$((X + 6)) charts_width=$((WIDTH - 12 - 316)) charts_top=$((Y + 96))
+      local cell_width=$((charts_width / 2)) cell_height=$(((Y + HEIGHT - 6 - charts_top) / 2))
+      local cell_left=$((charts_left + cell_width + 4))
+      local click_x=$((cell_left + cell_width * 35 / 100)) click_y=$((charts_top + cell_height / 2))
+      local strip="$((cell_width * 25 / 100))x$((cell_height / 3))+$((cell_left + cell_width * 55 / 100))+$((charts_top + cell_height / 3))"
+      # Under a window manager the simulation window, which took the keys, lies over it now.
+      if [ -n "$wm" ]; then
+        xdotool windowactivate "$obs_id" 2>/dev/null
+        sleep 0.5
+      fi
+      shot return-before
+      xdotool mousemove "$click_x" "$click_y" click 3
+      sleep 1
+      shot return-menu
+      xdotool key --clearmodifiers Down Return
+      sleep 1
+      shot return-after
+      if command -v convert >/dev/null; then
+        local before after
+        before=$(convert "$session/return-before.png" -crop "$strip" +repage -colorspace HSB \
+          -channel G -separate -format '%[fx:round(100*mean)]' info:)
+        after=$(convert "$session/return-after.png" -crop "$strip" +repage -colorspace HSB \
+          -channel G -separate -format '%[fx:round(100*mean)]' info:)
+        if [ "$after" -lt $((before * 2 / 3)) ]; then
+          pass "$label: a click on the time axis and \"Вернуться к этому моменту\" go back; the run left behind is pale (saturation $before % -> $after %)"
+        else
+          fail "$label: no return: the colours right of the picked tick keep their saturation ($before % -> $after %)"
+        fi
+      else
+        echo "skipped: $label: going back in time (ImageMagick is not installed)"
+      fi
+      expect_windows 2 "after going back both windows stand"
+      press "$id" ctrl+q
+      expect_end "Ctrl+Q after going back" ctrl-q-return
+    else
+      fail "$label: Ctrl+O opens no observation window (going back)"
+      stop_program
+    fi
+  else
+    fail "$label: no simulation window for going back"
+    stop_program
+  fi
+
   # No planet: the start dialog takes Enter at once (no sound device, so no sound: no box
   # either); "Перезапуск" shows it again, and Esc there ends the program.
   start_program
