@@ -2,8 +2,9 @@
 // (food 100, maximum size 15, strict halving, the bottom shown) with the store keeping a moment
 // every 256 ticks as the program does, side by side with the same tick without a store, in the
 // same run; and what taking one moment and going back to one cost by themselves. The table at the
-// end gives the tick with moments as a share of the tick without (the medians with
-// --benchmark_repetitions).
+// end gives the tick with moments as a share of the tick without, in processor time (the medians
+// with --benchmark_repetitions; --benchmark_enable_random_interleaving=true spreads the machine's
+// other load over both alike).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -69,16 +70,12 @@ void ObservedTicks(benchmark::State& state, bool moments) {
 void BM_ObservedTick(benchmark::State& state) {
     ObservedTicks(state, false);
 }
-BENCHMARK(BM_ObservedTick)->Arg(96)->Arg(480)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ObservedTick)->Arg(96)->Arg(480)->Unit(benchmark::kMillisecond);
 
 void BM_ObservedTickWithMoments(benchmark::State& state) {
     ObservedTicks(state, true);
 }
-BENCHMARK(BM_ObservedTickWithMoments)
-    ->Arg(96)
-    ->Arg(480)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_ObservedTickWithMoments)->Arg(96)->Arg(480)->Unit(benchmark::kMillisecond);
 
 // A world on a rich food growth run for 20000 ticks, so that its observation carries a long
 // history and the ancestry of many generations.
@@ -138,7 +135,8 @@ public:
             if (ticks == run.counters.end() || ticks->second.value <= 0) {
                 continue;
             }
-            const double seconds = run.GetAdjustedRealTime() /
+            // Processor time: one thread, and a machine shared with others' builds.
+            const double seconds = run.GetAdjustedCPUTime() /
                                    benchmark::GetTimeUnitMultiplier(run.time_unit) /
                                    ticks->second.value;
             Figure& f = figures_[run.run_name.function_name][std::stoi(run.run_name.args)];
