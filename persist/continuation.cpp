@@ -273,13 +273,22 @@ ContinuationRead ReadContinuation(ValueReader& values, std::size_t creatures) {
     if (values.EndsAfterBlanks()) {
         return read;
     }
+    // Text that does not begin like the marker is not a continuation: a plain reader leaves it
+    // unread, and so does this one. What begins like it must be a whole, valid continuation.
+    const std::int64_t markerLine = values.CurrentLine();
+    std::string text;
+    const ValueReader::LineEnd markerEnd = values.WholeLine(text, kLongestLine);
+    if (text.rfind(kContinuationMarker.substr(0, 2), 0) != 0) {
+        return read;
+    }
     read.present = true;
     Lines lines(values);
     Continuation& c = read.data;
-    std::string text;
-    if (lines.Text(text) && text != kContinuationMarker) {
-        lines.Fail("после флагов опасности стоит «" + text.substr(0, 40) +
-                   "», а не метка продолжения эксперимента " + std::string(kContinuationMarker));
+    if (markerEnd != ValueReader::LineEnd::kCrLf || text != kContinuationMarker) {
+        lines.fault =
+            ContinuationFault{markerLine, "после флагов опасности стоит «" + text.substr(0, 40) +
+                                              "», а не метка продолжения эксперимента " +
+                                              std::string(kContinuationMarker)};
     }
     std::uint64_t version = 0;
     if (!lines.fault && lines.Number(version, kAnyMost) && version != kContinuationVersion) {

@@ -69,7 +69,8 @@ struct ContinuationFault {
 };
 
 // Reads what follows the danger flags of a planet of `creatures` creatures. Nothing but blank
-// bytes: a plain planet (`present` false). Otherwise the whole continuation, or the first fault.
+// bytes, or text that does not begin like the marker (left unread, as a plain reader leaves
+// it): a plain planet (`present` false). Otherwise the whole continuation, or the first fault.
 struct ContinuationRead {
     bool present = false;
     Continuation data;

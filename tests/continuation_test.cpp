@@ -160,7 +160,9 @@ TEST_P(DamagedContinuation, IsRefusedWholeWithLineAndCause) {
 
 const Damage kDamages[] = {
     {"BadMarker", Replace(kMarker, "+E+E+E"), kMarker, "не метка продолжения"},
-    {"TextAfterThePlanet", KeepLines(kMarker - 1, "12\r\n"), kMarker, "не метка продолжения"},
+    {"MarkerCutShort", KeepLines(kMarker - 1, "+E\r\n"), kMarker, "не метка продолжения"},
+    {"MarkerEndsInALoneLf", KeepLines(kMarker - 1, "+E+E+E+E\n1\r\n"), kMarker,
+     "не метка продолжения"},
     {"UnknownVersion", Replace(kVersion, "2"), kVersion, "неизвестная версия"},
     {"TruncatedBeforeTheEndMarker", KeepLines(kEndMarker - 1), kEndMarker, "кончилось раньше"},
     {"TruncatedAmidTheVelocities", KeepLines(kFirstVelocity + 1), kFirstVelocity + 2,

@@ -511,10 +511,14 @@ INSTANTIATE_TEST_SUITE_P(
                                         text.resize(text.size() - 2);
                                         return text + "\x1a" + "garbage";
                                     }},
-                      // Anything else after the last value must be an experiment's
-                      // continuation (continuation_test.cpp).
+                      // Only what begins like an experiment's continuation is read
+                      // (continuation_test.cpp).
                       SameWorldCase{"BlankLinesAfterTheLastOneAreIgnored",
                                     [] { return WithLineEnds("\r\n") + "\r\n \t\r\n\r\n"; }},
+                      SameWorldCase{"ValuesAfterTheLastOneAreIgnored",
+                                    [] { return WithLineEnds("\r\n") + "5\r\nabc\r\n"; }},
+                      SameWorldCase{"TextWithLoneLineEndsAfterTheLastOneIsIgnored",
+                                    [] { return WithLineEnds("\r\n") + "+5\n-E\n"; }},
                       SameWorldCase{"OtherIntegerSpellings",
                                     [] {
                                         std::vector<std::string> lines = kSmallWorldLines;
