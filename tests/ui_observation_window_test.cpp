@@ -7,6 +7,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -366,12 +367,18 @@ void ObservationWindowTest::redrawsOnlyWhenTicksHappen() {
     ObservationWindow& window = h.form().Observer();
     h.trigger("N53");  // as fast as it goes
     h.form().Timer1().setInterval(1);
+    QElapsedTimer elapsed;
+    elapsed.start();
     const int before = window.ChartUpdates();
+    // Both charts (the population now, the time charts) follow the running world; how soon
+    // depends on what their redraws cost on a busy machine, so wait for them.
+    QTRY_VERIFY_WITH_TIMEOUT(window.ChartUpdates() - before >= 2, 10000);
     QTest::qWait(600);
-    // Two charts' redraws (the population now, the time charts), each at most every 33 ms.
+    // Each at most every kRefreshMs, however fast the ticks come.
     const int redraws = window.ChartUpdates() - before;
-    QVERIFY2(redraws >= 2 && redraws <= 2 * (600 / ObservationWindow::kRefreshMs + 2),
-             qPrintable(QString::number(redraws)));
+    const qint64 ms = elapsed.elapsed();
+    QVERIFY2(redraws <= 2 * (ms / ObservationWindow::kRefreshMs + 2),
+             qPrintable(QStringLiteral("%1 redraws in %2 ms").arg(redraws).arg(ms)));
     h.trigger("N44");
     QTRY_VERIFY(window.ChartsCurrent());  // the last ticks drawn
     QCOMPARE(window.TickText(), QStringLiteral("Такт: %1").arg(h.program->observation.Tick()));

@@ -194,7 +194,12 @@ void ObservationWindow::ShowWindow() {
             move(area.right() + 1 - size.width(), area.bottom() + 1 - size.height());
             // A window manager's frame, known only once it has framed the window, would push
             // the bottom off the screen.
-            QTimer::singleShot(kFrameWaitMs, this, [this, area] { KeepFrameWithin(area); });
+            // Once the window has been hidden, its place is the one it had then.
+            QTimer::singleShot(kFrameWaitMs, this, [this, area, hidings = hidings_] {
+                if (hidings == hidings_) {
+                    KeepFrameWithin(area);
+                }
+            });
         }
     } else if (!place_.isNull()) {
         setGeometry(place_);
@@ -226,6 +231,7 @@ void ObservationWindow::KeepFrameWithin(const QRect& area) {
 void ObservationWindow::hideEvent(QHideEvent* event) {
     if (!event->spontaneous()) {
         place_ = geometry();  // the place and size for the next showing in this run
+        ++hidings_;
     }
     refresh_.stop();
     QWidget::hideEvent(event);

@@ -90,7 +90,8 @@ private:
     CreaturePanel* panel_ = nullptr;
     QTimer refresh_;
     bool placed_ = false;
-    QRect place_;  // where the window was when it was last hidden
+    QRect place_;      // where the window was when it was last hidden
+    int hidings_ = 0;  // a frame check left from an earlier showing leaves the window alone
     QElapsedTimer clock_;
     // What the labels and the panel last showed.
     std::uint64_t shownTick_ = 0;
