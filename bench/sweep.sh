@@ -2,8 +2,9 @@
 # Two figures of the runner, each measured side by side with its reference in the same run:
 #
 #  1. A sweep of as many runs as there are cores (the default --jobs) against those runs alone:
-#     one of them (run 0) on its own, and all of them one after another with --jobs 1 (their
-#     mean). The sweep should take at most 1.3 times one run alone.
+#     one of them (run 0) on its own, each of them on its own (its shard; the sweep cannot end
+#     before the longest), and all of them one after another with --jobs 1 (their mean). The
+#     sweep should take at most 1.3 times one run alone.
 #  2. `run --csv --every 1` against the same run without a table on the default planet of 96
 #     creatures. The table should cost at most 20 % of the headless tick rate.
 #
@@ -63,6 +64,14 @@ for ((k = 0; k < repeats; ++k)); do
     sweep "$cores" "$cores" >>"$work/parallel"
 done
 sweep "$cores" 1 >"$work/serial"  # once: it takes as long as all the runs together
+# Each run alone (its shard of the same sweep): the sweep cannot end before its longest run.
+: >"$work/each"
+for ((k = 0; k < cores; ++k)); do
+    rm -rf "$work/sweep"
+    timed "$sim" sweep --ticks "$ticks_sweep" --replicates "$cores" --jobs 1 --seed 1 \
+        --shard "$k/$cores" --out "$work/sweep" >>"$work/each"
+done
+longest_wall=$(awk '$1 > m { m = $1 } END { printf "%.3f", m }' "$work/each")
 alone_wall=$(column_median "$work/alone" 1)
 alone_cpu=$(column_median "$work/alone" 2)
 parallel_wall=$(column_median "$work/parallel" 1)
@@ -76,6 +85,7 @@ printf '   %-44s %8s s wall %8s s cpu\n' "the $cores runs one after another, --j
 printf '   %-44s %8s s wall %8s s cpu\n' "the sweep, --jobs $cores" "$parallel_wall" "$parallel_cpu"
 echo "   sweep / run 0 alone: $(ratio "$parallel_wall" "$alone_wall") (at most 1.30)"
 echo "   sweep / mean run alone ($mean_wall s): $(ratio "$parallel_wall" "$mean_wall")"
+echo "   sweep / longest run alone ($longest_wall s): $(ratio "$parallel_wall" "$longest_wall") (at most 1.30)"
 echo "   cpu of the sweep / cpu of the runs one after another: $(ratio "$parallel_cpu" "$serial_cpu") (1.00: running them at once adds no work)"
 echo "   load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
