@@ -1,6 +1,8 @@
 // The menu "Наблюдение" and the observation window under the offscreen platform: its items and
 // keys beside those of the other menus, the window itself, its charts, the creature chosen by a
 // click on the scene with its ring and its panel, and saving the history and the charts.
+#include <limits>
+
 #include <QAction>
 #include <QApplication>
 #include <QBarSeries>
@@ -475,6 +477,19 @@ void ObservationWindowTest::clickSelectsTheCreatureOnTop() {
     h.form().Timer1Timer();
     const QImage moved = Shown(h);
     QVERIFY(RingPixel(moved.pixel(c.X + ringRadius, c.Y)));
+
+    // Carried to either end of the position range, it has no ring (and no corner is formed
+    // past the range of an int); back on the scene, the ring again.
+    for (const std::int32_t x :
+         {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()}) {
+        w.Creatures[2].X = x;
+        h.form().Timer1Timer();
+        QCOMPARE(h.program->observation.SelectedIndex(), std::optional<Word>(2));
+        QVERIFY(!static_cast<PaintBox*>(h.form().PaintBox1())->Ring());
+    }
+    w.Creatures[2].X = 450;
+    h.form().Timer1Timer();
+    QVERIFY(static_cast<PaintBox*>(h.form().PaintBox1())->Ring());
 
     // A click on the open water ends the selection, and the ring goes.
     ClickScene(h, QPoint(600, 60));

@@ -1,5 +1,7 @@
 #include "ui/main_window.h"
 
+#include <cstdint>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -164,8 +166,17 @@ void TForm1::ShowScene() {
     if (const auto index = program_.observation.SelectedIndex();
         index && *index < w.CreatureCount && w.WorldActive != 0) {
         const Creature& c = w.Creatures[*index];
-        const int r = c.Size;
-        ring = QRect(c.X - r, c.Y - r, 2 * r, 2 * r);
+        // In 64 bits: a creature may stand anywhere in the 32-bit range. A ring that cannot
+        // reach the scene (its margin and pen included) is not drawn.
+        const std::int64_t r = c.Size;
+        const std::int64_t left = std::int64_t{c.X} - r;
+        const std::int64_t top = std::int64_t{c.Y} - r;
+        constexpr std::int64_t kReach = 8;
+        if (left - kReach < 639 && left + 2 * r + kReach >= 0 && top - kReach < 461 &&
+            top + 2 * r + kReach >= 0) {
+            ring = QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(2 * r),
+                         static_cast<int>(2 * r));
+        }
     }
     paintBox1_->SetRing(ring);
     DrawPage();
