@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/figure_reporter.h"
 #include "bench/quiet_host.h"
 #include "observe/observation.h"
 #include "observe/observing_host.h"
@@ -94,31 +95,8 @@ BENCHMARK(BM_TickEndSample)->Arg(96)->Arg(480)->Unit(benchmark::kMicrosecond);
 
 // Keeps what the console shows and remembers the time of one tick per benchmark and population,
 // the median when there are repetitions.
-class ShareReporter : public benchmark::ConsoleReporter {
+class ShareReporter : public bench::FigureReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) {
-                continue;
-            }
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Aggregate && !median) {
-                continue;
-            }
-            double seconds = run.GetAdjustedRealTime();  // in the run's unit
-            seconds /= benchmark::GetTimeUnitMultiplier(run.time_unit);
-            const auto ticks = run.counters.find("ticks");
-            if (ticks != run.counters.end() && ticks->second.value > 0) {
-                seconds /= ticks->second.value;
-            }
-            Figure& f = figures_[run.run_name.function_name][std::stoi(run.run_name.args)];
-            if (median || !f.median) {  // a median replaces the single runs it sums up
-                f = {seconds, median};
-            }
-        }
-    }
-
     void PrintShares() const {
         std::printf("\n%10s %14s %14s %10s %16s %10s\n", "creatures", "headless (us)",
                     "observed (us)", "overhead", "sample (us)", "share");
@@ -137,23 +115,6 @@ public:
             "(overhead: the observed tick against the headless one; share: the sample "
             "alone against the headless tick)\n");
     }
-
-private:
-    struct Figure {
-        double seconds = 0;
-        bool median = false;
-    };
-
-    double Seconds(const std::string& name, int n) const {
-        const auto byName = figures_.find(name);
-        if (byName == figures_.end()) {
-            return 0;
-        }
-        const auto f = byName->second.find(n);
-        return f == byName->second.end() ? 0 : f->second.seconds;
-    }
-
-    std::map<std::string, std::map<int, Figure>> figures_;
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/figure_reporter.h"
 #include "bench/quiet_host.h"
 #include "observe/observation.h"
 #include "observe/observing_host.h"
@@ -119,32 +120,9 @@ void BM_ReturnToAMoment(benchmark::State& state) {
 BENCHMARK(BM_ReturnToAMoment)->Arg(96)->Arg(480)->Unit(benchmark::kMicrosecond);
 
 // Keeps what the console shows and the time of one tick per benchmark and population.
-class ShareReporter : public benchmark::ConsoleReporter {
+class ShareReporter : public bench::FigureReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) {
-                continue;
-            }
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Aggregate && !median) {
-                continue;
-            }
-            const auto ticks = run.counters.find("ticks");
-            if (ticks == run.counters.end() || ticks->second.value <= 0) {
-                continue;
-            }
-            // Processor time: one thread, and a machine shared with others' builds.
-            const double seconds = run.GetAdjustedCPUTime() /
-                                   benchmark::GetTimeUnitMultiplier(run.time_unit) /
-                                   ticks->second.value;
-            Figure& f = figures_[run.run_name.function_name][std::stoi(run.run_name.args)];
-            if (median || !f.median) {
-                f = {seconds, median};
-            }
-        }
-    }
+    ShareReporter() : FigureReporter(Clock::kProcessor) {}
 
     void PrintShares() const {
         std::printf("\n%10s %22s %22s %8s\n", "creatures", "no moments (ticks/s)",
@@ -162,23 +140,6 @@ public:
             "with moments against the rate without)\n",
             static_cast<unsigned long long>(SnapshotStore::kFirstInterval));
     }
-
-private:
-    struct Figure {
-        double seconds = 0;
-        bool median = false;
-    };
-
-    double Seconds(const std::string& name, int n) const {
-        const auto byName = figures_.find(name);
-        if (byName == figures_.end()) {
-            return 0;
-        }
-        const auto f = byName->second.find(n);
-        return f == byName->second.end() ? 0 : f->second.seconds;
-    }
-
-    std::map<std::string, std::map<int, Figure>> figures_;
 };
 
 }  // namespace

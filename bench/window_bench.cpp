@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/figure_reporter.h"
 #include "bench/quiet_host.h"
 #include "observe/snapshot_store.h"
 #include "scene/sound.h"
@@ -157,31 +158,8 @@ BENCHMARK(BM_WindowFullPaceNoMoments)
 
 // Keeps what the console shows and remembers the time of one tick per benchmark and population,
 // the median when there are repetitions.
-class RateReporter : public benchmark::ConsoleReporter {
+class RateReporter : public bench::FigureReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) {
-                continue;
-            }
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Aggregate && !median) {
-                continue;
-            }
-            double seconds = run.GetAdjustedRealTime();  // in the run's unit
-            seconds /= benchmark::GetTimeUnitMultiplier(run.time_unit);
-            const auto ticks = run.counters.find("ticks");
-            if (ticks != run.counters.end() && ticks->second.value > 0) {
-                seconds /= ticks->second.value;
-            }
-            Figure& f = figures_[run.run_name.function_name][std::stoi(run.run_name.args)];
-            if (median || !f.median) {  // a median replaces the single runs it sums up
-                f = {seconds, median};
-            }
-        }
-    }
-
     void PrintRates() const {
         std::printf("\n%10s %18s %18s %8s %22s %8s\n", "creatures", "headless (ticks/s)",
                     "window (ticks/s)", "share", "no moments (ticks/s)", "moments");
@@ -204,23 +182,6 @@ public:
             "keeping moments to go back to; share: its rate against the headless tick; no "
             "moments: the same window keeping none; moments: the window's rate against that)\n");
     }
-
-private:
-    struct Figure {
-        double seconds = 0;
-        bool median = false;
-    };
-
-    double Seconds(const std::string& name, int n) const {
-        const auto byName = figures_.find(name);
-        if (byName == figures_.end()) {
-            return 0;
-        }
-        const auto f = byName->second.find(n);
-        return f == byName->second.end() ? 0 : f->second.seconds;
-    }
-
-    std::map<std::string, std::map<int, Figure>> figures_;
 };
 
 }  // namespace
