@@ -5,11 +5,9 @@
 #include <limits>
 #include <thread>
 
-#if defined(__SSE2__)
-#include <immintrin.h>
-#endif
-
+#include "sim/collision_lanes.h"
 #include "sim/simulation.h"
+#include "sim/work_pool.h"
 
 namespace tirhan {
 
@@ -83,12 +81,6 @@ void CountingSort(const std::vector<std::uint32_t>& from, std::vector<std::uint3
     }
 }
 
-// A pair i < j to bounce as one number that sorts in pass order: i upwards, then j downwards.
-// The population is counted in 16 bits, so both fit.
-std::uint32_t PairKey(std::uint32_t i, std::uint32_t j) {
-    return i << 16 | (0xFFFFu - j);
-}
-
 // Sorts the keys in three counting passes of 11, 11 and 10 bits; a short list by comparison.
 void SortPairs(std::vector<std::uint32_t>& keys, std::vector<std::uint32_t>& spare,
                std::vector<std::uint32_t>& counts) {
@@ -115,134 +107,6 @@ void SortPairs(std::vector<std::uint32_t>& keys, std::vector<std::uint32_t>& spa
 
 std::atomic<SweepLanes> gSweepLanes{SweepLanes::kWidest};
 
-// The most candidates the packed sweep tests at once, and what its arrays are padded with.
-constexpr std::size_t kPackedLanes = 8;
-
-#if defined(__SSE2__)
-using Packed = World::CollisionScratch::Packed;
-
-// Adds to `bounces` the pairs of creature `slot` with the candidates from `from` up to the end of
-// its band `end` and no further right than `right` (x offset) that are close now and were not
-// touching: neither reach covers the pair, and the two were not both placed and close at the last
-// pass. Lanes past `end` are masked; candidates past `right` are far and fail the test anyway.
-using PackedVisit = void (*)(const Packed& p, std::size_t slot, std::size_t from, std::size_t end,
-                             std::int64_t right, std::vector<std::uint32_t>& bounces);
-
-void AddLanes(const Packed& p, std::size_t slot, std::size_t q, unsigned lanes,
-              std::vector<std::uint32_t>& bounces) {
-    for (; lanes != 0; lanes &= lanes - 1) {
-        const std::size_t other = q + static_cast<std::size_t>(__builtin_ctz(lanes));
-        const auto a = static_cast<std::uint32_t>(p.index[slot]);
-        const auto b = static_cast<std::uint32_t>(p.index[other]);
-        bounces.push_back(PairKey(std::min(a, b), std::max(a, b)));
-    }
-}
-
-// Four lanes of SSE2, which every x86-64 processor has.
-void VisitPacked4(const Packed& p, std::size_t slot, std::size_t from, std::size_t end,
-                  std::int64_t right, std::vector<std::uint32_t>& bounces) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i aCentre = _mm_set1_epi32(static_cast<int>(p.centre[slot]));
-    const __m128i aOldCentre = _mm_set1_epi32(static_cast<int>(p.oldCentre[slot]));
-    const __m128i aSize = _mm_set1_epi16(p.size[slot]);
-    const __m128i aOldSize = _mm_set1_epi16(p.oldSize[slot]);
-    const __m128i aIndex = _mm_set1_epi32(p.index[slot]);
-    const __m128i aReach = _mm_set1_epi32(p.reach[slot]);
-    const __m128i aPlaced = _mm_set1_epi32(p.oldSize[slot] >= 0 ? -1 : 0);
-    // Far lanes: 4·(dx² + dy²) > 9·(sum of radii)², dx² + dy² by one multiply-add.
-    const auto far = [&](__m128i centre, __m128i otherCentre, __m128i size, __m128i otherSize) {
-        const __m128i d = _mm_sub_epi16(centre, otherCentre);
-        const __m128i distance = _mm_madd_epi16(d, d);
-        const __m128i k = _mm_unpacklo_epi16(_mm_add_epi16(size, otherSize), zero);
-        const __m128i k2 = _mm_madd_epi16(k, k);
-        const __m128i nine = _mm_add_epi32(_mm_slli_epi32(k2, 3), k2);
-        return _mm_cmpgt_epi32(_mm_slli_epi32(distance, 2), nine);
-    };
-    for (std::size_t q = from; q < end; q += 4) {
-        if (static_cast<std::int64_t>(p.centre[q] & 0xFFFF) > right) {
-            break;
-        }
-        const auto* centre = reinterpret_cast<const __m128i*>(&p.centre[q]);
-        const auto* oldCentre = reinterpret_cast<const __m128i*>(&p.oldCentre[q]);
-        const __m128i size = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&p.size[q]));
-        const __m128i oldSize = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&p.oldSize[q]));
-        const __m128i farNow = far(_mm_loadu_si128(centre), aCentre, size, aSize);
-        const __m128i farBefore = far(_mm_loadu_si128(oldCentre), aOldCentre, oldSize, aOldSize);
-        const __m128i placed16 = _mm_cmpgt_epi16(oldSize, _mm_set1_epi16(-1));
-        const __m128i placed = _mm_and_si128(_mm_unpacklo_epi16(placed16, placed16), aPlaced);
-        const __m128i index = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&p.index[q]));
-        const __m128i reach = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&p.reach[q]));
-        const __m128i covered =
-            _mm_or_si128(_mm_cmpgt_epi32(reach, aIndex), _mm_cmpgt_epi32(aReach, index));
-        const __m128i touching = _mm_or_si128(covered, _mm_andnot_si128(farBefore, placed));
-        auto lanes = static_cast<unsigned>(
-                         _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(farNow, touching)))) ^
-                     0xFu;
-        if (end - q < 4) {
-            lanes &= (1u << (end - q)) - 1;
-        }
-        AddLanes(p, slot, q, lanes, bounces);
-    }
-}
-
-// The same, eight lanes at a time, where the processor has AVX2.
-__attribute__((target("avx2"))) void VisitPacked8(const Packed& p, std::size_t slot,
-                                                  std::size_t from, std::size_t end,
-                                                  std::int64_t right,
-                                                  std::vector<std::uint32_t>& bounces) {
-    const __m256i aCentre = _mm256_set1_epi32(static_cast<int>(p.centre[slot]));
-    const __m256i aOldCentre = _mm256_set1_epi32(static_cast<int>(p.oldCentre[slot]));
-    const __m256i aSize = _mm256_set1_epi32(p.size[slot]);
-    const __m256i aOldSize = _mm256_set1_epi32(p.oldSize[slot]);
-    const __m256i aIndex = _mm256_set1_epi32(p.index[slot]);
-    const __m256i aReach = _mm256_set1_epi32(p.reach[slot]);
-    const __m256i aPlaced = _mm256_set1_epi32(p.oldSize[slot] >= 0 ? -1 : 0);
-    const auto far = [&](__m256i centre, __m256i otherCentre, __m256i size, __m256i otherSize)
-        __attribute__((target("avx2"))) {
-        const __m256i d = _mm256_sub_epi16(centre, otherCentre);
-        const __m256i distance = _mm256_madd_epi16(d, d);
-        const __m256i k = _mm256_add_epi32(size, otherSize);
-        const __m256i k2 = _mm256_mullo_epi32(k, k);
-        const __m256i nine = _mm256_add_epi32(_mm256_slli_epi32(k2, 3), k2);
-        return _mm256_cmpgt_epi32(_mm256_slli_epi32(distance, 2), nine);
-    };
-    for (std::size_t q = from; q < end; q += 8) {
-        if (static_cast<std::int64_t>(p.centre[q] & 0xFFFF) > right) {
-            break;
-        }
-        const auto* centre = reinterpret_cast<const __m256i*>(&p.centre[q]);
-        const auto* oldCentre = reinterpret_cast<const __m256i*>(&p.oldCentre[q]);
-        const __m256i size =
-            _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&p.size[q])));
-        const __m256i oldSize =
-            _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&p.oldSize[q])));
-        const __m256i farNow = far(_mm256_loadu_si256(centre), aCentre, size, aSize);
-        const __m256i farBefore = far(_mm256_loadu_si256(oldCentre), aOldCentre, oldSize, aOldSize);
-        const __m256i placed =
-            _mm256_and_si256(_mm256_cmpgt_epi32(oldSize, _mm256_set1_epi32(-1)), aPlaced);
-        const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&p.index[q]));
-        const __m256i reach = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&p.reach[q]));
-        const __m256i covered =
-            _mm256_or_si256(_mm256_cmpgt_epi32(reach, aIndex), _mm256_cmpgt_epi32(aReach, index));
-        const __m256i touching = _mm256_or_si256(covered, _mm256_andnot_si256(farBefore, placed));
-        auto lanes = static_cast<unsigned>(_mm256_movemask_ps(
-                         _mm256_castsi256_ps(_mm256_or_si256(farNow, touching)))) ^
-                     0xFFu;
-        if (end - q < 8) {
-            lanes &= (1u << (end - q)) - 1;
-        }
-        AddLanes(p, slot, q, lanes, bounces);
-    }
-}
-
-PackedVisit ChosenPackedVisit() {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2 && gSweepLanes.load(std::memory_order_relaxed) == SweepLanes::kWidest
-               ? VisitPacked8
-               : VisitPacked4;
-}
-#endif
-
 // Bands of rows, each sorted by x, such that two creatures whose bands are more than kReachBands
 // apart are farther apart than any contact distance, and so are two creatures whose x differ by
 // more than 1.5 × (the radius of one + the largest radius): in the extended test too, whose
@@ -264,61 +128,106 @@ public:
 
 private:
     static constexpr std::int64_t kReachBands = 2;
-    // Below this many creatures per thread a thread costs more than it saves.
+    // Below this many creatures, or candidates, per thread a thread costs more than it saves;
+    // and a thread takes at least this many slots.
     static constexpr std::size_t kCreaturesPerThread = 1024;
+    static constexpr std::size_t kCandidatesPerThread = 32768;
+    static constexpr std::size_t kLeastSlotsPerThread = 64;
     static constexpr std::size_t kMostThreads = 8;
 
-    void SweepBands(std::size_t first, std::size_t last, std::vector<std::uint32_t>& close,
-                    std::vector<std::uint32_t>& bounces) const {
+    // The creatures in slots [first, last) with their candidates; gives how many candidates
+    // were looked at.
+    std::size_t SweepSlots(std::size_t first, std::size_t last, std::vector<std::uint32_t>& close,
+                           std::vector<std::uint32_t>& bounces) const {
         bounces.clear();
 #if defined(__SSE2__)
+        const SweepLanes lanes = gSweepLanes.load(std::memory_order_relaxed);
         if (packed_) {
-            SweepPacked(first, last, bounces);
-            return;
+            const auto xOf = [this](std::size_t slot) {
+                return static_cast<std::int64_t>(g_.packed.centre[slot] & 0xFFFF);
+            };
+            return SweepLaid(g_.packed, lanes::ChoosePacked(lanes), xOf, first, last, bounces);
+        }
+        if (wide_) {
+            const auto xOf = [this](std::size_t slot) { return std::int64_t{g_.wide.x[slot]}; };
+            return SweepLaid(g_.wide, lanes::ChooseWide(lanes), xOf, first, last, bounces);
         }
 #endif
         if (exact_ && oldExact_) {
-            Sweep<true>(first, last, close, bounces);
-        } else {
-            Sweep<false>(first, last, close, bounces);
+            return Sweep<true>(first, last, close, bounces);
         }
+        return Sweep<false>(first, last, close, bounces);
     }
 
-    // The bands are shared out between threads in runs of about equal numbers of creatures; each
+    // The band that holds `slot`.
+    std::size_t BandAt(std::size_t slot) const {
+        const auto after = std::upper_bound(
+            g_.runs.begin(), g_.runs.end(), slot,
+            [](std::size_t s, const World::CollisionScratch::Run& run) { return s < run.start; });
+        return static_cast<std::size_t>(after - g_.runs.begin()) - 1;
+    }
+
+    // How many candidates the creature in `slot` of band `t` can have at most: the rest of its
+    // band and the following bands within reach, whatever their x.
+    std::size_t Bound(std::size_t t, std::size_t slot) const {
+        const auto& runs = g_.runs;
+        std::size_t bound = runs[t + 1].start - slot - 1;
+        for (std::size_t u = t + 1; u + 1 < runs.size() && u <= t + kReachBands &&
+                                    runs[u].band <= runs[t].band + kReachBands;
+             ++u) {
+            bound += runs[u + 1].start - runs[u].start;
+        }
+        return bound;
+    }
+
+    // The slots are shared out between threads in runs of about equal numbers of candidates; each
     // thread only reads the world and collects its own bounces, which are then put together and
-    // sorted, so the result does not depend on how the work was shared.
+    // sorted, so the result does not depend on how the work was shared. How many threads is
+    // judged by the population and by the candidates the last pass looked at: a world of a few
+    // hundred huge creatures, all within reach of each other, is as much work as a spread one
+    // of many thousands.
     void FindBounces() {
-        const std::size_t bands = g_.runs.size() - 1;
-        std::size_t threads = std::min({kMostThreads, n_ / kCreaturesPerThread, bands});
+        std::size_t threads =
+            std::max(n_ / kCreaturesPerThread, g_.candidates / kCandidatesPerThread);
+        threads = std::min({kMostThreads, threads, n_ / kLeastSlotsPerThread});
         if (threads >= 2) {
             static const std::size_t cores = std::thread::hardware_concurrency();  // a system call
             threads = std::min(threads, cores);
         }
         if (threads < 2) {
-            SweepBands(0, bands, g_.close, g_.bounces);
+            g_.candidates = SweepSlots(0, n_, g_.close, g_.bounces);
             return;
         }
-        g_.shares.resize(threads);
-        std::vector<std::size_t> cut(threads + 1, bands);
+        // Cut where the running bound of candidates reaches each thread's share of it.
+        const std::size_t bands = g_.runs.size() - 1;
+        std::size_t total = 0;
+        for (std::size_t t = 0; t < bands; ++t) {
+            const std::size_t size = g_.runs[t + 1].start - g_.runs[t].start;
+            total += size * Bound(t, g_.runs[t].start) - size * (size - 1) / 2;
+        }
+        std::vector<std::size_t> cut(threads + 1, n_);
         cut[0] = 0;
-        std::size_t t = 0;
-        for (std::size_t k = 1; k < threads; ++k) {
-            while (t < bands && g_.runs[t].start < n_ * k / threads) {
-                ++t;
+        std::size_t sum = 0;
+        std::size_t k = 1;
+        for (std::size_t t = 0; t < bands && k < threads; ++t) {
+            for (std::size_t slot = g_.runs[t].start; slot < g_.runs[t + 1].start && k < threads;
+                 ++slot) {
+                sum += Bound(t, slot) + 1;
+                while (k < threads && sum * threads >= (total + n_) * k) {
+                    cut[k++] = slot + 1;
+                }
             }
-            cut[k] = t;
         }
-        {
-            std::vector<std::jthread> workers;
-            for (std::size_t k = 1; k < threads; ++k) {
-                workers.emplace_back([this, &cut, k] {
-                    SweepBands(cut[k], cut[k + 1], g_.shares[k].close, g_.shares[k].bounces);
-                });
-            }
-            SweepBands(cut[0], cut[1], g_.shares[0].close, g_.shares[0].bounces);
-        }
+        g_.shares.resize(threads);
+        std::vector<std::size_t> looked(threads, 0);
+        WorkPool::Shared().Run(threads, [this, &cut, &looked](std::size_t w) {
+            looked[w] = SweepSlots(cut[w], cut[w + 1], g_.shares[w].close, g_.shares[w].bounces);
+        });
+        g_.candidates = 0;
         g_.bounces.clear();
-        for (const auto& share : g_.shares) {
+        for (std::size_t w = 0; w < threads; ++w) {
+            g_.candidates += looked[w];
+            const auto& share = g_.shares[w];
             g_.bounces.insert(g_.bounces.end(), share.bounces.begin(), share.bounces.end());
         }
     }
@@ -360,6 +269,10 @@ private:
             originX_ = lowX;
             originY_ = lowY;
         }
+        // Every centre, now and at the last pass, within the exact bound: the wide lanes.
+        wide_ = !packed_ && n_ >= kPackedFrom && exact_ && oldExact_ &&
+                !w_.Contacts.HasHandMarks() &&
+                gSweepLanes.load(std::memory_order_relaxed) != SweepLanes::kOne;
         // kReachBands bands cover the largest contact distance, 3 × the largest radius.
         const std::int64_t reach = std::max<std::int64_t>(1, 3 * maxSize_);
         height_ = (reach + kReachBands - 1) / kReachBands;
@@ -396,17 +309,31 @@ private:
         } else if (bands <= limit) {
             CountingSort(order, g_.sorted, g_.counts, static_cast<std::size_t>(bands), byBand);
             order.swap(g_.sorted);
-            // Within a band by x, ties keeping index order.
-            const auto before = [&](std::uint32_t a, std::uint32_t b) {
-                return bandOf[a] != bandOf[b] ? bandOf[a] < bandOf[b] : cs[a].X < cs[b].X;
+            // Within a band by x, ties keeping index order: a band of a handful by insertion,
+            // a crowded one (few bands of huge creatures) by comparison.
+            constexpr std::size_t kInsertionMost = 32;
+            const auto byX = [&](std::uint32_t a, std::uint32_t b) {
+                return cs[a].X != cs[b].X ? cs[a].X < cs[b].X : a < b;
             };
-            for (std::size_t k = 1; k < n_; ++k) {
-                const std::uint32_t moving = order[k];
-                std::size_t j = k;
-                for (; j > 0 && before(moving, order[j - 1]); --j) {
-                    order[j] = order[j - 1];
+            for (std::size_t start = 0; start < n_;) {
+                std::size_t end = start + 1;
+                while (end < n_ && bandOf[order[end]] == bandOf[order[start]]) {
+                    ++end;
                 }
-                order[j] = moving;
+                if (end - start > kInsertionMost) {
+                    std::sort(order.begin() + static_cast<std::ptrdiff_t>(start),
+                              order.begin() + static_cast<std::ptrdiff_t>(end), byX);
+                } else {
+                    for (std::size_t k = start + 1; k < end; ++k) {
+                        const std::uint32_t moving = order[k];
+                        std::size_t j = k;
+                        for (; j > start && byX(moving, order[j - 1]); --j) {
+                            order[j] = order[j - 1];
+                        }
+                        order[j] = moving;
+                    }
+                }
+                start = end;
             }
         } else {
             std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
@@ -432,6 +359,8 @@ private:
         }
         if (packed_) {
             LayPacked();
+        } else if (wide_) {
+            LayWide();
         }
         g_.runs.push_back(
             {std::numeric_limits<std::int64_t>::max(), static_cast<std::uint32_t>(n_)});  // the end
@@ -450,12 +379,13 @@ private:
         }
     }
 
-    // The bands runs[first..last): for each creature, the candidates in the rest of its band to
-    // the right and in the next kReachBands bands either side, within its reach. The close ones
-    // are collected without a branch per candidate; those that were not touching bounce.
+    // The slots [first, last): for each creature, the candidates in the rest of its band to the
+    // right and in the next kReachBands bands either side, within its reach. The close ones are
+    // collected without a branch per candidate; those that were not touching bounce. Gives how
+    // many candidates it looked at.
     template <bool kExact>
-    void Sweep(std::size_t first, std::size_t last, std::vector<std::uint32_t>& closeBuffer,
-               std::vector<std::uint32_t>& bounces) const {
+    std::size_t Sweep(std::size_t first, std::size_t last, std::vector<std::uint32_t>& closeBuffer,
+                      std::vector<std::uint32_t>& bounces) const {
         const bool hand = w_.Contacts.HasHandMarks();
         const Item* items = g_.items.data();
         const Place* before = g_.before.data();
@@ -464,7 +394,8 @@ private:
         std::uint32_t* close = closeBuffer.data();
         std::size_t low[kReachBands];     // per following band: first item not too far left
         std::size_t lowEnd[kReachBands];  // and the band's end
-        for (std::size_t t = first; t < last; ++t) {
+        std::size_t looked = 0;
+        for (std::size_t t = BandAt(first); runs[t].start < last; ++t) {
             const std::int64_t band = runs[t].band;
             const std::size_t bandEnd = runs[t + 1].start;
             std::size_t following = 0;
@@ -474,17 +405,21 @@ private:
                 low[following] = runs[u].start;
                 lowEnd[following] = runs[u + 1].start;
             }
-            for (std::size_t p = runs[t].start; p < bandEnd; ++p) {
+            for (std::size_t p = std::max<std::size_t>(runs[t].start, first);
+                 p < std::min(bandEnd, last); ++p) {
                 const Item a = items[p];
                 // Beyond this x distance no pair of `a` is within contact.
                 const std::int64_t reach = 3 * (std::int64_t{a.size} + maxSize_) / 2;
                 const std::int64_t left = std::int64_t{a.x} - reach;
                 const std::int64_t right = std::int64_t{a.x} + reach;
                 std::size_t found = 0;
-                for (std::size_t q = p + 1; q < bandEnd && items[q].x <= right; ++q) {
-                    close[found] = static_cast<std::uint32_t>(q);
-                    found += Near<kExact>(a.x, a.y, a.size, items[q].x, items[q].y, items[q].size);
+                std::size_t next = p + 1;
+                for (; next < bandEnd && items[next].x <= right; ++next) {
+                    close[found] = static_cast<std::uint32_t>(next);
+                    found += Near<kExact>(a.x, a.y, a.size, items[next].x, items[next].y,
+                                          items[next].size);
                 }
+                looked += next - p - 1;
                 for (std::size_t f = 0; f < following; ++f) {
                     // The cursor follows the widest reach, which only moves right.
                     const std::int64_t widest = std::int64_t{a.x} - 3 * maxSize_;
@@ -495,11 +430,13 @@ private:
                     while (q < lowEnd[f] && items[q].x < left) {
                         ++q;
                     }
+                    const std::size_t from = q;
                     for (; q < lowEnd[f] && items[q].x <= right; ++q) {
                         close[found] = static_cast<std::uint32_t>(q);
                         found +=
                             Near<kExact>(a.x, a.y, a.size, items[q].x, items[q].y, items[q].size);
                     }
+                    looked += q - from;
                 }
                 // Of the close ones, those that were not touching bounce.
                 const Place pa = before[p];
@@ -523,10 +460,11 @@ private:
                 for (std::size_t k = 0; k < bouncing; ++k) {
                     const std::uint32_t i = std::min(a.index, items[close[k]].index);
                     const std::uint32_t j = std::max(a.index, items[close[k]].index);
-                    bounces.push_back(PairKey(i, j));
+                    bounces.push_back(lanes::PairKey(i, j));
                 }
             }
         }
+        return looked;
     }
 
     // The packed sweep: coordinates within kPackedSpan of each other and radii up to
@@ -542,7 +480,7 @@ private:
     // then (-1 without a place), the creature's index and its reach.
     void LayPacked() {
         auto& p = g_.packed;
-        const std::size_t padded = n_ + kPackedLanes;
+        const std::size_t padded = n_ + lanes::kPad;
         p.centre.assign(padded, 0);
         p.oldCentre.assign(padded, 0);
         p.size.assign(padded, 0);
@@ -567,15 +505,40 @@ private:
         }
     }
 
-#if defined(__SSE2__)
-    void SweepPacked(std::size_t first, std::size_t last,
-                     std::vector<std::uint32_t>& bounces) const {
-        const auto& p = g_.packed;
+    // The wide layout: whole coordinates, for radii or a box beyond sixteen bits.
+    void LayWide() {
+        auto& p = g_.wide;
+        const std::size_t padded = n_ + lanes::kPad;
+        for (auto* v : {&p.x, &p.y, &p.size, &p.oldX, &p.oldY, &p.index, &p.reach}) {
+            v->assign(padded, 0);
+        }
+        p.oldSize.assign(padded, ContactMatrix::kNoPlace);
+        for (std::size_t slot = 0; slot < n_; ++slot) {
+            const Item& a = g_.items[slot];
+            const Place& before = g_.before[slot];
+            p.x[slot] = a.x;
+            p.y[slot] = a.y;
+            p.size[slot] = a.size;
+            if (before.size >= 0) {
+                p.oldX[slot] = before.x;
+                p.oldY[slot] = before.y;
+                p.oldSize[slot] = before.size;
+            }
+            p.index[slot] = static_cast<std::int32_t>(a.index);
+            p.reach[slot] = static_cast<std::int32_t>(before.reach);
+        }
+    }
+
+    // The sweep over a layout, `visit` testing the candidates several at a time; xOf(slot) is the
+    // x of the creature in `slot` as the layout holds it.
+    template <class Layout, class XOf>
+    std::size_t SweepLaid(const Layout& p, lanes::Visit<Layout> visit, XOf xOf, std::size_t first,
+                          std::size_t last, std::vector<std::uint32_t>& bounces) const {
         const World::CollisionScratch::Run* runs = g_.runs.data();
-        const PackedVisit visit = ChosenPackedVisit();
         std::size_t low[kReachBands];
         std::size_t lowEnd[kReachBands];
-        for (std::size_t t = first; t < last; ++t) {
+        std::size_t looked = 0;
+        for (std::size_t t = BandAt(first); runs[t].start < last; ++t) {
             const std::int64_t band = runs[t].band;
             const std::size_t bandEnd = runs[t + 1].start;
             std::size_t following = 0;
@@ -585,22 +548,22 @@ private:
                 low[following] = runs[u].start;
                 lowEnd[following] = runs[u + 1].start;
             }
-            for (std::size_t slot = runs[t].start; slot < bandEnd; ++slot) {
-                const std::int64_t x = p.centre[slot] & 0xFFFF;
+            for (std::size_t slot = std::max<std::size_t>(runs[t].start, first);
+                 slot < std::min(bandEnd, last); ++slot) {
+                const std::int64_t x = xOf(slot);
                 const std::int64_t right = x + 3 * (std::int64_t{p.size[slot]} + maxSize_) / 2;
-                visit(p, slot, slot + 1, bandEnd, right, bounces);
+                looked += visit(p, slot, slot + 1, bandEnd, right, bounces);
                 for (std::size_t f = 0; f < following; ++f) {
                     const std::int64_t widest = x - 3 * maxSize_;
-                    while (low[f] < lowEnd[f] &&
-                           static_cast<std::int64_t>(p.centre[low[f]] & 0xFFFF) < widest) {
+                    while (low[f] < lowEnd[f] && xOf(low[f]) < widest) {
                         ++low[f];
                     }
-                    visit(p, slot, low[f], lowEnd[f], right, bounces);
+                    looked += visit(p, slot, low[f], lowEnd[f], right, bounces);
                 }
             }
         }
+        return looked;
     }
-#endif
 
     World& w_;
     World::CollisionScratch& g_;
@@ -611,6 +574,7 @@ private:
     bool exact_ = true;
     bool oldExact_ = true;
     bool packed_ = false;
+    bool wide_ = false;
     std::int64_t originX_ = 0, originY_ = 0;
 };
 

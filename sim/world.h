@@ -139,18 +139,27 @@ struct World {
         std::vector<Run> runs;  // the bands that hold creatures, in order, and an end mark
         std::vector<std::uint32_t> close;    // one creature's close partners, by item
         std::vector<std::uint32_t> bounces;  // pairs to bounce, as (i << 16 | ~j)
-        // The creatures in sweep order as the packed sweep reads them, four lanes at a time.
+        // The creatures in sweep order as the packed sweep reads them, several lanes at a time:
+        // sixteen-bit offsets in a small box around every centre, now and at the last pass.
         struct Packed {
             std::vector<std::uint32_t> centre, oldCentre;  // x | y << 16, offsets in the box
             std::vector<std::int16_t> size, oldSize;
             std::vector<std::int32_t> index, reach;
         } packed;
+        // The same with whole coordinates, for radii or spans beyond sixteen bits.
+        struct Wide {
+            std::vector<std::int32_t> x, y, size;
+            std::vector<std::int32_t> oldX, oldY, oldSize;  // radius -1: no place at the last pass
+            std::vector<std::int32_t> index, reach;
+        } wide;
         // What each thread of a shared pass works with.
         struct Share {
             std::vector<std::uint32_t> close;
             std::vector<std::uint32_t> bounces;
         };
         std::vector<Share> shares;
+        // How many candidates the last pass looked at, to judge how many threads the next takes.
+        std::size_t candidates = 0;
     } Scratch;
 };
 

@@ -513,10 +513,20 @@ void PlainPass(std::vector<Creature>& cs, PlainPairs& marks, int& bounces) {
     }
 }
 
-// A seeded world of `total` creatures spread over the seeding area (radii 7..14), every pair
-// touching as seeding leaves it; or, packed, the same number in a square where each creature has
-// a few hundred within reach.
-World LargeWorld(int total, bool packed, std::uint64_t seed) {
+enum class LargeShape {
+    kSpread,  // over the seeding area, radii 7..14
+    kPacked,  // in a square where each creature has a few hundred within reach, radii 1..4
+    // Over a square of 3000 with a few giants (radii up to 65535) among small creatures: beyond
+    // sixteen bits, one band, every pair a candidate.
+    kGiants,
+    // The same with the square's corner at (2^20 - 1500, 0): some centres beyond the bound of
+    // exact integer tests, now or after a move.
+    kGiantsAtTheBound,
+};
+
+// A seeded world of `total` creatures laid out as `shape` says, every pair touching as seeding
+// leaves it.
+World LargeWorld(int total, LargeShape shape, std::uint64_t seed) {
     World w = ProgramStartWorld();
     w.StrictHalving = 1;
     ColorCounts counts{};
@@ -526,7 +536,19 @@ World LargeWorld(int total, bool packed, std::uint64_t seed) {
     testing::RecordingHost host;
     host.seed = seed;
     SeedWorld(w, host, 15, counts, 100, 50, 1);
-    if (packed) {
+    if (shape == LargeShape::kGiants || shape == LargeShape::kGiantsAtTheBound) {
+        std::mt19937_64 gen(seed);
+        const std::int32_t left = shape == LargeShape::kGiants ? 0 : kExactBound - 1500;
+        for (std::size_t k = 0; k < w.Creatures.size(); ++k) {
+            Creature& c = w.Creatures[k];
+            c.X = left + static_cast<std::int32_t>(gen() % 3000);
+            c.Y = static_cast<std::int32_t>(gen() % 3000);
+            c.Size = static_cast<Word>(k % 97 == 0 ? 5000 + gen() % 60536 : 1 + gen() % 40);
+            c.VX = RandomVelocity(gen);
+            c.VY = RandomVelocity(gen);
+        }
+    }
+    if (shape == LargeShape::kPacked) {
         std::mt19937_64 gen(seed);
         const auto side = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(total)) * 1.5);
         for (Creature& c : w.Creatures) {
@@ -583,9 +605,10 @@ void ExpectSameAsPlain(const World& w, const std::vector<Creature>& ref, const P
 struct LargeCase {
     const char* name;
     int total;
-    bool packed;
+    LargeShape shape;
     bool throughAFile;  // saved and loaded first: every pair touching, velocities as read back
     int ticks;
+    int step = 3;  // the most pixels a centre moves each way between passes
 };
 void PrintTo(const LargeCase& c, std::ostream* os) {
     *os << c.name;
@@ -617,7 +640,7 @@ std::vector<SweepLanes> LanesFor(int total) {
 
 TEST_P(CollisionLargeWorldTest, AgreesBitForBitWithThePlainPass) {
     const LargeCase& c = GetParam();
-    World start = LargeWorld(c.total, c.packed, 1000 + c.total);
+    World start = LargeWorld(c.total, c.shape, 1000 + c.total);
     if (c.throughAFile) {
         const auto path =
             std::filesystem::temp_directory_path() /
@@ -645,27 +668,34 @@ TEST_P(CollisionLargeWorldTest, AgreesBitForBitWithThePlainPass) {
             if (HasFatalFailure()) {
                 return;
             }
-            Nudge(w, ref, gen, 3);
+            Nudge(w, ref, gen, c.step);
         }
         EXPECT_GT(bounces, c.total / 10);  // the worlds move into new contacts
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Worlds, CollisionLargeWorldTest,
-                         ::testing::Values(LargeCase{"Spread2000", 2000, false, true, 4},
-                                           LargeCase{"Packed2000", 2000, true, false, 4},
-                                           LargeCase{"Spread10000", 10000, false, true, 3},
-                                           LargeCase{"Packed10000", 10000, true, false, 3},
-                                           LargeCase{"Spread65535", 65535, false, false, 2},
-                                           LargeCase{"Packed65535", 65535, true, false, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Worlds, CollisionLargeWorldTest,
+    ::testing::Values(LargeCase{"Spread2000", 2000, LargeShape::kSpread, true, 4},
+                      LargeCase{"Packed2000", 2000, LargeShape::kPacked, false, 4},
+                      LargeCase{"Spread10000", 10000, LargeShape::kSpread, true, 3},
+                      LargeCase{"Packed10000", 10000, LargeShape::kPacked, false, 3},
+                      LargeCase{"Spread65535", 65535, LargeShape::kSpread, false, 2},
+                      LargeCase{"Packed65535", 65535, LargeShape::kPacked, false, 2},
+                      // Every pair a candidate: from the second pass on, the candidates
+                      // of the first share the work out between threads.
+                      LargeCase{"Giants1500", 1500, LargeShape::kGiants, false, 5, 12},
+                      LargeCase{"Giants1500Loaded", 1500, LargeShape::kGiants, true, 5, 12},
+                      LargeCase{"GiantsAtTheBound", 1500, LargeShape::kGiantsAtTheBound, false, 5,
+                                12}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Between two passes many creatures die and many divide, as in a tick of mass starvation and
 // mass division; then the passes must still agree.
 TEST(CollisionDifferentialTest, ManyDeathsAndDivisionsBetweenPassesAgreeWithThePlainPass) {
     for (const SweepLanes width : LanesFor(2000)) {
         const Lanes lanes(width);
-        World w = LargeWorld(2000, false, 99);
+        World w = LargeWorld(2000, LargeShape::kSpread, 99);
         std::vector<Creature> ref = w.Creatures;
         PlainPairs marks(ref.size());
         std::mt19937_64 gen(4242);

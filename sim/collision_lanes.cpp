@@ -1,0 +1,288 @@
+#include "sim/collision_lanes.h"
+
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
+namespace tirhan::lanes {
+
+namespace {
+
+#if defined(__SSE2__)
+// The pairs of `slot` with the candidates q + k for each set bit k of `lanes`.
+template <class Layout>
+void AddLanes(const Layout& p, std::size_t slot, std::size_t q, unsigned lanes,
+              std::vector<std::uint32_t>& bounces) {
+    for (; lanes != 0; lanes &= lanes - 1) {
+        const std::size_t other = q + static_cast<std::size_t>(__builtin_ctz(lanes));
+        const auto a = static_cast<std::uint32_t>(p.index[slot]);
+        const auto b = static_cast<std::uint32_t>(p.index[other]);
+        bounces.push_back(PairKey(std::min(a, b), std::max(a, b)));
+    }
+}
+
+// --- The packed layout: 4·(dx² + dy²) > 9·(sum of radii)² in 32-bit lanes -----------------------
+
+// Four lanes of SSE2, which every x86-64 processor has.
+std::size_t VisitPacked4(const Packed& p, std::size_t slot, std::size_t from, std::size_t end,
+                         std::int64_t right, std::vector<std::uint32_t>& bounces) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i aCentre = _mm_set1_epi32(static_cast<int>(p.centre[slot]));
+    const __m128i aOldCentre = _mm_set1_epi32(static_cast<int>(p.oldCentre[slot]));
+    const __m128i aSize = _mm_set1_epi16(p.size[slot]);
+    const __m128i aOldSize = _mm_set1_epi16(p.oldSize[slot]);
+    const __m128i aIndex = _mm_set1_epi32(p.index[slot]);
+    const __m128i aReach = _mm_set1_epi32(p.reach[slot]);
+    const __m128i aPlaced = _mm_set1_epi32(p.oldSize[slot] >= 0 ? -1 : 0);
+    // Far lanes: 4·(dx² + dy²) > 9·(sum of radii)², dx² + dy² by one multiply-add.
+    const auto far = [&](__m128i centre, __m128i otherCentre, __m128i size, __m128i otherSize) {
+        const __m128i d = _mm_sub_epi16(centre, otherCentre);
+        const __m128i distance = _mm_madd_epi16(d, d);
+        const __m128i k = _mm_unpacklo_epi16(_mm_add_epi16(size, otherSize), zero);
+        const __m128i k2 = _mm_madd_epi16(k, k);
+        const __m128i nine = _mm_add_epi32(_mm_slli_epi32(k2, 3), k2);
+        return _mm_cmpgt_epi32(_mm_slli_epi32(distance, 2), nine);
+    };
+    std::size_t q = from;
+    for (; q < end; q += 4) {
+        if (static_cast<std::int64_t>(p.centre[q] & 0xFFFF) > right) {
+            break;
+        }
+        const auto* centre = reinterpret_cast<const __m128i*>(&p.centre[q]);
+        const auto* oldCentre = reinterpret_cast<const __m128i*>(&p.oldCentre[q]);
+        const __m128i size = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&p.size[q]));
+        const __m128i oldSize = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&p.oldSize[q]));
+        const __m128i farNow = far(_mm_loadu_si128(centre), aCentre, size, aSize);
+        const __m128i farBefore = far(_mm_loadu_si128(oldCentre), aOldCentre, oldSize, aOldSize);
+        const __m128i placed16 = _mm_cmpgt_epi16(oldSize, _mm_set1_epi16(-1));
+        const __m128i placed = _mm_and_si128(_mm_unpacklo_epi16(placed16, placed16), aPlaced);
+        const __m128i index = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&p.index[q]));
+        const __m128i reach = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&p.reach[q]));
+        const __m128i covered =
+            _mm_or_si128(_mm_cmpgt_epi32(reach, aIndex), _mm_cmpgt_epi32(aReach, index));
+        const __m128i touching = _mm_or_si128(covered, _mm_andnot_si128(farBefore, placed));
+        auto lanes = static_cast<unsigned>(
+                         _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(farNow, touching)))) ^
+                     0xFu;
+        if (end - q < 4) {
+            lanes &= (1u << (end - q)) - 1;
+        }
+        AddLanes(p, slot, q, lanes, bounces);
+    }
+    return std::min(q, end) - std::min(from, end);
+}
+
+// The same, eight lanes at a time, where the processor has AVX2.
+__attribute__((target("avx2"))) std::size_t VisitPacked8(const Packed& p, std::size_t slot,
+                                                         std::size_t from, std::size_t end,
+                                                         std::int64_t right,
+                                                         std::vector<std::uint32_t>& bounces) {
+    const __m256i aCentre = _mm256_set1_epi32(static_cast<int>(p.centre[slot]));
+    const __m256i aOldCentre = _mm256_set1_epi32(static_cast<int>(p.oldCentre[slot]));
+    const __m256i aSize = _mm256_set1_epi32(p.size[slot]);
+    const __m256i aOldSize = _mm256_set1_epi32(p.oldSize[slot]);
+    const __m256i aIndex = _mm256_set1_epi32(p.index[slot]);
+    const __m256i aReach = _mm256_set1_epi32(p.reach[slot]);
+    const __m256i aPlaced = _mm256_set1_epi32(p.oldSize[slot] >= 0 ? -1 : 0);
+    const auto far = [&](__m256i centre, __m256i otherCentre, __m256i size, __m256i otherSize)
+        __attribute__((target("avx2"))) {
+        const __m256i d = _mm256_sub_epi16(centre, otherCentre);
+        const __m256i distance = _mm256_madd_epi16(d, d);
+        const __m256i k = _mm256_add_epi32(size, otherSize);
+        const __m256i k2 = _mm256_mullo_epi32(k, k);
+        const __m256i nine = _mm256_add_epi32(_mm256_slli_epi32(k2, 3), k2);
+        return _mm256_cmpgt_epi32(_mm256_slli_epi32(distance, 2), nine);
+    };
+    std::size_t q = from;
+    for (; q < end; q += 8) {
+        if (static_cast<std::int64_t>(p.centre[q] & 0xFFFF) > right) {
+            break;
+        }
+        const auto* centre = reinterpret_cast<const __m256i*>(&p.centre[q]);
+        const auto* oldCentre = reinterpret_cast<const __m256i*>(&p.oldCentre[q]);
+        const __m256i size =
+            _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&p.size[q])));
+        const __m256i oldSize =
+            _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&p.oldSize[q])));
+        const __m256i farNow = far(_mm256_loadu_si256(centre), aCentre, size, aSize);
+        const __m256i farBefore = far(_mm256_loadu_si256(oldCentre), aOldCentre, oldSize, aOldSize);
+        const __m256i placed =
+            _mm256_and_si256(_mm256_cmpgt_epi32(oldSize, _mm256_set1_epi32(-1)), aPlaced);
+        const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&p.index[q]));
+        const __m256i reach = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&p.reach[q]));
+        const __m256i covered =
+            _mm256_or_si256(_mm256_cmpgt_epi32(reach, aIndex), _mm256_cmpgt_epi32(aReach, index));
+        const __m256i touching = _mm256_or_si256(covered, _mm256_andnot_si256(farBefore, placed));
+        auto lanes = static_cast<unsigned>(_mm256_movemask_ps(
+                         _mm256_castsi256_ps(_mm256_or_si256(farNow, touching)))) ^
+                     0xFFu;
+        if (end - q < 8) {
+            lanes &= (1u << (end - q)) - 1;
+        }
+        AddLanes(p, slot, q, lanes, bounces);
+    }
+    return std::min(q, end) - std::min(from, end);
+}
+
+// --- The wide layout: the same test in double precision ------------------------------------------
+// Within the exact bound (|x|, |y| < 2^20) a difference of coordinates is below 2^21 and fits 32
+// bits; 4·(dx² + dy²) < 2^45 and 9·(sum of radii)² < 2^38 are whole numbers that a double holds
+// exactly, and every product and sum on the way is exact too. So the comparison of the two decides
+// exactly what the 64-bit integer test decides.
+
+// Two lanes of SSE2.
+std::size_t VisitWide2(const Wide& p, std::size_t slot, std::size_t from, std::size_t end,
+                       std::int64_t right, std::vector<std::uint32_t>& bounces) {
+    const auto load = [](const std::int32_t* v, std::size_t q) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + q));
+    };
+    const __m128d four = _mm_set1_pd(4.0);
+    const __m128d nine = _mm_set1_pd(9.0);
+    // Far lanes as two bits.
+    const auto far = [&](__m128i dx, __m128i dy, __m128i k) {
+        const __m128d x = _mm_cvtepi32_pd(dx);
+        const __m128d y = _mm_cvtepi32_pd(dy);
+        const __m128d s = _mm_cvtepi32_pd(k);
+        const __m128d distance = _mm_mul_pd(four, _mm_add_pd(_mm_mul_pd(x, x), _mm_mul_pd(y, y)));
+        return static_cast<unsigned>(
+            _mm_movemask_pd(_mm_cmpgt_pd(distance, _mm_mul_pd(nine, _mm_mul_pd(s, s)))));
+    };
+    const __m128i aX = _mm_set1_epi32(p.x[slot]);
+    const __m128i aY = _mm_set1_epi32(p.y[slot]);
+    const __m128i aSize = _mm_set1_epi32(p.size[slot]);
+    const __m128i aOldX = _mm_set1_epi32(p.oldX[slot]);
+    const __m128i aOldY = _mm_set1_epi32(p.oldY[slot]);
+    const __m128i aOldSize = _mm_set1_epi32(p.oldSize[slot]);
+    const __m128i aIndex = _mm_set1_epi32(p.index[slot]);
+    const __m128i aReach = _mm_set1_epi32(p.reach[slot]);
+    const unsigned aPlaced = p.oldSize[slot] >= 0 ? 0x3u : 0u;
+    // The arrays' starts held apart from the vectors, which the bounces could otherwise alias.
+    const std::int32_t* const x = p.x.data();
+    const std::int32_t* const y = p.y.data();
+    const std::int32_t* const size = p.size.data();
+    const std::int32_t* const oldX = p.oldX.data();
+    const std::int32_t* const oldY = p.oldY.data();
+    const std::int32_t* const oldSizes = p.oldSize.data();
+    const std::int32_t* const index = p.index.data();
+    const std::int32_t* const reach = p.reach.data();
+    std::size_t q = from;
+    for (; q < end; q += 2) {
+        if (x[q] > right) {
+            break;
+        }
+        const unsigned farNow = far(_mm_sub_epi32(load(x, q), aX), _mm_sub_epi32(load(y, q), aY),
+                                    _mm_add_epi32(load(size, q), aSize));
+        const __m128i oldSize = load(oldSizes, q);
+        const unsigned farBefore =
+            far(_mm_sub_epi32(load(oldX, q), aOldX), _mm_sub_epi32(load(oldY, q), aOldY),
+                _mm_add_epi32(oldSize, aOldSize));
+        const __m128i placed = _mm_cmpgt_epi32(oldSize, _mm_set1_epi32(-1));
+        const __m128i covered = _mm_or_si128(_mm_cmpgt_epi32(load(reach, q), aIndex),
+                                             _mm_cmpgt_epi32(aReach, load(index, q)));
+        const auto bits = [](__m128i mask) {
+            return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(mask))) & 0x3u;
+        };
+        const unsigned touching = bits(covered) | (bits(placed) & aPlaced & ~farBefore);
+        unsigned lanes = ~(farNow | touching) & 0x3u;
+        if (end - q < 2) {
+            lanes &= 0x1u;
+        }
+        if (lanes != 0) {
+            AddLanes(p, slot, q, lanes, bounces);
+        }
+    }
+    return std::min(q, end) - std::min(from, end);
+}
+
+// Four lanes, where the processor has AVX2.
+__attribute__((target("avx2"))) std::size_t VisitWide4(const Wide& p, std::size_t slot,
+                                                       std::size_t from, std::size_t end,
+                                                       std::int64_t right,
+                                                       std::vector<std::uint32_t>& bounces) {
+    const auto load = [](const std::int32_t* v, std::size_t q) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + q));
+    };
+    const auto far = [](__m128i dx, __m128i dy, __m128i k) __attribute__((target("avx2"))) {
+        const __m256d x = _mm256_cvtepi32_pd(dx);
+        const __m256d y = _mm256_cvtepi32_pd(dy);
+        const __m256d s = _mm256_cvtepi32_pd(k);
+        const __m256d distance = _mm256_mul_pd(
+            _mm256_set1_pd(4.0), _mm256_add_pd(_mm256_mul_pd(x, x), _mm256_mul_pd(y, y)));
+        const __m256d contact = _mm256_mul_pd(_mm256_set1_pd(9.0), _mm256_mul_pd(s, s));
+        return static_cast<unsigned>(
+            _mm256_movemask_pd(_mm256_cmp_pd(distance, contact, _CMP_GT_OQ)));
+    };
+    const __m128i aX = _mm_set1_epi32(p.x[slot]);
+    const __m128i aY = _mm_set1_epi32(p.y[slot]);
+    const __m128i aSize = _mm_set1_epi32(p.size[slot]);
+    const __m128i aOldX = _mm_set1_epi32(p.oldX[slot]);
+    const __m128i aOldY = _mm_set1_epi32(p.oldY[slot]);
+    const __m128i aOldSize = _mm_set1_epi32(p.oldSize[slot]);
+    const __m128i aIndex = _mm_set1_epi32(p.index[slot]);
+    const __m128i aReach = _mm_set1_epi32(p.reach[slot]);
+    const unsigned aPlaced = p.oldSize[slot] >= 0 ? 0xFu : 0u;
+    const auto bits = [](__m128i mask) {
+        return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(mask)));
+    };
+    // The arrays' starts held apart from the vectors, which the bounces could otherwise alias.
+    const std::int32_t* const x = p.x.data();
+    const std::int32_t* const y = p.y.data();
+    const std::int32_t* const size = p.size.data();
+    const std::int32_t* const oldX = p.oldX.data();
+    const std::int32_t* const oldY = p.oldY.data();
+    const std::int32_t* const oldSizes = p.oldSize.data();
+    const std::int32_t* const index = p.index.data();
+    const std::int32_t* const reach = p.reach.data();
+    std::size_t q = from;
+    for (; q < end; q += 4) {
+        if (x[q] > right) {
+            break;
+        }
+        const unsigned farNow = far(_mm_sub_epi32(load(x, q), aX), _mm_sub_epi32(load(y, q), aY),
+                                    _mm_add_epi32(load(size, q), aSize));
+        const __m128i oldSize = load(oldSizes, q);
+        const unsigned farBefore =
+            far(_mm_sub_epi32(load(oldX, q), aOldX), _mm_sub_epi32(load(oldY, q), aOldY),
+                _mm_add_epi32(oldSize, aOldSize));
+        const __m128i placed = _mm_cmpgt_epi32(oldSize, _mm_set1_epi32(-1));
+        const __m128i covered = _mm_or_si128(_mm_cmpgt_epi32(load(reach, q), aIndex),
+                                             _mm_cmpgt_epi32(aReach, load(index, q)));
+        const unsigned touching = bits(covered) | (bits(placed) & aPlaced & ~farBefore);
+        unsigned lanes = ~(farNow | touching) & 0xFu;
+        if (end - q < 4) {
+            lanes &= (1u << (end - q)) - 1;
+        }
+        if (lanes != 0) {
+            AddLanes(p, slot, q, lanes, bounces);
+        }
+    }
+    return std::min(q, end) - std::min(from, end);
+}
+
+bool HasAvx2() {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+#endif
+
+}  // namespace
+
+Visit<Packed> ChoosePacked([[maybe_unused]] SweepLanes lanes) {
+#if defined(__SSE2__)
+    return HasAvx2() && lanes == SweepLanes::kWidest ? VisitPacked8 : VisitPacked4;
+#else
+    return nullptr;
+#endif
+}
+
+Visit<Wide> ChooseWide([[maybe_unused]] SweepLanes lanes) {
+#if defined(__SSE2__)
+    return HasAvx2() && lanes == SweepLanes::kWidest ? VisitWide4 : VisitWide2;
+#else
+    return nullptr;
+#endif
+}
+
+}  // namespace tirhan::lanes
