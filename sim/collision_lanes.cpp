@@ -132,6 +132,16 @@ __attribute__((target("avx2"))) std::size_t VisitPacked8(const Packed& p, std::s
 // exactly, and every product and sum on the way is exact too. So the comparison of the two decides
 // exactly what the 64-bit integer test decides.
 
+// The sign bits of four 32-bit lanes.
+unsigned Bits(__m128i mask) {
+    return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(mask)));
+}
+
+// Lanes that touch by place (both placed at the last pass and close there) or by reach need no
+// test of where they are now, and in a crowd of huge creatures that is nearly every lane: so the
+// wide visits test the places first, the reaches next, and where the creatures are now only for
+// lanes that still could bounce.
+
 // Two lanes of SSE2.
 std::size_t VisitWide2(const Wide& p, std::size_t slot, std::size_t from, std::size_t end,
                        std::int64_t right, std::vector<std::uint32_t>& bounces) {
@@ -172,23 +182,25 @@ std::size_t VisitWide2(const Wide& p, std::size_t slot, std::size_t from, std::s
         if (x[q] > right) {
             break;
         }
+        const unsigned valid = end - q < 2 ? 0x1u : 0x3u;
+        const __m128i oldSize = load(oldSizes, q);
+        unsigned touching = Bits(_mm_cmpgt_epi32(oldSize, _mm_set1_epi32(-1))) & aPlaced;
+        if (touching != 0) {
+            touching &= ~far(_mm_sub_epi32(load(oldX, q), aOldX),
+                             _mm_sub_epi32(load(oldY, q), aOldY), _mm_add_epi32(oldSize, aOldSize));
+        }
+        if ((touching & valid) == valid) {
+            continue;
+        }
+        touching |= Bits(_mm_or_si128(_mm_cmpgt_epi32(load(reach, q), aIndex),
+                                      _mm_cmpgt_epi32(aReach, load(index, q)))) &
+                    0x3u;
+        if ((touching & valid) == valid) {
+            continue;
+        }
         const unsigned farNow = far(_mm_sub_epi32(load(x, q), aX), _mm_sub_epi32(load(y, q), aY),
                                     _mm_add_epi32(load(size, q), aSize));
-        const __m128i oldSize = load(oldSizes, q);
-        const unsigned farBefore =
-            far(_mm_sub_epi32(load(oldX, q), aOldX), _mm_sub_epi32(load(oldY, q), aOldY),
-                _mm_add_epi32(oldSize, aOldSize));
-        const __m128i placed = _mm_cmpgt_epi32(oldSize, _mm_set1_epi32(-1));
-        const __m128i covered = _mm_or_si128(_mm_cmpgt_epi32(load(reach, q), aIndex),
-                                             _mm_cmpgt_epi32(aReach, load(index, q)));
-        const auto bits = [](__m128i mask) {
-            return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(mask))) & 0x3u;
-        };
-        const unsigned touching = bits(covered) | (bits(placed) & aPlaced & ~farBefore);
-        unsigned lanes = ~(farNow | touching) & 0x3u;
-        if (end - q < 2) {
-            lanes &= 0x1u;
-        }
+        const unsigned lanes = ~(farNow | touching) & valid;
         if (lanes != 0) {
             AddLanes(p, slot, q, lanes, bounces);
         }
@@ -223,9 +235,6 @@ __attribute__((target("avx2"))) std::size_t VisitWide4(const Wide& p, std::size_
     const __m128i aIndex = _mm_set1_epi32(p.index[slot]);
     const __m128i aReach = _mm_set1_epi32(p.reach[slot]);
     const unsigned aPlaced = p.oldSize[slot] >= 0 ? 0xFu : 0u;
-    const auto bits = [](__m128i mask) {
-        return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(mask)));
-    };
     // The arrays' starts held apart from the vectors, which the bounces could otherwise alias.
     const std::int32_t* const x = p.x.data();
     const std::int32_t* const y = p.y.data();
@@ -240,20 +249,24 @@ __attribute__((target("avx2"))) std::size_t VisitWide4(const Wide& p, std::size_
         if (x[q] > right) {
             break;
         }
+        const unsigned valid = end - q < 4 ? (1u << (end - q)) - 1 : 0xFu;
+        const __m128i oldSize = load(oldSizes, q);
+        unsigned touching = Bits(_mm_cmpgt_epi32(oldSize, _mm_set1_epi32(-1))) & aPlaced;
+        if (touching != 0) {
+            touching &= ~far(_mm_sub_epi32(load(oldX, q), aOldX),
+                             _mm_sub_epi32(load(oldY, q), aOldY), _mm_add_epi32(oldSize, aOldSize));
+        }
+        if ((touching & valid) == valid) {
+            continue;
+        }
+        touching |= Bits(_mm_or_si128(_mm_cmpgt_epi32(load(reach, q), aIndex),
+                                      _mm_cmpgt_epi32(aReach, load(index, q))));
+        if ((touching & valid) == valid) {
+            continue;
+        }
         const unsigned farNow = far(_mm_sub_epi32(load(x, q), aX), _mm_sub_epi32(load(y, q), aY),
                                     _mm_add_epi32(load(size, q), aSize));
-        const __m128i oldSize = load(oldSizes, q);
-        const unsigned farBefore =
-            far(_mm_sub_epi32(load(oldX, q), aOldX), _mm_sub_epi32(load(oldY, q), aOldY),
-                _mm_add_epi32(oldSize, aOldSize));
-        const __m128i placed = _mm_cmpgt_epi32(oldSize, _mm_set1_epi32(-1));
-        const __m128i covered = _mm_or_si128(_mm_cmpgt_epi32(load(reach, q), aIndex),
-                                             _mm_cmpgt_epi32(aReach, load(index, q)));
-        const unsigned touching = bits(covered) | (bits(placed) & aPlaced & ~farBefore);
-        unsigned lanes = ~(farNow | touching) & 0xFu;
-        if (end - q < 4) {
-            lanes &= (1u << (end - q)) - 1;
-        }
+        const unsigned lanes = ~(farNow | touching) & valid;
         if (lanes != 0) {
             AddLanes(p, slot, q, lanes, bounces);
         }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "persist/planet_file.h"
@@ -689,6 +690,35 @@ INSTANTIATE_TEST_SUITE_P(
                       LargeCase{"GiantsAtTheBound", 1500, LargeShape::kGiantsAtTheBound, false, 5,
                                 12}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Two worlds whose passes share their work out, collided at the same time on two threads: one
+// finds the threads taken and works alone. Each ends exactly as when collided by itself.
+TEST(CollisionDifferentialTest, WorldsCollidedAtOnceOnTwoThreadsEndAsAlone) {
+    const World giants = LargeWorld(1500, LargeShape::kGiants, 7);
+    const World spread = LargeWorld(10000, LargeShape::kSpread, 8);
+    const auto run = [](World& w) {
+        std::mt19937_64 gen(9);
+        std::vector<Creature> ignored = w.Creatures;
+        for (int pass = 0; pass < 6; ++pass) {
+            CollideCreatures(w);
+            Nudge(w, ignored, gen, 12);
+        }
+    };
+    World giantsAlone = giants;
+    World spreadAlone = spread;
+    run(giantsAlone);
+    run(spreadAlone);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        World a = giants;
+        World b = spread;
+        {
+            std::jthread first([&] { run(a); });
+            std::jthread second([&] { run(b); });
+        }
+        EXPECT_TRUE(testing::SameWorld(a, giantsAlone)) << "attempt " << attempt;
+        EXPECT_TRUE(testing::SameWorld(b, spreadAlone)) << "attempt " << attempt;
+    }
+}
 
 // Between two passes many creatures die and many divide, as in a tick of mass starvation and
 // mass division; then the passes must still agree.
