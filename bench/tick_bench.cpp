@@ -20,6 +20,8 @@ namespace {
 using namespace tirhan;
 
 const std::vector<int> kSizes = {96, 480, 2000, 10000};
+// The row of the crowd of giants in the table.
+constexpr int kGiantsRow = -1;
 
 // A default world (food 100, maximum size 15, strict halving) of `total` creatures spread evenly
 // over the 48 colours, seeded over the seeding area.
@@ -116,6 +118,58 @@ void BM_PlainPass(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainPass)->Arg(96)->Arg(480)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// A crowd of huge creatures: 480 seeded with maximum size 4, then MaxSize 0 without strict
+// halving, so that divisions wrap the radii round to tens of thousands; after 6000 ticks some 720
+// creatures are left, every pair of them in contact, and so they stay.
+const World& CrowdOfGiants() {
+    static const World crowd = [] {
+        World w = ProgramStartWorld();
+        w.CreaturesFeed = 1;
+        ColorCounts counts{};
+        for (int i = 0; i < 480; ++i) {
+            ++counts[i % kColorCount];
+        }
+        QuietHost host;
+        SeedWorld(w, host, 4, counts, 60000, 50, 1);
+        w.MaxSize = 0;
+        for (int t = 0; t < 6000; ++t) {
+            RunTick(w, host);
+        }
+        return w;
+    }();
+    return crowd;
+}
+
+void BM_GiantsTick(benchmark::State& state) {
+    const World& crowd = CrowdOfGiants();
+    QuietHost host;
+    for (auto _ : state) {
+        state.PauseTiming();
+        World w = crowd;
+        state.ResumeTiming();
+        for (int t = 0; t < kTicksPerBatch; ++t) {
+            RunTick(w, host);
+        }
+        benchmark::DoNotOptimize(w.CreatureCount);
+    }
+    state.SetItemsProcessed(state.iterations() * kTicksPerBatch);
+    state.counters["ticks"] = kTicksPerBatch;
+    state.counters["creatures"] = static_cast<double>(crowd.CreatureCount);
+}
+BENCHMARK(BM_GiantsTick)->Unit(benchmark::kMicrosecond);
+
+void BM_GiantsPlainPass(benchmark::State& state) {
+    PlainWorld p;
+    p.creatures = CrowdOfGiants().Creatures;
+    p.marks.assign(p.creatures.size() * p.creatures.size(), 1);
+    for (auto _ : state) {
+        PlainCollide(p);
+        benchmark::DoNotOptimize(p.creatures.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GiantsPlainPass)->Unit(benchmark::kMicrosecond);
+
 // The collision pass alone on a seeded world; positions do not change, so every pass after the
 // first sees the same pairs.
 void BM_CollideCreatures(benchmark::State& state) {
@@ -179,14 +233,18 @@ public:
             const std::string arg = run.run_name.args;
             double seconds = run.GetAdjustedRealTime();  // in the run's unit
             seconds /= benchmark::GetTimeUnitMultiplier(run.time_unit);
-            if (name == "BM_Tick") {
+            // The crowd of giants is the row after the seeded sizes.
+            const bool giants = name.rfind("BM_Giants", 0) == 0;
+            const std::string kind =
+                giants ? (name == "BM_GiantsTick" ? "BM_Tick" : "BM_PlainPass") : name;
+            if (kind == "BM_Tick") {
                 const auto ticks = run.counters.find("ticks");
                 seconds /= ticks != run.counters.end() ? ticks->second.value : kTicksPerBatch;
-            } else if (name != "BM_PlainPass") {
+            } else if (kind != "BM_PlainPass") {
                 continue;
             }
             // A median replaces the single runs it sums up.
-            Figure& f = figures_[name][std::stoi(arg)];
+            Figure& f = figures_[kind][giants ? kGiantsRow : std::stoi(arg)];
             if (median || !f.median) {
                 f = {seconds, median};
             }
@@ -200,13 +258,16 @@ public:
             return;
         }
         std::printf("\n%10s %16s %16s %8s\n", "creatures", "plain pass (us)", "tick (us)", "ratio");
-        for (int n : kSizes) {
+        std::vector<int> rows = kSizes;
+        rows.push_back(kGiantsRow);
+        for (int n : rows) {
             const auto t = tick->second.find(n);
             const auto p = plain->second.find(n);
             if (t == tick->second.end() || p == plain->second.end()) {
                 continue;
             }
-            std::printf("%10d %16.1f %16.1f %7.1fx\n", n, p->second.seconds * 1e6,
+            const std::string label = n == kGiantsRow ? "giants" : std::to_string(n);
+            std::printf("%10s %16.1f %16.1f %7.1fx\n", label.c_str(), p->second.seconds * 1e6,
                         t->second.seconds * 1e6, p->second.seconds / t->second.seconds);
         }
     }
