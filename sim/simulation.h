@@ -33,8 +33,9 @@ Extended FreshVelocityComponent(Random& rng);
 // --- The passes of a tick ---------------------------------------------------------------------
 void CollideCreatures(World& w);
 // How many candidate pairs the collision pass tests at once: as many as the processor allows
-// (eight with AVX2, else four), four, or one at a time. Every choice gives the same bytes; the
-// narrower ones are there to be tested and compared. Process-wide.
+// (with AVX2 eight, or four where radii or spans need more than sixteen bits), the SSE2 lanes
+// every x86-64 processor has (four, or two), or one at a time. Every choice gives the same bytes;
+// the narrower ones are there to be tested and compared. Process-wide.
 enum class SweepLanes { kWidest, kFour, kOne };
 void SetSweepLanes(SweepLanes lanes);
 void MoveCreatures(World& w, WorldHost& host);
