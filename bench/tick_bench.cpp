@@ -42,12 +42,11 @@ World SeededWorld(int total) {
 // population of the stated size rather than whatever a long run leaves of it.
 constexpr int kTicksPerBatch = 20;
 
-void BM_Tick(benchmark::State& state) {
-    const World seeded = SeededWorld(static_cast<int>(state.range(0)));
+void TickBatches(benchmark::State& state, const World& start) {
     QuietHost host;
     for (auto _ : state) {
         state.PauseTiming();
-        World w = seeded;
+        World w = start;
         state.ResumeTiming();
         for (int t = 0; t < kTicksPerBatch; ++t) {
             RunTick(w, host);
@@ -56,6 +55,10 @@ void BM_Tick(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kTicksPerBatch);
     state.counters["ticks"] = kTicksPerBatch;
+}
+
+void BM_Tick(benchmark::State& state) {
+    TickBatches(state, SeededWorld(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_Tick)->Arg(96)->Arg(480)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -141,20 +144,8 @@ const World& CrowdOfGiants() {
 }
 
 void BM_GiantsTick(benchmark::State& state) {
-    const World& crowd = CrowdOfGiants();
-    QuietHost host;
-    for (auto _ : state) {
-        state.PauseTiming();
-        World w = crowd;
-        state.ResumeTiming();
-        for (int t = 0; t < kTicksPerBatch; ++t) {
-            RunTick(w, host);
-        }
-        benchmark::DoNotOptimize(w.CreatureCount);
-    }
-    state.SetItemsProcessed(state.iterations() * kTicksPerBatch);
-    state.counters["ticks"] = kTicksPerBatch;
-    state.counters["creatures"] = static_cast<double>(crowd.CreatureCount);
+    TickBatches(state, CrowdOfGiants());
+    state.counters["creatures"] = static_cast<double>(CrowdOfGiants().CreatureCount);
 }
 BENCHMARK(BM_GiantsTick)->Unit(benchmark::kMicrosecond);
 
