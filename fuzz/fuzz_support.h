@@ -85,9 +85,13 @@ inline std::string WorldDifference(const World& a, const World& b) {
                std::to_string(b.Creatures.size());
     }
     for (std::size_t i = 0; i < a.Creatures.size(); ++i) {
-        const Creature& x = a.Creatures[i];
-        const Creature& y = b.Creatures[i];
-        if (!(x == y) || !SameBits(x.VX, y.VX) || !SameBits(x.VY, y.VY)) {
+        // The velocities by their bits alone: a NaN, which an experiment file may bring back,
+        // is not equal to itself.
+        Creature x = a.Creatures[i];
+        Creature y = b.Creatures[i];
+        const bool sameVelocities = SameBits(x.VX, y.VX) && SameBits(x.VY, y.VY);
+        x.VX = x.VY = y.VX = y.VY = 0;
+        if (!sameVelocities || !(x == y)) {
             return "creature " + std::to_string(i);
         }
     }
