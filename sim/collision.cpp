@@ -130,8 +130,10 @@ private:
     static constexpr std::int64_t kReachBands = 2;
     // Below this many creatures, or candidates, per thread a thread costs more than it saves;
     // and a thread takes at least this many slots.
+    // The packed lanes test a candidate several times faster than the wide or single ones.
     static constexpr std::size_t kCreaturesPerThread = 1024;
     static constexpr std::size_t kCandidatesPerThread = 32768;
+    static constexpr std::size_t kPackedCandidatesPerThread = 131072;
     static constexpr std::size_t kLeastSlotsPerThread = 64;
     static constexpr std::size_t kMostThreads = 8;
 
@@ -143,13 +145,15 @@ private:
 #if defined(__SSE2__)
         const SweepLanes lanes = gSweepLanes.load(std::memory_order_relaxed);
         if (packed_) {
-            const auto xOf = [this](std::size_t slot) {
-                return static_cast<std::int64_t>(g_.packed.centre[slot] & 0xFFFF);
+            const auto xOf = [centre = g_.packed.centre.data()](std::size_t slot) {
+                return static_cast<std::int64_t>(centre[slot] & 0xFFFF);
             };
             return SweepLaid(g_.packed, lanes::ChoosePacked(lanes), xOf, first, last, bounces);
         }
         if (wide_) {
-            const auto xOf = [this](std::size_t slot) { return std::int64_t{g_.wide.x[slot]}; };
+            const auto xOf = [x = g_.wide.x.data()](std::size_t slot) {
+                return std::int64_t{x[slot]};
+            };
             return SweepLaid(g_.wide, lanes::ChooseWide(lanes), xOf, first, last, bounces);
         }
 #endif
@@ -187,8 +191,8 @@ private:
     // hundred huge creatures, all within reach of each other, is as much work as a spread one
     // of many thousands.
     void FindBounces() {
-        std::size_t threads =
-            std::max(n_ / kCreaturesPerThread, g_.candidates / kCandidatesPerThread);
+        const std::size_t perThread = packed_ ? kPackedCandidatesPerThread : kCandidatesPerThread;
+        std::size_t threads = std::max(n_ / kCreaturesPerThread, g_.candidates / perThread);
         threads = std::min({kMostThreads, threads, n_ / kLeastSlotsPerThread});
         if (threads >= 2) {
             static const std::size_t cores = std::thread::hardware_concurrency();  // a system call
@@ -538,6 +542,7 @@ private:
         std::size_t low[kReachBands];
         std::size_t lowEnd[kReachBands];
         std::size_t looked = 0;
+        const auto* const sizes = p.size.data();
         for (std::size_t t = BandAt(first); runs[t].start < last; ++t) {
             const std::int64_t band = runs[t].band;
             const std::size_t bandEnd = runs[t + 1].start;
@@ -548,10 +553,11 @@ private:
                 low[following] = runs[u].start;
                 lowEnd[following] = runs[u + 1].start;
             }
-            for (std::size_t slot = std::max<std::size_t>(runs[t].start, first);
-                 slot < std::min(bandEnd, last); ++slot) {
+            const std::size_t slotEnd = std::min(bandEnd, last);
+            for (std::size_t slot = std::max<std::size_t>(runs[t].start, first); slot < slotEnd;
+                 ++slot) {
                 const std::int64_t x = xOf(slot);
-                const std::int64_t right = x + 3 * (std::int64_t{p.size[slot]} + maxSize_) / 2;
+                const std::int64_t right = x + 3 * (std::int64_t{sizes[slot]} + maxSize_) / 2;
                 looked += visit(p, slot, slot + 1, bandEnd, right, bounces);
                 for (std::size_t f = 0; f < following; ++f) {
                     const std::int64_t widest = x - 3 * maxSize_;
