@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <numeric>
 #include <random>
 #include <string>
 #include <thread>
@@ -523,6 +524,10 @@ enum class LargeShape {
     // The same with the square's corner at (2^20 - 1500, 0): some centres beyond the bound of
     // exact integer tests, now or after a move.
     kGiantsAtTheBound,
+    // Small creatures along a row 54000 long and 20 high: beyond sixteen bits, too wide for the
+    // counting sort by x, one crowded band sorted by comparison, each creature with a few
+    // neighbours within reach.
+    kLongRow,
 };
 
 // A seeded world of `total` creatures laid out as `shape` says, every pair touching as seeding
@@ -545,6 +550,21 @@ World LargeWorld(int total, LargeShape shape, std::uint64_t seed) {
             c.X = left + static_cast<std::int32_t>(gen() % 3000);
             c.Y = static_cast<std::int32_t>(gen() % 3000);
             c.Size = static_cast<Word>(k % 97 == 0 ? 5000 + gen() % 60536 : 1 + gen() % 40);
+            c.VX = RandomVelocity(gen);
+            c.VY = RandomVelocity(gen);
+        }
+    }
+    if (shape == LargeShape::kLongRow) {
+        std::mt19937_64 gen(seed);
+        // Places along the row in an order that has nothing to do with the index.
+        std::vector<std::size_t> place(w.Creatures.size());
+        std::iota(place.begin(), place.end(), 0);
+        std::shuffle(place.begin(), place.end(), gen);
+        for (std::size_t k = 0; k < w.Creatures.size(); ++k) {
+            Creature& c = w.Creatures[k];
+            c.X = static_cast<std::int32_t>(place[k] * 90 + gen() % 60);
+            c.Y = static_cast<std::int32_t>(gen() % 20);
+            c.Size = static_cast<Word>(1 + gen() % 40);
             c.VX = RandomVelocity(gen);
             c.VY = RandomVelocity(gen);
         }
@@ -688,7 +708,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LargeCase{"Giants1500", 1500, LargeShape::kGiants, false, 5, 12},
                       LargeCase{"Giants1500Loaded", 1500, LargeShape::kGiants, true, 5, 12},
                       LargeCase{"GiantsAtTheBound", 1500, LargeShape::kGiantsAtTheBound, false, 5,
-                                12}),
+                                12},
+                      LargeCase{"LongRow", 600, LargeShape::kLongRow, false, 6, 12}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Two worlds whose passes share their work out, collided at the same time on two threads: one
