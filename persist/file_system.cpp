@@ -14,59 +14,8 @@ namespace tirhan {
 
 namespace {
 
-// What a file of this type is, when it is not a regular file.
-std::optional<std::string> NotARegularFile(mode_t mode) {
-    if (S_ISREG(mode)) {
-        return std::nullopt;
-    }
-    if (S_ISDIR(mode)) {
-        return "это папка, а не файл";
-    }
-    if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return "это устройство, а не обычный файл";
-    }
-    if (S_ISFIFO(mode)) {
-        return "это канал, а не обычный файл";
-    }
-    if (S_ISSOCK(mode)) {
-        return "это сокет, а не обычный файл";
-    }
-    return "это не обычный файл";
-}
-
-// The reason of a failed call, in Russian where the user can do something about it.
-std::string Reason(int error) {
-    switch (error) {
-        case ENOSPC:
-            return "на диске нет места";
-        case EDQUOT:
-            return "дисковая квота исчерпана";
-        case EACCES:
-        case EPERM:
-            return "нет прав на запись";
-        case EROFS:
-            return "диск доступен только для чтения";
-        case ENOENT:
-            return "нет такой папки";
-        case ENOTDIR:
-            return "часть пути не папка";
-        case ENAMETOOLONG:
-            return "слишком длинное имя";
-        case EISDIR:
-            return "на месте файла папка";
-        case EIO:
-            return "ошибка ввода-вывода";
-        case EMFILE:
-        case ENFILE:
-            return "открыто слишком много файлов";
-        default:
-            return "системная ошибка " + std::to_string(error) + ": " +
-                   std::generic_category().message(error);
-    }
-}
-
 std::string Failure(const char* what, int error) {
-    return std::string(what) + " (" + Reason(error) + ")";
+    return std::string(what) + " (" + SystemReason(error) + ")";
 }
 
 // The temporary file's name: the target's name, a random part and ".tmp".
@@ -99,6 +48,83 @@ bool WriteAll(FileCalls& calls, int fd, std::string_view bytes) {
 }
 
 }  // namespace
+
+std::optional<std::string> NotARegularFile(unsigned mode) {
+    if (S_ISREG(mode)) {
+        return std::nullopt;
+    }
+    if (S_ISDIR(mode)) {
+        return "это папка, а не файл";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "это устройство, а не обычный файл";
+    }
+    if (S_ISFIFO(mode)) {
+        return "это канал, а не обычный файл";
+    }
+    if (S_ISSOCK(mode)) {
+        return "это сокет, а не обычный файл";
+    }
+    return "это не обычный файл";
+}
+
+std::string SystemReason(int error) {
+    switch (error) {
+        case ENOSPC:
+            return "на диске нет места";
+        case EDQUOT:
+            return "дисковая квота исчерпана";
+        case EFBIG:
+            return "файл больше, чем позволено (ограничение размера файлов)";
+        case EACCES:
+        case EPERM:
+            return "нет прав на запись";
+        case EROFS:
+            return "диск доступен только для чтения";
+        case ENOENT:
+            return "нет такой папки";
+        case ENOTDIR:
+            return "часть пути не папка";
+        case ENAMETOOLONG:
+            return "слишком длинное имя";
+        case ELOOP:
+            return "слишком много символических ссылок подряд";
+        case EISDIR:
+            return "на месте файла папка";
+        case EEXIST:
+            return "такой файл уже есть";
+        case ENOTEMPTY:
+            return "папка не пуста";
+        case EBUSY:
+            return "файл или папка заняты";
+        case ETXTBSY:
+            return "файл занят работающей программой";
+        case EXDEV:
+            return "файлы на разных дисках";
+        case EIO:
+            return "ошибка ввода-вывода";
+        case EMFILE:
+        case ENFILE:
+            return "открыто слишком много файлов";
+        case ENOMEM:
+            return "недостаточно памяти";
+        case EINTR:
+            return "прервано сигналом";
+        case ENXIO:
+        case ENODEV:
+            return "нет такого устройства";
+        case EBADF:
+            return "файл не открыт";
+        case EINVAL:
+            return "файловая система не поддерживает это действие";
+        case EAGAIN:
+            return "ресурс временно недоступен";
+        case EOVERFLOW:
+            return "файл слишком велик для этой программы";
+        default:
+            return "системная ошибка " + std::to_string(error);
+    }
+}
 
 InputFile::InputFile(const std::string& fileName) {
     // Without O_NONBLOCK, opening a pipe would wait for a writer.

@@ -12,6 +12,13 @@
 
 namespace tirhan {
 
+// The cause of a failed system call (its errno value), in Russian: the one table of the causes
+// the programs meet, for every message a user sees.
+std::string SystemReason(int error);
+
+// What a file of this type (st_mode) is, when it is not a regular file, in Russian.
+std::optional<std::string> NotARegularFile(unsigned mode);
+
 // A file opened for reading, refused unless it is a regular file: a folder, a device or a pipe
 // would never end or block the reader. Opening never blocks, not even on a pipe.
 class InputFile final : public ByteSource {

@@ -1,12 +1,14 @@
 #include "scene/chart_picture.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSvgGenerator>
+
+#include "persist/file_system.h"
 
 namespace tirhan {
 
@@ -19,10 +21,10 @@ PictureFormat PictureFormatOf(const QString& fileName) {
 std::optional<QString> WriteChartPicture(const QString& fileName, QSize size,
                                          const std::function<void(QPainter&)>& paint,
                                          const QImage* pixels, const QString& title) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return file.errorString();
-    }
+    // Encoded in memory, then written all or nothing by the replacement every saved file takes.
+    QByteArray bytes;
+    QBuffer file(&bytes);
+    file.open(QIODevice::WriteOnly);
     if (PictureFormatOf(fileName) == PictureFormat::kSvg) {
         QSvgGenerator svg;
         svg.setOutputDevice(&file);
@@ -36,8 +38,7 @@ std::optional<QString> WriteChartPicture(const QString& fileName, QSize size,
                                             : QImage(1, 1, QImage::Format_RGB32).logicalDpiY());
         QPainter painter;
         if (!painter.begin(&svg)) {
-            file.cancelWriting();
-            return QStringLiteral("SVG");
+            return QStringLiteral("не удаётся нарисовать SVG");
         }
         paint(painter);
         painter.end();
@@ -49,12 +50,13 @@ std::optional<QString> WriteChartPicture(const QString& fileName, QSize size,
             paint(painter);
         }
         if (!(pixels != nullptr ? *pixels : painted).save(&file, "PNG")) {
-            file.cancelWriting();
-            return QStringLiteral("PNG");
+            return QStringLiteral("не удаётся закодировать PNG");
         }
     }
-    if (!file.commit()) {
-        return file.errorString();
+    if (const auto cause = ReplaceFile(
+            fileName.toStdString(),
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+        return QString::fromStdString(*cause);
     }
     return std::nullopt;
 }

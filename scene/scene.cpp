@@ -1,14 +1,15 @@
 #include "scene/scene.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
+#include "persist/file_system.h"
 #include "scene/asset_folder.h"
 #include "scene/palette.h"
 
@@ -285,17 +286,16 @@ void Scene::DrawStatistics(const World& w) {
     }
 }
 
-bool SaveBitmap(const QImage& image, const std::string& fileName) {
-    QSaveFile file(QString::fromStdString(fileName));
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    QImageWriter writer(&file, "bmp");
+std::optional<std::string> WriteBitmap(const QImage& image, const std::string& fileName) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "bmp");
     if (!writer.write(image.convertToFormat(QImage::Format_RGB32))) {
-        file.cancelWriting();
-        return false;
+        return "не удаётся закодировать рисунок";
     }
-    return file.commit();
+    return ReplaceFile(fileName,
+                       std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace tirhan

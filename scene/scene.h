@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <array>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -106,9 +107,12 @@ private:
     std::unordered_map<std::string, ReadPicture> readPictures_;
 };
 
-// Writes the image as a 24-bit Windows bitmap, all or nothing: through a temporary file beside
-// the target that replaces it only once everything was written. False on failure, and the file
-// that was there is kept.
-bool SaveBitmap(const QImage& image, const std::string& fileName);
+// Writes the image as a 24-bit Windows bitmap, all or nothing (ReplaceFile, persist/file_system.h):
+// the file that was there is kept on failure. Nothing on success, otherwise the cause, in Russian.
+std::optional<std::string> WriteBitmap(const QImage& image, const std::string& fileName);
+// The same, true on success.
+inline bool SaveBitmap(const QImage& image, const std::string& fileName) {
+    return !WriteBitmap(image, fileName).has_value();
+}
 
 }  // namespace tirhan

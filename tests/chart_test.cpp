@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChartRefusal{"OutInAMissingFolder",
                      {"TABLE", "--out", "no/such/c.png"},
                      1,
-                     "Не удаётся записать график"}),
+                     "no/such/c.png\" (--out): нет такой папки"}),
     [](const ::testing::TestParamInfo<ChartRefusal>& info) {
         return std::string(info.param.name);
     });

@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ReadOnlyDisk", Step::kCreate, EROFS,
                     "не удаётся создать файл (диск доступен только для чтения)"},
         FailureCase{"RenameRefused", Step::kRename, EBUSY,
-                    "не удаётся заменить файл (системная ошибка 16: Device or resource busy)"}),
+                    "не удаётся заменить файл (файл или папка заняты)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReplaceFileTest, FolderTheUserCannotWriteIsReported) {

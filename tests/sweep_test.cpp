@@ -120,7 +120,7 @@ TEST_F(SweepTest, OneJobAndFourGiveTheSameFiles) {
     ASSERT_EQ(Sweep("one", {"--jobs", "1"}).code, 0);
     ASSERT_EQ(Sweep("four", {"--jobs", "4"}).code, 0);
     const auto one = Folder(Path("one"));
-    EXPECT_EQ(one.size(), 46u);
+    EXPECT_EQ(one.size(), 47u);  // runs.csv, 45 tables and the manifest
     EXPECT_TRUE(one == Folder(Path("four")));
 }
 
@@ -139,7 +139,7 @@ TEST_F(SweepTest, ThreeShardsConcatenateToTheWholeSweep) {
         EXPECT_EQ(lines.front().starts_with("index,"), k == 0) << "only shard 0 has the header";
         joined += runs;
         for (const auto& [name, bytes] : Folder(Path(dir))) {
-            if (name != "runs.csv") {
+            if (name != "runs.csv" && name != "manifest.txt") {
                 EXPECT_EQ(bytes, ReadBytes(Path("whole/" + name))) << name;
                 seriesFiles.insert(name);
             }
@@ -275,8 +275,15 @@ INSTANTIATE_TEST_SUITE_P(
         SweepRefusal{"NoJobs", {"--jobs", "0"}, "--jobs"},
         SweepRefusal{"CsvEveryZero", {"--csv-every", "0"}, "--csv-every"},
         SweepRefusal{"StrayArgument", {"planet.yelt"}, "unexpected argument"},
-        SweepRefusal{
-            "FolderUnderAFile", {"--out", "UNDER_FILE"}, "cannot create the output folder"}),
+        SweepRefusal{"FolderUnderAFile", {"--out", "UNDER_FILE"}, "часть пути не папка"},
+        SweepRefusal{"CountsAllZero",
+                     {"--counts",
+                      "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"
+                      "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"},
+                     "--counts: "},
+        SweepRefusal{"MoreRunsThanTheDiskHolds",
+                     {"--replicates", "4000000000", "--ticks", "0"},
+                     "на диске нет места для 4000000000 прогонов"}),
     [](const ::testing::TestParamInfo<SweepRefusal>& info) {
         return std::string(info.param.name);
     });
@@ -288,23 +295,7 @@ TEST_F(RunnerTest, SweepNeedsTicksAndAFolder) {
     std::ofstream(Path("plain")) << "x";
     const RunResult r = Sim({"sweep", "--ticks", "5", "--out", Path("plain")});
     EXPECT_EQ(r.code, 2);
-    EXPECT_NE(r.err.find("is not a folder"), std::string::npos) << r.err;
-}
-
-// A sweep whose summary cannot be written removes the run tables it wrote: the folder is as it
-// was before.
-TEST_F(RunnerTest, AFailedSweepLeavesTheFolderAsItWas) {
-    fs::create_directories(Path("out/runs.csv"));  // a folder where the summary should go
-    const RunResult r = Sim({"sweep", "--ticks", "50", "--vary", "curve-peak=1,2,3", "--csv-every",
-                             "10", "--out", Path("out")});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("runs.csv"), std::string::npos) << r.err;
-    std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(Path("out"))) {
-        left.push_back(entry.path().filename().string());
-    }
-    EXPECT_EQ(left, std::vector<std::string>{"runs.csv"});
-    EXPECT_TRUE(fs::is_directory(Path("out/runs.csv")));
+    EXPECT_NE(r.err.find("это файл, а не папка"), std::string::npos) << r.err;
 }
 
 }  // namespace

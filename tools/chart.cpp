@@ -1,7 +1,7 @@
 #include "tools/chart.h"
 
+#include <QBuffer>
 #include <QImage>
-#include <QSaveFile>
 #include <optional>
 #include <ostream>
 
@@ -90,6 +90,12 @@ int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!outFile || outFile->empty()) {
         throw UsageError("chart needs --out PICTURE.png");
     }
+    OutputCheck outputs;
+    outputs.Input(table);
+    if (curveFile) {
+        outputs.Input(*curveFile);
+    }
+    RequireOutputs(outputs.File(*outFile, "--out"));
 
     std::string bytes;
     if (const auto refusal = ReadAll(table, bytes)) {
@@ -116,9 +122,16 @@ int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostre
     charts.ShowNow(read.samples.back(), spared);
     charts.ShowHistory(read.samples);
     const QImage picture = charts.Picture(QSize(static_cast<int>(width), static_cast<int>(height)));
-    QSaveFile file(QString::fromStdString(*outFile));
-    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {
-        err << "Не удаётся записать график в файл \"" << *outFile << "\"\n";
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG")) {
+        err << FileError{*outFile, 0, "не удаётся закодировать PNG"}.Message() << "\n";
+        return kExitFileError;
+    }
+    if (const auto cause = ReplaceFile(
+            *outFile, std::string_view(png.constData(), static_cast<std::size_t>(png.size())))) {
+        err << FileError{*outFile, 0, *cause}.Message() << "\n";
         return kExitFileError;
     }
     out << "Drew " << read.samples.size() << " rows of " << table << " into " << *outFile << "\n";

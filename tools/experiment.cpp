@@ -4,6 +4,7 @@
 
 #include "observe/series.h"
 #include "sim/simulation.h"
+#include "tools/stop_signals.h"
 
 namespace tirhan {
 
@@ -84,6 +85,10 @@ RunOutcome RunPlanned(World& w, WorldHost& host, const RunPlan& plan, ProgressLi
 
     const StopCondition* stop = stopper();
     for (std::uint64_t t = 0; stop == nullptr && t < plan.ticks && !outcome.csvError; ++t) {
+        if (StopRequested()) {
+            outcome.interrupted = true;
+            break;
+        }
         RunTick(w, observed);
         series.OnTickEnd(w);
         if (series.CsvSize() >= kPiece) {

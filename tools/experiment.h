@@ -79,6 +79,7 @@ struct RunOutcome {
     Sample last;            // the population at the end (tick, counts, mean, spread)
     std::string csv;        // the table, with RunPlan::csvEvery and no RunPlan::csvOut
     std::optional<std::string> csvError;  // why csvOut took no more (the run stopped there)
+    bool interrupted = false;  // a stop signal ended the run before its end (StopRequested)
 };
 
 // Starts with a letter: a spreadsheet takes a cell that starts with "-" for a formula.

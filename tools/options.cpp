@@ -8,6 +8,15 @@
 
 namespace tirhan {
 
+void RequireOutputs(const OutputCheck& check) {
+    if (const auto collision = check.Collision()) {
+        throw InputRefused(*collision, 2);
+    }
+    if (const auto refusal = check.Refusal()) {
+        throw InputRefused(*refusal, 1);
+    }
+}
+
 ParsedOptions ParseOptions(const std::vector<std::string>& args, std::size_t first,
                            const std::vector<OptionRule>& rules) {
     ParsedOptions parsed;

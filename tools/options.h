@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "observe/stop_condition.h"
+#include "persist/output_check.h"
 #include "sim/world.h"
 
 namespace tirhan {
@@ -19,6 +20,24 @@ class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// Input or outputs refused before any work starts (OutputCheck, persist/output_check.h); the
+// text is the whole message, in Russian.
+class InputRefused : public std::runtime_error {
+public:
+    // `code`: the exit status, 1 (kExitFileError) for a file that cannot be written, 2
+    // (kExitUsage) for a command that names a file twice or a folder it may not use.
+    explicit InputRefused(const std::string& message, int code = 2)
+        : std::runtime_error(message), code_(code) {}
+    int Code() const { return code_; }
+
+private:
+    int code_;
+};
+
+// Throws InputRefused when the check refuses an output: status 2 for an output named twice,
+// 1 for one that cannot be written.
+void RequireOutputs(const OutputCheck& check);
 
 struct OptionRule {
     std::string_view name;  // with the leading "--"

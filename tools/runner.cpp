@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -21,6 +22,7 @@
 #include "tools/headless_app.h"
 #include "tools/options.h"
 #include "tools/progress.h"
+#include "tools/stop_signals.h"
 #include "tools/sweep.h"
 #include "tools/usage.h"
 
@@ -90,6 +92,7 @@ int RunNew(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (!outFile || outFile->empty()) {
         throw UsageError("new needs --out FILE");
     }
+    RequireOutputs(OutputCheck().File(*outFile, "--out"));
 
     const StartCheck check = CheckStartFields(fields);
     if (!check.values) {
@@ -201,6 +204,13 @@ int RunRun(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     plan.ticks = *ticks;
     plan.csvEvery = csvFile ? every.value_or(1) : 0;
+    // The planet may go back over the file it came from, which is read whole first.
+    OutputCheck outputs;
+    outputs.Input(inFile).File(*outFile, "--out", true);
+    if (csvFile) {
+        outputs.File(*csvFile, "--csv");
+    }
+    RequireOutputs(outputs);
 
     World w = MainWindowWorld();
     w.Menu.N30 = !loaded.hideMonsters;
@@ -227,6 +237,14 @@ int RunRun(const std::vector<std::string>& args, std::ostream& out, std::ostream
     host.SetProgress(&progress);
     const RunOutcome outcome = RunPlanned(w, host, plan, &progress);
     progress.Clear();
+    if (outcome.interrupted) {
+        table.reset();  // its temporary file goes
+        err << "Остановлено сигналом " << SignalName(StopSignal()) << " после такта "
+            << outcome.ticksRun << " из " << plan.ticks << ": ничего не записано, \"" << *outFile
+            << "\"" << (csvFile ? " и \"" + *csvFile + "\"" : std::string())
+            << " остались как были\n";
+        return SignalExitCode(StopSignal());
+    }
     if (outcome.csvError) {
         err << FileError{*csvFile, 0, *outcome.csvError}.Message() << "\n";
         return kExitFileError;
@@ -284,6 +302,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (!outFile || outFile->empty()) {
         throw UsageError("render needs --out PICTURE.bmp");
     }
+    RequireOutputs(OutputCheck().Input(parsed.positionals.front()).File(*outFile, "--out"));
     const MenuMarks display = w.Menu;
     if (const auto error = LoadWorld(w, parsed.positionals.front())) {
         err << error->Message() << "\n";
@@ -311,8 +330,8 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     RunnerHost host(&err, std::nullopt);
     scene.InitPage(w, host);
-    if (!SaveBitmap(scene.Image(), *outFile)) {
-        err << "Не удаётся записать рисунок в файл \"" << *outFile << "\"\n";
+    if (const auto cause = WriteBitmap(scene.Image(), *outFile)) {
+        err << FileError{*outFile, 0, *cause}.Message() << "\n";
         return kExitFileError;
     }
     return kExitOk;
@@ -328,12 +347,15 @@ int RunTirhanSim(const std::vector<std::string>& args, std::ostream& out, std::o
     }
     const std::string& command = args.front();
     try {
-        if (command == "help" || command == "--help" || command == "-h") {
-            out << Usage();
-            return kExitOk;
-        }
-        if (command == "--version") {
-            out << kProgramName << ' ' << TIRHAN_VERSION << '\n';
+        if (command == "help" || command == "--help" || command == "-h" || command == "--version") {
+            if (args.size() > 1) {
+                throw UsageError("'" + command + "' takes nothing after it, got '" + args[1] + "'");
+            }
+            if (command == "--version") {
+                out << kProgramName << ' ' << TIRHAN_VERSION << '\n';
+            } else {
+                out << Usage();
+            }
             return kExitOk;
         }
         if (command == "new") {
@@ -355,6 +377,12 @@ int RunTirhanSim(const std::vector<std::string>& args, std::ostream& out, std::o
     } catch (const UsageError& e) {
         PrintUsageError(err, e.what());
         return kExitUsage;
+    } catch (const InputRefused& e) {
+        err << e.what() << "\n";
+        return e.Code();
+    } catch (const std::bad_alloc&) {
+        err << kProgramName << ": недостаточно памяти\n";
+        return kExitFileError;
     }
 }
 
