@@ -61,8 +61,14 @@ public:
 
     // Nothing when every run finished; otherwise the first error ("" when stopped by a signal).
     std::optional<std::string> Go(std::size_t jobs) {
-        window_ = std::max<std::uint64_t>(256, 8 * jobs);
+        window_ = std::max<std::uint64_t>(4096, 64 * jobs);
         slots_.resize(window_);
+        // The grid's points once, unless the grid is too large to hold.
+        if (sweep_.combinations <= kHeldPoints) {
+            for (std::uint64_t c = 0; c < sweep_.combinations; ++c) {
+                points_.push_back(MakePoint(sweep_, c));
+            }
+        }
         {
             std::vector<std::jthread> threads;
             for (std::size_t j = 0; j < jobs; ++j) {
@@ -70,7 +76,7 @@ public:
             }
             std::unique_lock<std::mutex> hold(lock_);
             while (written_ < sweep_.Mine() && error_.empty() && !stopped_) {
-                changed_.wait_for(hold, std::chrono::milliseconds(50));
+                finished_.wait_for(hold, std::chrono::milliseconds(50));
                 WriteReady(hold);
                 stopped_ = stopped_ || StopRequested();
                 const std::uint64_t now = written_;
@@ -79,7 +85,7 @@ public:
                 hold.lock();
             }
             stopped_ = stopped_ || !error_.empty();
-            changed_.notify_all();
+            room_.notify_all();
         }  // every thread ends here, after the tick it has in hand
         std::unique_lock<std::mutex> hold(lock_);
         WriteReady(hold);
@@ -100,7 +106,7 @@ private:
             std::uint64_t k = 0;
             {
                 std::unique_lock<std::mutex> hold(lock_);
-                changed_.wait(hold, [&] {
+                room_.wait(hold, [&] {
                     return stopped_ || next_ >= sweep_.Mine() || next_ < written_ + window_;
                 });
                 if (stopped_ || next_ >= sweep_.Mine()) {
@@ -116,7 +122,10 @@ private:
             stopped_ = stopped_ || done.interrupted || !done.error.empty();
             done.ready = true;
             slots_[k % window_] = std::move(done);
-            changed_.notify_all();
+            finished_.notify_one();
+            if (stopped_) {
+                room_.notify_all();
+            }
         }
     }
 
@@ -124,7 +133,9 @@ private:
         Done result;
         const fs::path file = folder_.Work() / SeriesName(index, sweep_.total);
         try {
-            const SweepPoint p = MakePoint(sweep_, index / sweep_.replicates);
+            const std::uint64_t combination = index / sweep_.replicates;
+            const SweepPoint p = points_.empty() ? MakePoint(sweep_, combination)
+                                                 : points_[combination];
             const std::uint64_t seed = sweep_.seed + index;  // modulo 2^64
             RunnerHost host(nullptr, seed);
             const NewPlan seeding{p.start, sweep_.strict, seed, {}};
@@ -165,31 +176,42 @@ private:
         return result;
     }
 
-    // Writes the rows that are next in order; called with the lock held.
-    void WriteReady(std::unique_lock<std::mutex>&) {
+    // Writes the rows that are next in order, the lock let go meanwhile; called with it held.
+    void WriteReady(std::unique_lock<std::mutex>& hold) {
         std::string rows;
-        while (written_ < sweep_.Mine()) {
-            Done& slot = slots_[written_ % window_];
+        std::uint64_t taken = written_;
+        while (taken < sweep_.Mine()) {
+            Done& slot = slots_[taken % window_];
             if (!slot.ready || !slot.error.empty() || slot.interrupted) {
                 break;
             }
             rows += slot.row;
             slot = Done{};
-            ++written_;
+            ++taken;
         }
-        if (!rows.empty() && error_.empty()) {
-            if (const auto error = folder_.AppendRows(rows)) {
-                error_ = *error;
-                stopped_ = true;
-            }
+        if (rows.empty() || !error_.empty()) {
+            return;
         }
-        changed_.notify_all();
+        hold.unlock();
+        const auto error = folder_.AppendRows(rows);
+        hold.lock();
+        written_ = taken;  // the slots up to here are free for the runs that follow
+        if (error) {
+            error_ = *error;
+            stopped_ = true;
+        }
+        room_.notify_all();
     }
 
     const SweepPlan& sweep_;
     SweepFolder& folder_;
+    // Points held for a grid of at most this many; a larger one makes each run's point anew.
+    static constexpr std::uint64_t kHeldPoints = 1 << 16;
+
     std::mutex lock_;
-    std::condition_variable changed_;
+    std::condition_variable finished_;  // a run finished: the writer may have rows to write
+    std::condition_variable room_;      // rows written, or the sweep stops: runs may start
+    std::vector<SweepPoint> points_;
     std::uint64_t next_;     // the next run to start, as k of the shard's
     std::uint64_t written_;  // the runs whose rows are in the folder
     std::uint64_t window_ = 256;

@@ -14,6 +14,7 @@ constexpr std::string_view kUsage =
   tirhan-sim sweep --ticks N --out DIR [--vary NAME=V1,V2,... ...] [--replicates R]
                  [--seed S] [--until COND ...] [--set NAME=VALUE ...] [--counts C0,...,C47]
                  [--strict | --no-strict] [--jobs J] [--csv-every K] [--shard K/N]
+                 [--resume | --replace]
   tirhan-sim chart TABLE.csv --out PICTURE.png [--curve PLANET] [--width W] [--height H]
   tirhan-sim render FILE --out PICTURE.bmp [--underwater] [--danger-line] [--hide-monsters]
                  [--day] [--palette]
@@ -98,6 +99,12 @@ Options of sweep:
                       DIR/run-I.csv (I padded with zeros to the width of the last index).
   --shard K/N         Run only the runs whose index I is K modulo N (0 <= K < N), for spreading
                       one sweep over many machines; the other runs are left to the other shards.
+  --resume            Go on with the sweep an interruption (a signal, a kill, a power loss) left
+                      in DIR: its manifest must be this sweep's; the finished runs are kept and
+                      the others run, and the folder ends as a sweep run through would leave it.
+  --replace           DIR holds an earlier result: build the new one beside it and swap it in
+                      whole at the end; until then, and if the sweep fails, the old one stays.
+                      With --resume, go on with a replacement that was interrupted.
   The grid: the --vary options in the order given, the last varying fastest, and R replicates
   of each point. Run I is grid point I / R, replicate I % R, seed S + I. It is exactly
     tirhan-sim new --out start.yelt --seed S+I [--counts ...] [--no-strict] [--food F]
@@ -106,6 +113,10 @@ Options of sweep:
                    [--set NAME=VALUE ...] [--csv run.csv --every K]
   with the start values of its grid point given to new and every --set of the sweep, then its
   varied settings, given to run: the same table bytes and the same numbers.
+  DIR must be absent or empty unless --resume or --replace is given. While the sweep runs it
+  holds manifest.txt (the program's version and everything that decides the results), the
+  finished runs' tables and runs.partial.csv (their rows so far, in index order), which becomes
+  runs.csv at the end.
   DIR/runs.csv has one row per run, in index order: index, one column per --vary (the value as
   stored), replicate, seed, ticks (ticks run), stop (the condition that stopped the run as
   written, or ticks when the ticks ran out), creatures, mean_colour, sd_colour (of the colour
@@ -161,12 +172,19 @@ Options of render:
   --palette           Show the palette strip at the top left.
   The pictures come from the asset folder Source/ beside the program.
 
-Every file is written all or nothing: on an error no file is left half-written, and a sweep
-that fails removes the tables it wrote.
+Every output is checked before any work starts: it must be an absent path or a regular file
+(through links, what they lead to) in a folder that takes new files, and neither an input of
+the command nor another of its outputs (run's --out may be its planet). Every file is written
+all or nothing: on an error no file is left half-written, and a fresh sweep that fails removes
+what it wrote.
+SIGINT (Ctrl+C), SIGTERM and SIGHUP stop run and sweep after the tick in hand: no temporary
+file is left, what was complete is kept, and a line says what was kept and, for a sweep, the
+command that resumes it; the exit status is then 128 + the signal (130, 143, 129).
 On a terminal, run and sweep show a progress line on the standard error.
 
-Exit status: 0 success, 1 a file could not be loaded or saved, 2 a usage error or input
-that the start checks or a setting's control refuse. Messages go to the standard error.
+Exit status: 0 success, 1 a file could not be loaded or saved (or memory ran out), 2 a usage
+error, input that the start checks or a setting's control refuse, or an output named twice or a
+sweep's folder it may not use. Messages go to the standard error.
 )";
 
 }  // namespace
