@@ -65,6 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RunnerUsage,
     ::testing::Values(
         UsageCase{"NoArguments", {}}, UsageCase{"UnknownCommand", {"grow", "--out", "OUT"}},
+        UsageCase{"HelpWithAWordAfter", {"help", "extra"}},
+        UsageCase{"VersionWithAWordAfter", {"--version", "extra"}},
         UsageCase{"NewUnknownOption", {"new", "--out", "OUT", "--colour", "3"}},
         UsageCase{"NewRunOnlyOption", {"new", "--out", "OUT", "--ticks", "3"}},
         UsageCase{"NewMissingOut", {"new", "--food", "5"}},

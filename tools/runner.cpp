@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "persist/file_system.h"
@@ -382,6 +383,9 @@ int RunTirhanSim(const std::vector<std::string>& args, std::ostream& out, std::o
         return e.Code();
     } catch (const std::bad_alloc&) {
         err << kProgramName << ": недостаточно памяти\n";
+        return kExitFileError;
+    } catch (const std::system_error& e) {
+        err << kProgramName << ": " << SystemReason(e.code().value()) << "\n";
         return kExitFileError;
     }
 }

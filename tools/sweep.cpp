@@ -13,6 +13,7 @@
 #include <new>
 #include <optional>
 #include <ostream>
+#include <system_error>
 #include <thread>
 
 #include "persist/file_system.h"
@@ -71,8 +72,17 @@ public:
         }
         {
             std::vector<std::jthread> threads;
-            for (std::size_t j = 0; j < jobs; ++j) {
-                threads.emplace_back([this] { Work(); });
+            // Where the system gives fewer threads than asked (a limit on processes or memory),
+            // the sweep goes on with those it got: the bytes are the same at any number.
+            try {
+                for (std::size_t j = 0; j < jobs; ++j) {
+                    threads.emplace_back([this] { Work(); });
+                }
+            } catch (const std::system_error& e) {
+                if (threads.empty()) {
+                    return "не удаётся запустить ни одного потока (" +
+                           SystemReason(e.code().value()) + ")";
+                }
             }
             std::unique_lock<std::mutex> hold(lock_);
             while (written_ < sweep_.Mine() && error_.empty() && !stopped_) {
@@ -134,8 +144,8 @@ private:
         const fs::path file = folder_.Work() / SeriesName(index, sweep_.total);
         try {
             const std::uint64_t combination = index / sweep_.replicates;
-            const SweepPoint p = points_.empty() ? MakePoint(sweep_, combination)
-                                                 : points_[combination];
+            const SweepPoint p =
+                points_.empty() ? MakePoint(sweep_, combination) : points_[combination];
             const std::uint64_t seed = sweep_.seed + index;  // modulo 2^64
             RunnerHost host(nullptr, seed);
             const NewPlan seeding{p.start, sweep_.strict, seed, {}};
@@ -263,8 +273,11 @@ int RunSweep(const std::vector<std::string>& args, std::ostream& out, std::ostre
         err << *error << "\n";
         return kExitFileError;
     }
-    out << "Ran " << mine << " of " << sweep.total << " runs into " << folder.RunsFile().string()
-        << "\n";
+    out << "Ran " << mine << " of " << sweep.total << " runs into " << folder.RunsFile().string();
+    if (folder.Done() > 0) {
+        out << " (" << folder.Done() << " of them before it was resumed)";
+    }
+    out << "\n";
     return kExitOk;
 }
 
