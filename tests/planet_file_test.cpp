@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <atomic>
 #include <cctype>
@@ -778,12 +779,17 @@ TEST_F(PlanetFileTest, MissingFileIsRefused) {
 TEST_F(PlanetFileTest, WhatIsNoRegularFileIsRefused) {
     fs::create_directory(PathOf("folder.yelt"));
     ASSERT_EQ(::mkfifo(PathOf("pipe.yelt").c_str(), 0600), 0);
-    const std::vector<std::pair<std::string, std::string>> cases = {
+    std::vector<std::pair<std::string, std::string>> cases = {
         {PathOf("folder.yelt"), "это папка, а не файл"},
-        {"/dev/zero", "это устройство, а не обычный файл"},
-        {"/dev/null", "это устройство, а не обычный файл"},
         {PathOf("pipe.yelt"), "это канал, а не обычный файл"},
     };
+    // Devices as nodes of the test's own (the numbers of the zero and null devices), where this
+    // user may make them: the system's are never touched.
+    for (const auto& [name, minor] : {std::pair{"zero.yelt", 5u}, std::pair{"null.yelt", 3u}}) {
+        if (::mknod(PathOf(name).c_str(), S_IFCHR | 0600, makedev(1, minor)) == 0) {
+            cases.emplace_back(PathOf(name), "это устройство, а не обычный файл");
+        }
+    }
     for (const auto& [path, cause] : cases) {
         const World before = PreparedWorld();
         World w = before;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -340,7 +341,12 @@ TEST_F(RunnerTest, MissingInputIsAFileErrorNamingTheFile) {
 // A device would never end and a pipe would block: both are refused before anything is read.
 TEST_F(RunnerTest, InputThatIsNoRegularFileIsRefusedAtOnce) {
     ASSERT_EQ(::mkfifo(Path("pipe.yelt").c_str(), 0600), 0);
-    for (const std::string& in : {std::string("/dev/zero"), Path("pipe.yelt")}) {
+    std::vector<std::string> inputs = {Path("pipe.yelt")};
+    // A device as a node of the test's own (the zero device's numbers), where this user may.
+    if (::mknod(Path("zero.yelt").c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0) {
+        inputs.push_back(Path("zero.yelt"));
+    }
+    for (const std::string& in : inputs) {
         for (const std::vector<std::string>& args :
              {std::vector<std::string>{"run", in, "--ticks", "1", "--out", Path("out.yelt")},
               {"render", in, "--out", Path("out.bmp")}}) {
