@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <regex>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -38,16 +38,28 @@ bool IsEmptyFolder(const fs::path& folder) {
     return fs::is_empty(folder, ec) && !ec;
 }
 
-// The names a sweep gives its files, and the temporary files of their replacement.
-bool IsSweepFile(const std::string& name) {
-    static const std::regex kOurs(
-        R"((run-[0-9]+\.csv|runs\.csv|runs\.partial\.csv|manifest\.txt))");
-    return std::regex_match(name, kOurs);
+bool AllOf(std::string_view text, const char* allowed) {
+    return !text.empty() && text.find_first_not_of(allowed) == std::string_view::npos;
 }
-bool IsSweepTemporary(const std::string& name) {
-    static const std::regex kTemporary(
-        R"((run-[0-9]+\.csv|runs\.csv|manifest\.txt)\.[0-9a-f]{8}\.tmp)");
-    return std::regex_match(name, kTemporary);
+
+// "run-" digits ".csv": a run's table.
+bool IsTable(std::string_view name) {
+    return name.size() > 8 && name.starts_with("run-") && name.ends_with(".csv") &&
+           AllOf(name.substr(4, name.size() - 8), "0123456789");
+}
+
+// The names a sweep gives its files, and the temporary files of their replacement.
+bool IsSweepFile(std::string_view name) {
+    return name == kRuns || name == kPartial || name == kManifest || IsTable(name);
+}
+bool IsSweepTemporary(std::string_view name) {
+    constexpr std::size_t kSuffix = 13;  // ".XXXXXXXX.tmp"
+    if (name.size() <= kSuffix || !name.ends_with(".tmp") || name[name.size() - kSuffix] != '.') {
+        return false;
+    }
+    const std::string_view base = name.substr(0, name.size() - kSuffix);
+    return AllOf(name.substr(name.size() - 12, 8), "0123456789abcdef") &&
+           (base == kRuns || base == kManifest || IsTable(base));
 }
 
 std::optional<std::string> ReadSmall(const fs::path& file) {
