@@ -15,8 +15,8 @@ namespace {
 using namespace tirhan;
 
 void BM_InitPage(benchmark::State& state) {
-    World w = testing::SeededWorld({.total = static_cast<int>(state.range(0))});
-    w.Menu.N5 = state.range(1) != 0;
+    World w = testing::SeededWorld(
+        {.total = static_cast<int>(state.range(0)), .underwater = state.range(1) != 0});
     w.Menu.N41 = true;
     QuietHost host;
 

@@ -28,10 +28,11 @@ const std::vector<int> kSizes = {96, 480};
 constexpr int kTicksPerBatch = 3000;
 
 World SeededWorld(int total, Word food = 100, Word period = 50, Word growth = 1) {
-    World w = testing::SeededWorld(
-        {.total = total, .food = food, .foodPeriod = period, .foodGrowth = growth});
-    w.Menu.N5 = true;
-    return w;
+    return testing::SeededWorld({.total = total,
+                                 .food = food,
+                                 .foodPeriod = period,
+                                 .foodGrowth = growth,
+                                 .underwater = true});
 }
 
 // Batches of ticks as the program runs them: observed, and with moments kept when asked.

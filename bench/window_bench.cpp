@@ -35,9 +35,8 @@ const std::vector<int> kSizes = {96, 480};
 constexpr int kTicksPerBatch = 3000;
 
 World SeededWorld(int total) {
-    World w = testing::SeededWorld({.total = total});
-    w.Menu.N5 = true;  // the bottom and the monster drawn too
-    return w;
+    // The bottom and the monster drawn too.
+    return testing::SeededWorld({.total = total, .underwater = true});
 }
 
 // No boxes, no dialogs and no sound: nothing of the kind comes up in the run.

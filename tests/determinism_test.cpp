@@ -52,9 +52,11 @@ class DeterminismTest : public ::testing::TestWithParam<Fingerprint> {};
 
 TEST_P(DeterminismTest, SteppedWorldHasItsFingerprint) {
     const Fingerprint& f = GetParam();
-    World w = testing::SeededWorld({.total = f.total, .strict = f.strict, .food = 400});
-    w.Menu.N30 = f.monsters;
-    w.Menu.N5 = true;
+    World w = testing::SeededWorld({.total = f.total,
+                                    .strict = f.strict,
+                                    .food = 400,
+                                    .underwater = true,
+                                    .monsters = f.monsters});
     testing::RecordingHost host;
     host.seed = 7;
     for (int t = 0; t < f.ticks; ++t) {

@@ -243,10 +243,8 @@ std::string PlanetBytes(const World& w, const std::string& name) {
 }
 
 World Seeded(int total, bool strict, bool monsters) {
-    World w = testing::SeededWorld({.total = total, .strict = strict, .food = 400});
-    w.Menu.N30 = monsters;
-    w.Menu.N5 = true;
-    return w;
+    return testing::SeededWorld(
+        {.total = total, .strict = strict, .food = 400, .underwater = true, .monsters = monsters});
 }
 
 struct ObservedRun {

@@ -19,6 +19,9 @@ struct Seeding {
     Word foodPeriod = 50;
     Word foodGrowth = 1;
     std::uint64_t seed = 7;  // what the host's clock gives the generator
+    // The view's menu marks that change what a tick draws and removes.
+    bool underwater = false;  // N5 "Показывать подводный мир"
+    bool monsters = true;     // N30 "Показывать Чудищ"
 };
 
 namespace seeded_world_detail {
@@ -38,7 +41,7 @@ private:
 
 }  // namespace seeded_world_detail
 
-// The program's start world (every menu mark as the program starts), then SeedWorld.
+// The program's start world (the other menu marks as the program starts), then SeedWorld.
 inline World SeededWorld(const Seeding& s) {
     World w = ProgramStartWorld();
     w.StrictHalving = s.strict ? 1 : 0;
@@ -48,6 +51,8 @@ inline World SeededWorld(const Seeding& s) {
     }
     seeded_world_detail::SeedingHost host(s.seed);
     SeedWorld(w, host, s.maxSize, counts, s.food, s.foodPeriod, s.foodGrowth);
+    w.Menu.N5 = s.underwater;
+    w.Menu.N30 = s.monsters;
     return w;
 }
 

@@ -97,10 +97,8 @@ struct Recorded {
 };
 
 World Seeded(int total, bool strict, bool monsters) {
-    World w = testing::SeededWorld({.total = total, .strict = strict, .food = 400});
-    w.Menu.N5 = true;
-    w.Menu.N30 = monsters;
-    return w;
+    return testing::SeededWorld(
+        {.total = total, .strict = strict, .food = 400, .underwater = true, .monsters = monsters});
 }
 
 // The monster half-way through eating one creature and half-way along its crawl.
