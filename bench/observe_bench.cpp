@@ -15,6 +15,7 @@
 #include "observe/observation.h"
 #include "observe/observing_host.h"
 #include "sim/simulation.h"
+#include "tests/seeded_world.h"
 
 namespace {
 
@@ -25,16 +26,7 @@ const std::vector<int> kSizes = {96, 480};
 // A default world (food 100, maximum size 15, strict halving) of `total` creatures spread evenly
 // over the 48 colours, as the tick benchmark seeds it.
 World SeededWorld(int total) {
-    World w = ProgramStartWorld();
-    w.CreaturesFeed = 1;
-    w.StrictHalving = 1;
-    ColorCounts counts{};
-    for (int i = 0; i < total; ++i) {
-        ++counts[i % kColorCount];
-    }
-    QuietHost host;
-    SeedWorld(w, host, 15, counts, 100, 50, 1);
-    return w;
+    return testing::SeededWorld({.total = total});
 }
 
 // Each iteration runs a batch of ticks from the freshly seeded world, so the figures describe a

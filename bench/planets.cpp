@@ -11,6 +11,7 @@
 #include "bench/quiet_host.h"
 #include "persist/planet_file.h"
 #include "sim/simulation.h"
+#include "tests/seeded_world.h"
 
 namespace {
 
@@ -19,16 +20,7 @@ using namespace tirhan;
 // A default world (food 100, maximum size 15, strict halving) of `total` creatures spread evenly
 // over the 48 colours.
 World Seeded(int total) {
-    World w = ProgramStartWorld();
-    w.CreaturesFeed = 1;
-    w.StrictHalving = 1;
-    ColorCounts counts{};
-    for (int i = 0; i < total; ++i) {
-        ++counts[i % kColorCount];
-    }
-    QuietHost host;
-    SeedWorld(w, host, 15, counts, 100, 50, 1);
-    return w;
+    return testing::SeededWorld({.total = total});
 }
 
 bool Save(const World& w, const std::string& path) {

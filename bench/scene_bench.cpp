@@ -8,23 +8,17 @@
 #include "scene/artwork.h"
 #include "scene/scene.h"
 #include "sim/simulation.h"
+#include "tests/seeded_world.h"
 
 namespace {
 
 using namespace tirhan;
 
 void BM_InitPage(benchmark::State& state) {
-    World w = ProgramStartWorld();
-    w.CreaturesFeed = 1;
-    w.StrictHalving = 1;
-    w.Menu.N5 = state.range(1) != 0;
+    World w = testing::SeededWorld(
+        {.total = static_cast<int>(state.range(0)), .underwater = state.range(1) != 0});
     w.Menu.N41 = true;
-    ColorCounts counts{};
-    for (int i = 0; i < state.range(0); ++i) {
-        ++counts[i % kColorCount];
-    }
     QuietHost host;
-    SeedWorld(w, host, 15, counts, 100, 50, 1);
 
     Scene scene;
     scene.SetSky(DrawSky(false));

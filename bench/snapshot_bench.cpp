@@ -18,6 +18,7 @@
 #include "observe/observing_host.h"
 #include "observe/snapshot_store.h"
 #include "sim/simulation.h"
+#include "tests/seeded_world.h"
 
 namespace {
 
@@ -27,17 +28,11 @@ const std::vector<int> kSizes = {96, 480};
 constexpr int kTicksPerBatch = 3000;
 
 World SeededWorld(int total, Word food = 100, Word period = 50, Word growth = 1) {
-    World w = ProgramStartWorld();
-    w.CreaturesFeed = 1;
-    w.StrictHalving = 1;
-    ColorCounts counts{};
-    for (int i = 0; i < total; ++i) {
-        ++counts[i % kColorCount];
-    }
-    QuietHost host;
-    SeedWorld(w, host, 15, counts, food, period, growth);
-    w.Menu.N5 = true;
-    return w;
+    return testing::SeededWorld({.total = total,
+                                 .food = food,
+                                 .foodPeriod = period,
+                                 .foodGrowth = growth,
+                                 .underwater = true});
 }
 
 // Batches of ticks as the program runs them: observed, and with moments kept when asked.

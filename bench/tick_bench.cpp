@@ -14,6 +14,7 @@
 #include "bench/quiet_host.h"
 #include "sim/simulation.h"
 #include "sim/walk.h"
+#include "tests/seeded_world.h"
 
 namespace {
 
@@ -26,16 +27,7 @@ constexpr int kGiantsRow = -1;
 // A default world (food 100, maximum size 15, strict halving) of `total` creatures spread evenly
 // over the 48 colours, seeded over the seeding area.
 World SeededWorld(int total) {
-    World w = ProgramStartWorld();
-    w.CreaturesFeed = 1;
-    w.StrictHalving = 1;
-    ColorCounts counts{};
-    for (int i = 0; i < total; ++i) {
-        ++counts[i % kColorCount];
-    }
-    QuietHost host;
-    SeedWorld(w, host, 15, counts, 100, 50, 1);
-    return w;
+    return testing::SeededWorld({.total = total});
 }
 
 // Each iteration runs a batch of ticks from the freshly seeded world, so the figures describe a

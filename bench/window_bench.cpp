@@ -21,6 +21,7 @@
 #include "observe/snapshot_store.h"
 #include "scene/sound.h"
 #include "sim/simulation.h"
+#include "tests/seeded_world.h"
 #include "ui/main_window.h"
 #include "ui/observation_window.h"
 #include "ui/program.h"
@@ -34,17 +35,8 @@ const std::vector<int> kSizes = {96, 480};
 constexpr int kTicksPerBatch = 3000;
 
 World SeededWorld(int total) {
-    World w = ProgramStartWorld();
-    w.CreaturesFeed = 1;
-    w.StrictHalving = 1;
-    ColorCounts counts{};
-    for (int i = 0; i < total; ++i) {
-        ++counts[i % kColorCount];
-    }
-    QuietHost host;
-    SeedWorld(w, host, 15, counts, 100, 50, 1);
-    w.Menu.N5 = true;  // the bottom and the monster drawn too
-    return w;
+    // The bottom and the monster drawn too.
+    return testing::SeededWorld({.total = total, .underwater = true});
 }
 
 // No boxes, no dialogs and no sound: nothing of the kind comes up in the run.

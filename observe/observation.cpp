@@ -60,27 +60,42 @@ Word LivingCreatures(const World& w, bool lastDeathTold) {
     return w.CreatureCount;
 }
 
-Observation::Observation(std::size_t sampleBudget) : budget_(EvenBudget(sampleBudget)) {}
-
-Word Observation::Living(const World& w) const {
-    return LivingCreatures(w, extinct_);
+void PopulationEvents::Died(const World& w, DeathCause cause) {
+    if (w.CreatureCount == 1) {
+        lastDeathTold_ = true;  // the world ends; its record stays until the notice is over
+    }
+    if (cause == DeathCause::Eaten) {
+        ++eaten_;
+    } else {
+        ++starved_;
+    }
 }
+
+Sample PopulationEvents::Now(const World& w, std::uint64_t tick) const {
+    Sample s = PopulationSample(w, Living(w));
+    s.tick = tick;
+    s.born = born_;
+    s.eaten = eaten_;
+    s.starved = starved_;
+    return s;
+}
+
+Observation::Observation(std::size_t sampleBudget) : budget_(EvenBudget(sampleBudget)) {}
 
 void Observation::Reset(const World& w) {
     started_ = true;
-    extinct_ = false;
+    events_ = PopulationEvents();
     tick_ = 0;
     interval_ = 1;
     history_.clear();
     history_.reserve(budget_ + 1);
     lastOffGrid_ = false;
-    born_ = eaten_ = starved_ = 0;
     ids_.clear();
     accounts_.clear();
     selected_ = 0;
     selectedIndex_.reset();
 
-    const Word n = Living(w);
+    const Word n = events_.Living(w);
     ids_.reserve(n);
     accounts_.reserve(n);
     for (Word i = 0; i < n; ++i) {
@@ -88,11 +103,11 @@ void Observation::Reset(const World& w) {
         a.colour = w.Creatures[i].Color;
         ids_.push_back(NewAccount(a));
     }
-    history_.push_back(Take(w));
+    history_.push_back(Now(w));
 }
 
 void Observation::Follow(const World& w) {
-    if (!started_ || ids_.size() != Living(w)) {
+    if (!started_ || ids_.size() != events_.Living(w)) {
         Reset(w);
     }
 }
@@ -118,7 +133,7 @@ void Observation::Release(std::uint64_t id) {
 }
 
 void Observation::OnBorn(const World& w, Word parent, Word child) {
-    if (!started_ || ids_.size() + 1 != Living(w) || child != ids_.size() ||
+    if (!started_ || ids_.size() + 1 != events_.Living(w) || child != ids_.size() ||
         parent >= ids_.size()) {
         Reset(w);  // the newborn is then one of the first generation
         return;
@@ -135,7 +150,7 @@ void Observation::OnBorn(const World& w, Word parent, Word child) {
     ++p.children;
     ++p.holders;  // the child's line runs through it
     ids_.push_back(NewAccount(a));
-    ++born_;
+    events_.Born();
 }
 
 void Observation::OnDied(const World& w, Word index, DeathCause cause) {
@@ -148,9 +163,7 @@ void Observation::OnDied(const World& w, Word index, DeathCause cause) {
     a.alive = false;
     a.cause = cause;
     a.deathTick = tick_ + 1;
-    if (w.CreatureCount == 1) {
-        extinct_ = true;  // the world ends; its record stays until the notice is over
-    }
+    events_.Died(w, cause);
     ids_.erase(ids_.begin() + index);
     if (selectedIndex_) {
         if (*selectedIndex_ == index) {
@@ -158,11 +171,6 @@ void Observation::OnDied(const World& w, Word index, DeathCause cause) {
         } else if (*selectedIndex_ > index) {
             --*selectedIndex_;
         }
-    }
-    if (cause == DeathCause::Eaten) {
-        ++eaten_;
-    } else {
-        ++starved_;
     }
     Release(id);
 }
@@ -175,7 +183,7 @@ void Observation::OnAte(const World& w, Word index) {
 }
 
 void Observation::OnTickEnd(const World& w) {
-    if (!started_ || ids_.size() != Living(w)) {
+    if (!started_ || ids_.size() != events_.Living(w)) {
         Reset(w);  // taken up now: this moment is tick 0
         return;
     }
@@ -183,17 +191,8 @@ void Observation::OnTickEnd(const World& w) {
     Record(w);
 }
 
-Sample Observation::Take(const World& w) const {
-    Sample s = PopulationSample(w, Living(w));
-    s.tick = tick_;
-    s.born = born_;
-    s.eaten = eaten_;
-    s.starved = starved_;
-    return s;
-}
-
 Sample Observation::Now(const World& w) const {
-    return Take(w);
+    return events_.Now(w, tick_);
 }
 
 // The latest tick replaces a latest sample that was off the grid; a sample on the grid stays.
@@ -201,12 +200,12 @@ void Observation::Record(const World& w) {
     if (lastOffGrid_) {
         history_.pop_back();
     }
-    history_.push_back(Take(w));
+    history_.push_back(Now(w));
     lastOffGrid_ = tick_ % interval_ != 0;
     if (lastOffGrid_) {
         return;
     }
-    born_ = eaten_ = starved_ = 0;
+    events_.StartAfresh();
     if (history_.size() > budget_) {
         Thin();
     }
@@ -233,13 +232,10 @@ void Observation::Thin() {
 Observation Observation::WithoutSamples() const {
     Observation copy(budget_);
     copy.started_ = started_;
-    copy.extinct_ = extinct_;
+    copy.events_ = events_;
     copy.tick_ = tick_;
     copy.interval_ = interval_;
     copy.lastOffGrid_ = lastOffGrid_;
-    copy.born_ = born_;
-    copy.eaten_ = eaten_;
-    copy.starved_ = starved_;
     copy.ids_ = ids_;
     copy.accounts_ = accounts_;
     copy.nextId_ = nextId_;

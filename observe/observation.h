@@ -47,6 +47,29 @@ Sample PopulationSample(const World& w, Word living);
 // of the last creature has been seen through the host's hooks.
 Word LivingCreatures(const World& w, bool lastDeathTold);
 
+// What the host's creature hooks tell of a world's population between two kept moments (the
+// births and the deaths by cause), and whether the death of its last creature has been told:
+// the one account of both that the Observation and the runner's Series (observe/series.h) keep.
+class PopulationEvents {
+public:
+    void Born() { ++born_; }
+    void Died(const World& w, DeathCause cause);
+    // A moment was kept: the births and deaths start again from none; the last death stays told.
+    void StartAfresh() { born_ = eaten_ = starved_ = 0; }
+
+    // LivingCreatures, with whether the last death has been told.
+    Word Living(const World& w) const { return LivingCreatures(w, lastDeathTold_); }
+    // The make-up of the living at this moment, `tick`, with the births and deaths since the
+    // last kept moment.
+    Sample Now(const World& w, std::uint64_t tick) const;
+
+private:
+    std::uint32_t born_ = 0;
+    std::uint32_t eaten_ = 0;
+    std::uint32_t starved_ = 0;
+    bool lastDeathTold_ = false;
+};
+
 // One creature's life as the observation saw it.
 struct CreatureInfo {
     std::uint64_t id = 0;        // unique for the life of the Observation, from 1
@@ -142,30 +165,22 @@ private:
         DeathCause cause = DeathCause::Starved;
     };
 
-    // The number of living creatures: CreatureCount, but 0 after the last death while the world
-    // still holds its record.
-    Word Living(const World& w) const;
     // Reset when the world does not match the account (or was never seen).
     void Follow(const World& w);
     std::uint64_t NewAccount(const Account& a);
     void Release(std::uint64_t id);
     CreatureInfo Info(std::uint64_t id) const;
 
-    Sample Take(const World& w) const;
     void Record(const World& w);
     void Thin();
 
     std::size_t budget_;
     bool started_ = false;
-    bool extinct_ = false;  // the last creature's death has been told
     std::uint64_t tick_ = 0;
     std::uint64_t interval_ = 1;
     std::vector<Sample> history_;
     bool lastOffGrid_ = false;  // history_.back() is the latest tick, not a grid sample
-    // Events since the last grid sample.
-    std::uint32_t born_ = 0;
-    std::uint32_t eaten_ = 0;
-    std::uint32_t starved_ = 0;
+    PopulationEvents events_;   // since the last grid sample
 
     std::vector<std::uint64_t> ids_;  // by creature index, in step with the world's arrays
     std::unordered_map<std::uint64_t, Account> accounts_;

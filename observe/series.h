@@ -22,8 +22,8 @@ public:
     void Start(const World& w);
 
     // The host's creature hooks (SeriesHost forwards them).
-    void OnBorn() { ++born_; }
-    void OnDied(const World& w, DeathCause cause);
+    void OnBorn() { events_.Born(); }
+    void OnDied(const World& w, DeathCause cause) { events_.Died(w, cause); }
 
     // After each tick that ran: the tick count grows by one; on the grid a row is added.
     void OnTickEnd(const World& w);
@@ -32,7 +32,7 @@ public:
     void Finish(const World& w);
 
     std::uint64_t Tick() const { return tick_; }
-    Word Living(const World& w) const { return LivingCreatures(w, lastDeathTold_); }
+    Word Living(const World& w) const { return events_.Living(w); }
     // The moment now, its events those since the last row.
     Sample Now(const World& w) const;
 
@@ -55,10 +55,7 @@ private:
     std::uint64_t every_;
     std::uint64_t tick_ = 0;
     std::uint64_t lastRow_ = 0;
-    bool lastDeathTold_ = false;
-    std::uint32_t born_ = 0;
-    std::uint32_t eaten_ = 0;
-    std::uint32_t starved_ = 0;
+    PopulationEvents events_;  // since the last row
     std::string csv_;
 };
 

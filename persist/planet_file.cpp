@@ -287,6 +287,10 @@ std::optional<FileError> LoadFrom(World& w, ByteSource& in, const std::string& f
             return FileError{fileName, values.Line(),
                              "неверный формат числа «" + values.Token() + "»"};
         }
+        if (values.Stop() == ReadStop::kOutOfRange) {
+            return FileError{fileName, values.Line(),
+                             "число «" + values.Token() + "» вне допустимого диапазона"};
+        }
         const std::uint64_t read = values.ValuesRead();
         const std::uint64_t expected =
             read == 0 ? kHeaderLines

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "sim/number_text.h"
-
 namespace tirhan {
 
 namespace {
@@ -137,13 +135,23 @@ ValueReader::LineEnd ValueReader::WholeLine(std::string& text, std::size_t maxLe
     return LineEnd::kCrLf;
 }
 
-bool ValueReader::Integer(std::int32_t& value) {
-    if (!TakeToken(kIntegerTokenLength)) {
+// A refused token that runs into the end of the text, where one more digit would make it a
+// number, is a text cut short rather than a bad number.
+template <typename T>
+bool ValueReader::Value(T& value, std::size_t maxLength,
+                        ParsedNumber<T> (*parse)(std::string_view)) {
+    if (!TakeToken(maxLength)) {
         return false;
     }
-    const ParsedNumber<std::int32_t> parsed = ParseDecimalInt32(token_);
-    if (!parsed) {
-        stop_ = ReadStop::kBadNumber;
+    const ParsedNumber<T> parsed = parse(token_);
+    if (parsed.fault == NumberFault::kRange) {
+        stop_ = ReadStop::kOutOfRange;
+        return false;
+    }
+    if (parsed.fault == NumberFault::kSyntax) {
+        const bool cutShort = token_.size() < maxLength && Peek() < 0 &&
+                              parse(token_ + '0').fault != NumberFault::kSyntax;
+        stop_ = cutShort ? ReadStop::kEndOfText : ReadStop::kBadNumber;
         return false;
     }
     value = parsed.value;
@@ -151,18 +159,12 @@ bool ValueReader::Integer(std::int32_t& value) {
     return true;
 }
 
+bool ValueReader::Integer(std::int32_t& value) {
+    return Value(value, kIntegerTokenLength, &ParseDecimalInt32);
+}
+
 bool ValueReader::Float(Extended& value) {
-    if (!TakeToken(kFloatTokenLength)) {
-        return false;
-    }
-    const ParsedNumber<Extended> parsed = ParseDecimalFloat(token_);
-    if (!parsed) {
-        stop_ = ReadStop::kBadNumber;
-        return false;
-    }
-    value = parsed.value;
-    SkipRestOfLine();
-    return true;
+    return Value(value, kFloatTokenLength, &ParseDecimalFloat);
 }
 
 }  // namespace tirhan

@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "sim/number_text.h"
 #include "sim/numbers.h"
 
 namespace tirhan {
@@ -22,8 +24,11 @@ public:
 // Why a value could not be read.
 enum class ReadStop {
     kNone,
-    kBadNumber,  // its token is not a number of its kind (Token() holds it)
-    kEndOfText,  // the text ended before it
+    kBadNumber,   // its token is not a number of its kind (Token() holds it)
+    kOutOfRange,  // its token is a number of its kind, but beyond the kind's range
+    // The text ended before it, or inside it: a token that the end of the text cuts off where
+    // more characters would have made it a number ("-", "1.5E+").
+    kEndOfText,
 };
 
 // Every value is read by the same rule: pass over every byte up to 32 (blank lines included),
@@ -68,6 +73,8 @@ private:
     void SkipBlanks();
     bool TakeToken(std::size_t maxLength);
     void SkipRestOfLine();
+    template <typename T>
+    bool Value(T& value, std::size_t maxLength, ParsedNumber<T> (*parse)(std::string_view));
 
     ByteSource& source_;
     std::vector<char> buffer_;

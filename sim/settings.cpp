@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include "sim/number_text.h"
 #include "sim/simulation.h"
@@ -73,10 +74,13 @@ const Named* Find(std::string_view name) {
 std::optional<std::string> Check(const World& w, const Named& n, std::string_view value,
                                  int& stored) {
     const ParsedNumber<std::int32_t> parsed = ParseDecimalInt32(value);
-    if (!parsed) {
+    if (parsed.fault == NumberFault::kSyntax) {
         return "Неверный формат числа!";
     }
-    const std::int32_t v = parsed.value;
+    // A number beyond 32 bits lies beyond every control's range on its side: refused with it.
+    const std::int32_t v = parsed                   ? parsed.value
+                           : value.starts_with('-') ? std::numeric_limits<std::int32_t>::min()
+                                                    : std::numeric_limits<std::int32_t>::max();
     switch (n.kind) {
         case Kind::kSwitch:
             if (v != 0 && v != 1) {

@@ -14,6 +14,7 @@
 
 #include "persist/planet_file.h"
 #include "sim/simulation.h"
+#include "tests/seeded_world.h"
 #include "tests/test_support.h"
 
 namespace tirhan {
@@ -533,15 +534,7 @@ enum class LargeShape {
 // A seeded world of `total` creatures laid out as `shape` says, every pair touching as seeding
 // leaves it.
 World LargeWorld(int total, LargeShape shape, std::uint64_t seed) {
-    World w = ProgramStartWorld();
-    w.StrictHalving = 1;
-    ColorCounts counts{};
-    for (int i = 0; i < total; ++i) {
-        ++counts[i % kColorCount];
-    }
-    testing::RecordingHost host;
-    host.seed = seed;
-    SeedWorld(w, host, 15, counts, 100, 50, 1);
+    World w = testing::SeededWorld({.total = total, .seed = seed});
     if (shape == LargeShape::kGiants || shape == LargeShape::kGiantsAtTheBound) {
         std::mt19937_64 gen(seed);
         const std::int32_t left = shape == LargeShape::kGiants ? 0 : kExactBound - 1500;

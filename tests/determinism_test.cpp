@@ -12,6 +12,7 @@
 #include "persist/planet_file.h"
 #include "sim/simulation.h"
 #include "test_support.h"
+#include "tests/seeded_world.h"
 
 namespace tirhan {
 namespace {
@@ -51,18 +52,13 @@ class DeterminismTest : public ::testing::TestWithParam<Fingerprint> {};
 
 TEST_P(DeterminismTest, SteppedWorldHasItsFingerprint) {
     const Fingerprint& f = GetParam();
-    World w = ProgramStartWorld();
-    w.CreaturesFeed = 1;
-    w.StrictHalving = f.strict ? 1 : 0;
-    w.Menu.N30 = f.monsters;
-    w.Menu.N5 = true;
-    ColorCounts counts{};
-    for (int i = 0; i < f.total; ++i) {
-        ++counts[i % kColorCount];
-    }
+    World w = testing::SeededWorld({.total = f.total,
+                                    .strict = f.strict,
+                                    .food = 400,
+                                    .underwater = true,
+                                    .monsters = f.monsters});
     testing::RecordingHost host;
     host.seed = 7;
-    SeedWorld(w, host, 15, counts, 400, 50, 1);
     for (int t = 0; t < f.ticks; ++t) {
         RunTick(w, host);
     }

@@ -16,6 +16,7 @@
 #include "observe/observing_host.h"
 #include "persist/planet_file.h"
 #include "sim/simulation.h"
+#include "tests/seeded_world.h"
 #include "tests/test_support.h"
 
 namespace tirhan {
@@ -242,19 +243,8 @@ std::string PlanetBytes(const World& w, const std::string& name) {
 }
 
 World Seeded(int total, bool strict, bool monsters) {
-    World w = ProgramStartWorld();
-    w.CreaturesFeed = 1;
-    w.StrictHalving = strict ? 1 : 0;
-    w.Menu.N30 = monsters;
-    w.Menu.N5 = true;
-    ColorCounts counts{};
-    for (int i = 0; i < total; ++i) {
-        ++counts[i % kColorCount];
-    }
-    RecordingHost host;
-    host.seed = 7;
-    SeedWorld(w, host, 15, counts, 400, 50, 1);
-    return w;
+    return testing::SeededWorld(
+        {.total = total, .strict = strict, .food = 400, .underwater = true, .monsters = monsters});
 }
 
 struct ObservedRun {

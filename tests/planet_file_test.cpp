@@ -707,10 +707,20 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"SignAlone", [] { return WithLine(1, "-"); }, 1, "неверный формат числа «-»"},
         RefusedCase{"TwoSigns", [] { return WithLine(3, "+-1"); }, 3,
                     "неверный формат числа «+-1»"},
+        // Numbers beyond the range of their kind: every integer is read as 32 bits, signed (a
+        // narrower field then takes its low bits), every float as an extended value.
         RefusedCase{"AboveInt32", [] { return WithLine(25, "2147483648"); }, 25,
-                    "неверный формат числа «2147483648»"},
+                    "число «2147483648» вне допустимого диапазона"},
         RefusedCase{"BelowInt32", [] { return WithLine(26, "-2147483649"); }, 26,
-                    "неверный формат числа «-2147483649»"},
+                    "число «-2147483649» вне допустимого диапазона"},
+        RefusedCase{"FarAboveInt32InAWord", [] { return WithLine(3, "99999999999999999999"); }, 3,
+                    "число «99999999999999999999» вне допустимого диапазона"},
+        RefusedCase{"LongestIntegerBeyondInt32", [] { return WithLine(12, std::string(32, '9')); },
+                    12, "число «99999999999999999999999999999999» вне допустимого диапазона"},
+        RefusedCase{"NegativeBeyondInt32InAWord", [] { return WithLine(1, "-2147483649"); }, 1,
+                    "число «-2147483649» вне допустимого диапазона"},
+        RefusedCase{"PlusAboveInt32InAFlag", [] { return WithLine(44, "+2147483648"); }, 44,
+                    "число «+2147483648» вне допустимого диапазона"},
         RefusedCase{"TwoPoints", [] { return WithLine(28, "1.0.0"); }, 28,
                     "неверный формат числа «1.0.0»"},
         RefusedCase{"Infinity", [] { return WithLine(29, "inf"); }, 29,
@@ -724,12 +734,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"PointAlone", [] { return WithLine(28, "."); }, 28,
                     "неверный формат числа «.»"},
         RefusedCase{"FloatOverflow", [] { return WithLine(29, "-1.2E+4932"); }, 29,
-                    "неверный формат числа «-1.2E+4932»"},
+                    "число «-1.2E+4932» вне допустимого диапазона"},
         // Exponents too large for an int are refused, as 1E5000 is.
         RefusedCase{"ExponentBeyondInt", [] { return WithLine(28, "1e2200000000"); }, 28,
-                    "неверный формат числа «1e2200000000»"},
+                    "число «1e2200000000» вне допустимого диапазона"},
         RefusedCase{"ExponentBeyondUnsignedInt", [] { return WithLine(37, "1E3333333333"); }, 37,
-                    "неверный формат числа «1E3333333333»"},
+                    "число «1E3333333333» вне допустимого диапазона"},
         RefusedCase{"BadValueInTheLastLine", [] { return WithLine(44, "x"); }, 44,
                     "неверный формат числа «x»"},
         // Physical lines count every line end, blank lines included.
@@ -759,7 +769,35 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { return FirstLines(5) + "\x1a" + Join(kSmallWorldLines); }, 6,
                     "файл кончился раньше времени: прочитано 5 значений из 44"},
         RefusedCase{"CountLargerThanTheCreatures", [] { return WithLine(1, "3"); }, 45,
-                    "файл кончился раньше времени: прочитано 44 значения из 54"}),
+                    "файл кончился раньше времени: прочитано 44 значения из 54"},
+        // Files cut inside a value, where what is left could only have gone on as a number: the
+        // value's line, and only the values before it count as read.
+        RefusedCase{"CutAfterAPlusInTheHeader", [] { return FirstLines(3) + "+"; }, 4,
+                    "файл кончился раньше времени: прочитано 3 значения из 44"},
+        RefusedCase{"CutAfterTheSignOfAPosition", [] { return FirstLines(33) + "-"; }, 34,
+                    "файл кончился раньше времени: прочитано 33 значения из 44"},
+        RefusedCase{"CutAfterTheSignOfAVelocity", [] { return FirstLines(28) + "-"; }, 29,
+                    "файл кончился раньше времени: прочитано 28 значений из 44"},
+        RefusedCase{"CutAtAnExponentMark", [] { return FirstLines(28) + "-2.00000000000000E"; }, 29,
+                    "файл кончился раньше времени: прочитано 28 значений из 44"},
+        RefusedCase{"CutAtAnExponentSign", [] { return FirstLines(27) + " 1.00000000000000E+"; },
+                    28, "файл кончился раньше времени: прочитано 27 значений из 44"},
+        RefusedCase{"CutAtAPointAfterBlankLines", [] { return FirstLines(36) + "\r\n\r\n ."; }, 39,
+                    "файл кончился раньше времени: прочитано 36 значений из 44"},
+        RefusedCase{"CutByCtrlZAfterASign",
+                    [] {
+                        return FirstLines(29) +
+                               "-\x1a"
+                               "5";
+                    },
+                    30, "файл кончился раньше времени: прочитано 29 значений из 44"},
+        // What no more characters could make a number is a bad number, at the end too.
+        RefusedCase{"LetterAfterASignAtTheEnd", [] { return FirstLines(33) + "-x"; }, 34,
+                    "неверный формат числа «-x»"},
+        RefusedCase{"ExponentInAnIntegerAtTheEnd", [] { return FirstLines(24) + "1E"; }, 25,
+                    "неверный формат числа «1E»"},
+        RefusedCase{"SignFollowedByALineEnd", [] { return FirstLines(27) + "-\r\n"; }, 28,
+                    "неверный формат числа «-»"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlanetFileTest, MissingFileIsRefused) {

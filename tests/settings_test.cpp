@@ -57,6 +57,12 @@ TEST_P(SettingRange, AcceptsItsBoundsAndRefusesJustOutside) {
         EXPECT_EQ(c.read(w), before) << "a refused value changed the world";
         EXPECT_EQ(CheckSetting(w, c.name, std::to_string(v)), refusal);
     }
+    // Numbers beyond 32 bits are refused with the range too, not as a bad number.
+    for (const char* text : {"2147483648", "-2147483649", "99999999999999999999", "+4294967296"}) {
+        World w = SeededLike();
+        EXPECT_EQ(ApplySetting(w, c.name, text), c.refusal) << text;
+        EXPECT_EQ(CheckSetting(w, c.name, text), c.refusal) << text;
+    }
     for (const char* text : {"", "abc", " 5", "5 ", "0x5", "1.0"}) {
         World w = SeededLike();
         EXPECT_EQ(ApplySetting(w, c.name, text), "Неверный формат числа!") << "'" << text << "'";

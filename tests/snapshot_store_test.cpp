@@ -17,6 +17,7 @@
 #include "observe/snapshot_store.h"
 #include "persist/planet_file.h"
 #include "sim/simulation.h"
+#include "tests/seeded_world.h"
 #include "tests/test_support.h"
 
 namespace tirhan {
@@ -96,19 +97,8 @@ struct Recorded {
 };
 
 World Seeded(int total, bool strict, bool monsters) {
-    World w = ProgramStartWorld();
-    w.CreaturesFeed = 1;
-    w.StrictHalving = strict ? 1 : 0;
-    w.Menu.N5 = true;
-    w.Menu.N30 = monsters;
-    ColorCounts counts{};
-    for (int i = 0; i < total; ++i) {
-        ++counts[i % kColorCount];
-    }
-    RecordingHost host;
-    host.seed = 7;
-    SeedWorld(w, host, 15, counts, 400, 50, 1);
-    return w;
+    return testing::SeededWorld(
+        {.total = total, .strict = strict, .food = 400, .underwater = true, .monsters = monsters});
 }
 
 // The monster half-way through eating one creature and half-way along its crawl.
