@@ -585,3 +585,29 @@ TEST_F(RunnerTest, RenderReportsFilesItCannotReadOrWrite) {
 
 }  // namespace
 }  // namespace tirhan
+
+namespace tirhan {
+namespace {
+
+// A whole number beyond its option's range says so; only what is no number is a format fault.
+TEST_F(RunnerTest, ANumberBeyondItsRangeSaysOutOfRange) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"new", "--out", "OUT", "--seed", "-1"}, "is out of range"},
+        {{"new", "--out", "OUT", "--seed", "18446744073709551616"}, "is out of range"},
+        {{"sweep", "--out", "OUT", "--ticks", "-5"}, "is out of range"},
+        {{"new", "--out", "OUT", "--seed", "-x"}, "is not a decimal number"},
+        {{"new", "--out", "OUT", "--seed", "1e3"}, "is not a decimal number"},
+    };
+    for (auto [args, expected] : cases) {
+        for (auto& a : args) {
+            a = a == "OUT" ? Path("out") : a;
+        }
+        const RunResult r = Sim(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find(expected), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(Path("out")));
+    }
+}
+
+}  // namespace
+}  // namespace tirhan

@@ -65,11 +65,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, std::size_t fir
 
 std::uint64_t ParseUnsigned64(const std::string& text, std::string_view option) {
     const ParsedNumber<std::uint64_t> parsed = ParseDecimalUnsigned(text);
-    if (parsed.fault == NumberFault::kSyntax) {
+    // A negative whole number is a number, only below the range.
+    const bool negative = text.size() > 1 && text[0] == '-' &&
+                          text.find_first_not_of("0123456789", 1) == std::string::npos;
+    if (parsed.fault == NumberFault::kSyntax && !negative) {
         throw UsageError("option '" + std::string(option) + "': '" + text +
                          "' is not a decimal number");
     }
-    if (parsed.fault == NumberFault::kRange) {
+    if (parsed.fault == NumberFault::kRange || negative) {
         throw UsageError("option '" + std::string(option) + "': '" + text +
                          "' is out of range (0.." + std::to_string(UINT64_MAX) + ")");
     }
