@@ -163,7 +163,7 @@ const Damage kDamages[] = {
     {"MarkerCutShort", KeepLines(kMarker - 1, "+E\r\n"), kMarker, "не метка продолжения"},
     {"MarkerEndsInALoneLf", KeepLines(kMarker - 1, "+E+E+E+E\n1\r\n"), kMarker,
      "не метка продолжения"},
-    {"UnknownVersion", Replace(kVersion, "2"), kVersion, "неизвестная версия"},
+    {"UnknownVersion", Replace(kVersion, "3"), kVersion, "неизвестная версия"},
     {"TruncatedBeforeTheEndMarker", KeepLines(kEndMarker - 1), kEndMarker, "кончилось раньше"},
     {"TruncatedAmidTheVelocities", KeepLines(kFirstVelocity + 1), kFirstVelocity + 2,
      "кончилось раньше"},
