@@ -106,6 +106,7 @@ public:
         std::int32_t size = kNoPlace;
         // Touches every creature whose id is below this (0: nobody by reach).
         std::uint32_t reach = 0;
+        friend bool operator==(const Place&, const Place&) = default;
     };
     static constexpr std::int32_t kNoPlace = -1;
 
@@ -232,6 +233,7 @@ struct ContactPlaces {
     std::vector<ContactMatrix::Place> places;
     std::vector<ContactRows::Pair> touching;  // touch, though their places and reaches say not
     std::vector<ContactRows::Pair> apart;     // do not touch, though their places or reaches say so
+    friend bool operator==(const ContactPlaces&, const ContactPlaces&) = default;
 };
 
 }  // namespace tirhan
