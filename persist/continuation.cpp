@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "sim/number_text.h"
 
@@ -125,6 +126,46 @@ public:
 
     bool Number(std::uint64_t& out, std::uint64_t most) { return Numbers(&out, 1, most); }
 
+    // Exactly `count` whole numbers, "-" in front of a negative one, each within its range.
+    struct Range {
+        std::int64_t least, most;
+    };
+    bool Integers(std::int64_t* out, const Range* ranges, std::size_t count) {
+        std::string text;
+        if (!Text(text)) {
+            return false;
+        }
+        std::size_t start = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            if (start > text.size()) {
+                return Fail("в строке «" + text + "» не хватает чисел");
+            }
+            const std::size_t space = std::min(text.find(' ', start), text.size());
+            const std::string token = text.substr(start, space - start);
+            const bool negative = token.starts_with('-');
+            const ParsedNumber<std::uint64_t> parsed =
+                ParseDecimalUnsigned(std::string_view(token).substr(negative ? 1 : 0));
+            if (parsed.fault == NumberFault::kSyntax) {
+                return Fail("неверный формат числа «" + token + "»");
+            }
+            const Range range = ranges[k];
+            const std::uint64_t magnitude =
+                negative ? std::uint64_t{0} - static_cast<std::uint64_t>(range.least)
+                         : static_cast<std::uint64_t>(range.most);
+            if (!parsed || parsed.value > magnitude) {
+                return Fail("число «" + token + "» вне пределов " + std::to_string(range.least) +
+                            ".." + std::to_string(range.most));
+            }
+            out[k] = negative ? static_cast<std::int64_t>(std::uint64_t{0} - parsed.value)
+                              : static_cast<std::int64_t>(parsed.value);
+            start = space + 1;
+        }
+        if (start <= text.size()) {
+            return Fail("лишний текст в строке «" + text + "»");
+        }
+        return true;
+    }
+
     bool Word16(Word& out) {
         std::uint64_t v = 0;
         const bool read = Number(v, kWordMost);
@@ -229,13 +270,108 @@ bool ReadContacts(Lines& lines, std::size_t n, ContactRows& rows) {
     return true;
 }
 
+// One list of the place form's pairs: ascending, each saying `touching` where the places and
+// reaches say the opposite.
+bool ReadMarkedPairs(Lines& lines, const std::vector<ContactMatrix::Place>& places, bool touching,
+                     std::vector<ContactRows::Pair>& out) {
+    const std::size_t n = places.size();
+    std::uint64_t count = 0;
+    const std::uint64_t mostPairs = n < 2 ? 0 : std::uint64_t{n} * (n - 1) / 2;
+    if (!lines.Number(count, mostPairs)) {
+        return false;
+    }
+    for (std::uint64_t k = 0; k < count; ++k) {
+        std::uint64_t v[2] = {};
+        if (!lines.Numbers(v, 2, kAnyMost)) {
+            return false;
+        }
+        const std::string text = std::to_string(v[0]) + " " + std::to_string(v[1]);
+        if (v[1] >= n) {
+            return lines.Fail("пара «" + text + "»: нет Чудика с номером " + std::to_string(v[1]));
+        }
+        if (v[0] >= v[1]) {
+            return lines.Fail("пара «" + text + "»: первый номер должен быть меньше второго");
+        }
+        const ContactRows::Pair pair{static_cast<std::uint32_t>(v[0]),
+                                     static_cast<std::uint32_t>(v[1])};
+        if (!out.empty()) {
+            const ContactRows::Pair& last = out.back();
+            if (last.low > pair.low || (last.low == pair.low && last.high >= pair.high)) {
+                return lines.Fail("пара «" + text + "» повторяется или стоит не по порядку");
+            }
+        }
+        if (ContactMatrix::PlacesTouch(places[pair.low], places[pair.high], pair.low, pair.high) ==
+            touching) {
+            return lines.Fail("пара «" + text + "» повторяет то, что дают места Чудиков");
+        }
+        out.push_back(pair);
+    }
+    return true;
+}
+
+bool ReadPlaces(Lines& lines, std::size_t n, ContactPlaces& form) {
+    using Range = Lines::Range;
+    constexpr std::int64_t kLeast = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t kMost = std::numeric_limits<std::int32_t>::max();
+    const Range ranges[4] = {{kLeast, kMost},
+                             {kLeast, kMost},
+                             {ContactMatrix::kNoPlace, std::int64_t{kWordMost}},
+                             {0, static_cast<std::int64_t>(n)}};
+    for (std::size_t k = 0; k < n; ++k) {
+        std::int64_t v[4] = {};
+        if (!lines.Integers(v, ranges, 4)) {
+            return false;
+        }
+        form.places.push_back({static_cast<std::int32_t>(v[0]), static_cast<std::int32_t>(v[1]),
+                               static_cast<std::int32_t>(v[2]), static_cast<std::uint32_t>(v[3])});
+    }
+    return ReadMarkedPairs(lines, form.places, true, form.touching) &&
+           ReadMarkedPairs(lines, form.places, false, form.apart);
+}
+
+void AppendPairs(std::string& out, const std::vector<ContactRows::Pair>& pairs) {
+    Line(out, {pairs.size()});
+    for (const ContactRows::Pair& p : pairs) {
+        Line(out, {p.low, p.high});
+    }
+}
+
+void AppendRows(std::string& out, const ContactRows& rows) {
+    Line(out, {rows.prefixes.size()});
+    for (const ContactRows::Prefix& p : rows.prefixes) {
+        Line(out, {p.creature, p.below});
+    }
+    AppendPairs(out, rows.pairs);
+}
+
+void AppendPlaces(std::string& out, const ContactPlaces& form) {
+    for (const ContactMatrix::Place& p : form.places) {
+        out += FormatInteger(p.x);
+        out += ' ';
+        out += FormatInteger(p.y);
+        out += ' ';
+        out += FormatInteger(p.size);
+        out += ' ';
+        out += std::to_string(p.reach);
+        out += "\r\n";
+    }
+    AppendPairs(out, form.touching);
+    AppendPairs(out, form.apart);
+}
+
 }  // namespace
 
-void AppendContinuation(std::string& out, const World& w) {
+void AppendContinuation(std::string& out, const World& w, ContactForm form) {
     const std::size_t n = w.CreatureCount;
+    std::optional<ContactRows> rows;
+    if (form != ContactForm::kPlaces) {
+        rows = w.Contacts.RowsWithin(n, form == ContactForm::kRows
+                                            ? std::numeric_limits<std::size_t>::max()
+                                            : RowFormMostPairs(n));
+    }
     out += kContinuationMarker;
     out += "\r\n";
-    Line(out, {kContinuationVersion});
+    Line(out, {rows ? kContinuationRowsVersion : kContinuationPlacesVersion});
     Line(out, {w.TicksSinceSeeding});
     Line(out, {w.Rng.State()});
     Line(out, {w.FoodCountdown});
@@ -255,14 +391,10 @@ void AppendContinuation(std::string& out, const World& w) {
         const FloatBits y = BitsOf(c.VY);
         Line(out, {x.word, x.significand, y.word, y.significand});
     }
-    const ContactRows rows = w.Contacts.Rows(n);
-    Line(out, {rows.prefixes.size()});
-    for (const ContactRows::Prefix& p : rows.prefixes) {
-        Line(out, {p.creature, p.below});
-    }
-    Line(out, {rows.pairs.size()});
-    for (const ContactRows::Pair& p : rows.pairs) {
-        Line(out, {p.low, p.high});
+    if (rows) {
+        AppendRows(out, *rows);
+    } else {
+        AppendPlaces(out, w.Contacts.PlaceForm(n));
     }
     out += kContinuationMarker;
     out += "\r\n";
@@ -290,9 +422,9 @@ ContinuationRead ReadContinuation(ValueReader& values, std::size_t creatures) {
                                               "», а не метка продолжения эксперимента " +
                                               std::string(kContinuationMarker)};
     }
-    std::uint64_t version = 0;
-    if (!lines.fault && lines.Number(version, kAnyMost) && version != kContinuationVersion) {
-        lines.Fail("неизвестная версия продолжения эксперимента: " + std::to_string(version));
+    if (!lines.fault && lines.Number(c.version, kAnyMost) &&
+        c.version != kContinuationRowsVersion && c.version != kContinuationPlacesVersion) {
+        lines.Fail("неизвестная версия продолжения эксперимента: " + std::to_string(c.version));
     }
     std::uint64_t palette = 0;
     (void)(lines.Number(c.ticks, kAnyMost) && lines.Number(c.rngState, kAnyMost) &&
@@ -309,8 +441,11 @@ ContinuationRead ReadContinuation(ValueReader& values, std::size_t creatures) {
             c.velocities.emplace_back(v[0], v[1]);
         }
     }
-    if (!lines.fault && ReadContacts(lines, creatures, c.contacts) && lines.Text(text) &&
-        text != kContinuationMarker) {
+    const auto readContacts = [&] {
+        return c.version == kContinuationPlacesVersion ? ReadPlaces(lines, creatures, c.places)
+                                                       : ReadContacts(lines, creatures, c.contacts);
+    };
+    if (!lines.fault && readContacts() && lines.Text(text) && text != kContinuationMarker) {
         lines.Fail("продолжение эксперимента должно кончаться меткой " +
                    std::string(kContinuationMarker) + ", а не «" + text.substr(0, 40) + "»");
     }
@@ -343,7 +478,11 @@ void ApplyContinuation(World& w, Continuation& c) {
         w.Creatures[k].VX = c.velocities[k].first;
         w.Creatures[k].VY = c.velocities[k].second;
     }
-    w.Contacts.Restore(w.Creatures.size(), c.contacts);
+    if (c.version == kContinuationPlacesVersion) {
+        w.Contacts.Restore(std::move(c.places));
+    } else {
+        w.Contacts.Restore(w.Creatures.size(), c.contacts);
+    }
 }
 
 }  // namespace tirhan

@@ -17,16 +17,30 @@
 //                                 "Показывать зону опасности", the palette strip (0 or 1)
 //   SlopeLeft ... BaseRight       four lines, each float as its bits (below)
 //   VX VY                         one line per creature, both floats as bits (four numbers)
+//   the touching pairs, in the form the version names (below)
+//   +E+E+E+E                      the marker again; only blank bytes may follow it
+//
+// Version 1, the row form (ContactRows, sim/contact_matrix.h):
 //   K                             then K lines "j p": creature j touches every creature below p
 //   P                             then P lines "i j": the other touching pairs, i < j
-//   +E+E+E+E                      the marker again; only blank bytes may follow it
+// Version 2, the place form (ContactPlaces), for crowded worlds, where the rows would list far
+// more pairs than there are creatures (tens of millions in a crowd of 65535):
+//   X Y S R                       one line per creature: where it stood at the last collision
+//                                 pass (X, Y: -2147483648..2147483647; S its radius then, -1:
+//                                 it had no place) and its reach (0..creatures: it touches every
+//                                 creature below R)
+//   T                             then T lines "i j": pairs that touch, though their places and
+//                                 reaches say they do not
+//   A                             then A lines "i j": pairs that do not touch, though their places
+//                                 or reaches say they do
+// The writer takes the row form unless gathering it meets more than RowFormMostPairs pairs.
 //
 // A float as its bits: two whole numbers, the sign and exponent word (0..65535) and the 64-bit
 // significand, of the 80-bit value, so that every value the world can hold (subnormals,
 // infinities and NaNs with their payloads included) comes back bit for bit. Encodings the
-// processor never produces (an unnormal, a pseudo-denormal) are refused. The contact marks are in
-// the row form of ContactRows (sim/contact_matrix.h): prefixes ascending by creature, pairs
-// ascending and none inside a prefix.
+// processor never produces (an unnormal, a pseudo-denormal) are refused. In the row form, prefixes
+// ascend by creature, pairs ascend and none lies inside a prefix; in the place form, each list of
+// pairs ascends and holds only pairs whose places and reaches say the opposite.
 #pragma once
 
 #include <array>
@@ -43,7 +57,24 @@
 namespace tirhan {
 
 inline constexpr std::string_view kContinuationMarker = "+E+E+E+E";
-inline constexpr std::uint64_t kContinuationVersion = 1;
+inline constexpr std::uint64_t kContinuationRowsVersion = 1;
+inline constexpr std::uint64_t kContinuationPlacesVersion = 2;
+
+// The most pairs the row form of `creatures` creatures may gather before the writer takes the
+// place form. The place form is a line per creature, the row form about a line per pair: up to
+// four pairs a creature (and in any small world) the row form is kept, so the files of ordinary
+// worlds stay as they were; in a crowd the place form is the far smaller file.
+inline constexpr std::size_t RowFormMostPairs(std::size_t creatures) {
+    return 4 * creatures + 4096;
+}
+
+// Which form of the touching pairs a continuation is written in.
+enum class ContactForm {
+    kChosen,  // the row form unless it gathers more than RowFormMostPairs pairs, else the place
+              // form
+    kRows,    // the row form, however large
+    kPlaces,  // the place form
+};
 
 // Everything the continuation holds, read apart from the world.
 struct Continuation {
@@ -56,11 +87,13 @@ struct Continuation {
     Flag showPalette = 0;
     std::array<Extended, 4> lines{};  // SlopeLeft, BaseLeft, SlopeRight, BaseRight
     std::vector<std::pair<Extended, Extended>> velocities;
-    ContactRows contacts;
+    std::uint64_t version = kContinuationRowsVersion;
+    ContactRows contacts;  // version 1
+    ContactPlaces places;  // version 2
 };
 
-// Appends the continuation of `w` to `out`.
-void AppendContinuation(std::string& out, const World& w);
+// Appends the continuation of `w` to `out`, its touching pairs in `form`.
+void AppendContinuation(std::string& out, const World& w, ContactForm form = ContactForm::kChosen);
 
 // Where and why a continuation was refused.
 struct ContinuationFault {

@@ -334,9 +334,9 @@ std::string PlanetFileText(const World& w) {
     return PlanetText(w);
 }
 
-std::string ExperimentFileText(const World& w) {
+std::string ExperimentFileText(const World& w, ContactForm form) {
     std::string text = PlanetText(w);
-    AppendContinuation(text, w);
+    AppendContinuation(text, w, form);
     return text;
 }
 

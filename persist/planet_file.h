@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "sim/number_text.h"  // FormatFloat: the file's float form
+#include "persist/continuation.h"  // ContactForm
+#include "sim/number_text.h"       // FormatFloat: the file's float form
 #include "sim/world.h"
 
 namespace tirhan {
@@ -47,8 +48,9 @@ std::optional<FileError> LoadWorld(World& w, const std::string& fileName,
 
 // The bytes SaveWorld writes for the world.
 std::string PlanetFileText(const World& w);
-// The bytes SaveExperiment writes for the world.
-std::string ExperimentFileText(const World& w);
+// The bytes SaveExperiment writes for the world; another form of the touching pairs than the
+// one SaveExperiment chooses, when asked (persist/continuation.h).
+std::string ExperimentFileText(const World& w, ContactForm form = ContactForm::kChosen);
 // LoadWorld from the bytes of a planet or experiment file held in memory; `name` stands for the
 // file in an error.
 std::optional<FileError> LoadWorldFromText(World& w, std::string_view text,

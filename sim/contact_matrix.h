@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 namespace tirhan {
 
 struct Creature;
+struct ContactPlaces;
 
 // The touching pairs of a population, row by row, as a file holds them: creature j's row is the
 // set of creatures i < j it touches. A row that starts with every creature below p is written as
@@ -104,6 +106,7 @@ public:
         std::int32_t size = kNoPlace;
         // Touches every creature whose id is below this (0: nobody by reach).
         std::uint32_t reach = 0;
+        friend bool operator==(const Place&, const Place&) = default;
     };
     static constexpr std::int32_t kNoPlace = -1;
 
@@ -169,10 +172,22 @@ public:
     // prefix of each row, then the pairs it leaves). Costs O(N log N) plus the touching pairs,
     // and the candidates of a spatial grid whose cell is three times the largest radius.
     ContactRows Rows(std::size_t n) const;
+    // The row form, unless gathering it meets more than `mostPairs` pairs beyond the creatures'
+    // own reaches (touching by place or by an older creature's reach, set by hand, or listed
+    // where a mark cleared by hand cuts a reach short); then nothing, at a cost bounded by
+    // `mostPairs` and the grid's candidates.
+    std::optional<ContactRows> RowsWithin(std::size_t n, std::size_t mostPairs) const;
     // Marks for `n` creatures that are exactly `rows` (already checked: indices below n, prefixes
     // at most their creature, pairs low < high). O(N + pairs); the pairs are held as hand-set
     // marks until the next collision pass records places again.
     void Restore(std::size_t n, const ContactRows& rows);
+    // The marks of the first `n` creatures in the place form (ContactPlaces). O(N + hand-set
+    // marks), whatever the number of touching pairs.
+    ContactPlaces PlaceForm(std::size_t n) const;
+    // Marks for `form.places.size()` creatures that are exactly `form` (already checked: reaches
+    // at most the creatures, sizes -1 or more, marked pairs below the count, low < high, each
+    // saying otherwise than the places). O(N + marked pairs).
+    void Restore(ContactPlaces form);
 
     // The internal invariants above hold (for checks after every step in long runs).
     bool Consistent() const;
@@ -206,6 +221,19 @@ private:
     std::vector<Place> places_;           // by id; kGone for ids that left
     std::vector<std::uint32_t> tree_{0};  // Fenwick tree of living ids, 1-based; [0] unused
     std::unordered_map<std::uint64_t, bool> hand_;  // by (low id, high id)
+};
+
+// The touching pairs of a population as what decides them: where each creature stood at the last
+// collision pass and its reach, by creature, and the pairs whose marks say otherwise than those
+// (set by hand, or restored from rows). Its size grows with the creatures and those pairs alone,
+// never with the touching pairs: after a collision pass there are no such pairs, however crowded
+// the world. Each pair (low < high) is listed once, ascending by (low, high), and only where
+// ContactMatrix::PlacesTouch says the opposite.
+struct ContactPlaces {
+    std::vector<ContactMatrix::Place> places;
+    std::vector<ContactRows::Pair> touching;  // touch, though their places and reaches say not
+    std::vector<ContactRows::Pair> apart;     // do not touch, though their places or reaches say so
+    friend bool operator==(const ContactPlaces&, const ContactPlaces&) = default;
 };
 
 }  // namespace tirhan

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -72,6 +74,37 @@ void ExpectFaithfulRows(const ContactMatrix& m, const std::string& what) {
     EXPECT_EQ(restored.Rows(restored.Size()), rows);
 }
 
+// The place form lists each pair once, ascending, only where the places and reaches say the
+// opposite; it comes back as the same marks and is written again the same.
+void ExpectFaithfulPlaces(const ContactMatrix& m, const std::string& what) {
+    SCOPED_TRACE(what);
+    const ContactPlaces form = m.PlaceForm(m.Size());
+    ASSERT_EQ(form.places.size(), m.Size());
+    for (const bool touching : {true, false}) {
+        const std::vector<ContactRows::Pair>& pairs = touching ? form.touching : form.apart;
+        for (std::size_t k = 0; k < pairs.size(); ++k) {
+            const ContactRows::Pair& p = pairs[k];
+            ASSERT_LT(p.low, p.high);
+            ASSERT_LT(p.high, m.Size());
+            EXPECT_EQ(m.Touching(p.low, p.high), touching);
+            EXPECT_NE(
+                ContactMatrix::PlacesTouch(form.places[p.low], form.places[p.high], p.low, p.high),
+                touching);
+            if (k > 0) {
+                const ContactRows::Pair& q = pairs[k - 1];
+                EXPECT_TRUE(q.low < p.low || (q.low == p.low && q.high < p.high));
+            }
+        }
+    }
+    ContactMatrix restored;
+    restored.Restore(form);
+    EXPECT_TRUE(restored == m);
+    EXPECT_TRUE(restored.Consistent());
+    EXPECT_EQ(restored.PlaceForm(restored.Size()), form);
+    // Either form, read back, gives the other as it was.
+    EXPECT_EQ(restored.Rows(restored.Size()), m.Rows(m.Size()));
+}
+
 std::vector<Creature> Cluster(std::size_t n, std::mt19937& rng, std::int32_t spread) {
     std::vector<Creature> creatures;
     std::uniform_int_distribution<std::int32_t> at(-spread, spread);
@@ -92,6 +125,25 @@ class ContactRowsCases : public ::testing::TestWithParam<RowsCase> {};
 
 TEST_P(ContactRowsCases, ListExactlyTheTouchingPairs) {
     ExpectFaithfulRows(GetParam().make(), GetParam().name);
+}
+
+TEST_P(ContactRowsCases, ComeBackFromThePlaceForm) {
+    ExpectFaithfulPlaces(GetParam().make(), GetParam().name);
+}
+
+TEST_P(ContactRowsCases, WithinABudgetAreTheRowsOrNothing) {
+    const ContactMatrix m = GetParam().make();
+    const ContactRows rows = m.Rows(m.Size());
+    EXPECT_EQ(m.RowsWithin(m.Size(), std::numeric_limits<std::size_t>::max()), rows);
+    // The pairs gathered are at least the pairs listed; any budget gives the rows or nothing.
+    for (std::size_t budget = 0; budget <= rows.pairs.size() + 40; ++budget) {
+        const std::optional<ContactRows> within = m.RowsWithin(m.Size(), budget);
+        if (budget < rows.pairs.size()) {
+            EXPECT_FALSE(within) << budget;
+        } else if (within) {
+            EXPECT_EQ(*within, rows) << budget;
+        }
+    }
 }
 
 const RowsCase kRowsCases[] = {
@@ -178,8 +230,9 @@ const RowsCase kRowsCases[] = {
 INSTANTIATE_TEST_SUITE_P(Marks, ContactRowsCases, ::testing::ValuesIn(kRowsCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Whatever a population goes through, between passes and across them.
-TEST(ContactRows, FollowEveryChangeOfThePopulation) {
+// Whatever a population goes through, between passes and across them, `check` holds after every
+// step.
+void WalkThePopulation(const std::function<void(const ContactMatrix&, const std::string&)>& check) {
     std::mt19937 rng(11);
     for (int run = 0; run < 60; ++run) {
         ContactMatrix m;
@@ -212,12 +265,54 @@ TEST(ContactRows, FollowEveryChangeOfThePopulation) {
                     m.Resize(m.Size() + 1);
                     break;
             }
-            ExpectFaithfulRows(m, "run " + std::to_string(run) + " step " + std::to_string(step));
-            if (HasFailure()) {
+            check(m, "run " + std::to_string(run) + " step " + std::to_string(step));
+            if (::testing::Test::HasFailure()) {
                 return;
             }
         }
     }
+}
+
+TEST(ContactRows, FollowEveryChangeOfThePopulation) {
+    WalkThePopulation(ExpectFaithfulRows);
+}
+
+TEST(ContactPlaces, FollowEveryChangeOfThePopulation) {
+    WalkThePopulation(ExpectFaithfulPlaces);
+}
+
+// The budget counts every pair the rows gather, those a prefix then takes in as well.
+TEST(ContactRows, WithinABudgetCountEveryPairGathered) {
+    const std::vector<Creature> together = {MakeCreature(50, 50, 1, 1, 5),
+                                            MakeCreature(51, 50, 1, 1, 5),
+                                            MakeCreature(50, 52, 1, 1, 5)};
+    ContactMatrix m;
+    m.Resize(together.size());
+    m.Record(together.data());
+    ASSERT_TRUE(m.RowsWithin(3, 3));
+    EXPECT_TRUE(m.RowsWithin(3, 3)->pairs.empty());  // two prefixes
+    EXPECT_FALSE(m.RowsWithin(3, 2));
+}
+
+// A crowd after a pass: nothing but places, however many pairs touch, and the marks beyond the
+// counted creatures are left out.
+TEST(ContactPlaces, OfACrowdAreItsPlacesAlone) {
+    std::mt19937 rng(9);
+    const std::vector<Creature> crowd = Cluster(300, rng, 10);
+    ContactMatrix m;
+    m.Resize(crowd.size());
+    m.Record(crowd.data());
+    const ContactPlaces form = m.PlaceForm(200);
+    ASSERT_EQ(form.places.size(), 200u);
+    EXPECT_TRUE(form.touching.empty() && form.apart.empty());
+    EXPECT_EQ(form.places[7].x, crowd[7].X);
+    EXPECT_EQ(form.places[7].size, crowd[7].Size);
+    EXPECT_GT(m.Rows(300).pairs.size(), 10000u);
+    // A newborn touches everybody: its reach covers the counted creatures only.
+    m.Resize(301);
+    m.TouchEverybody(300);
+    EXPECT_EQ(m.PlaceForm(301).places[300].reach, 301u);
+    EXPECT_EQ(m.PlaceForm(250).places[249].reach, 0u);
 }
 
 TEST(ContactRows, OfAFreshlySeededWorldAreOnePrefixPerCreature) {

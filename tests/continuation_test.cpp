@@ -163,7 +163,7 @@ const Damage kDamages[] = {
     {"MarkerCutShort", KeepLines(kMarker - 1, "+E\r\n"), kMarker, "не метка продолжения"},
     {"MarkerEndsInALoneLf", KeepLines(kMarker - 1, "+E+E+E+E\n1\r\n"), kMarker,
      "не метка продолжения"},
-    {"UnknownVersion", Replace(kVersion, "2"), kVersion, "неизвестная версия"},
+    {"UnknownVersion", Replace(kVersion, "3"), kVersion, "неизвестная версия"},
     {"TruncatedBeforeTheEndMarker", KeepLines(kEndMarker - 1), kEndMarker, "кончилось раньше"},
     {"TruncatedAmidTheVelocities", KeepLines(kFirstVelocity + 1), kFirstVelocity + 2,
      "кончилось раньше"},
@@ -198,6 +198,118 @@ const Damage kDamages[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedContinuation, ::testing::ValuesIn(kDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Five creatures after a collision pass, 0 and 1 close, the others apart: by hand 0 and 1 do not
+// touch, while 1 and 3, 2 and 3 do; the last touches everybody. In the place form its
+// continuation has the lines below.
+World PlacedWorld() {
+    World w = MakeWorld({MakeCreature(100, 100, 1, -2, 5), MakeCreature(104, 101, -2, 1, 6),
+                         MakeCreature(300, 150, 1, 1, 7, 3), MakeCreature(-50, 300, -2, -2, 8, 9),
+                         MakeCreature(400, 200, 1, -2, 9, 47)});
+    w.Contacts.Record(w.Creatures.data());
+    w.Contacts.SetEntry(0, 1, 0);
+    w.Contacts.SetEntry(1, 3, 1);
+    w.Contacts.SetEntry(2, 3, 1);
+    w.Contacts.TouchEverybody(4);
+    w.Menu.N34 = true;  // as a load sets it from StrictHalving
+    w.Rng.Reseed(78);
+    w.TicksSinceSeeding = 99;
+    return w;
+}
+
+constexpr int kFirstPlace = 98, kLastPlace = 102, kTouchingCount = 103, kFirstTouching = 104,
+              kSecondTouching = 105, kApartCount = 106, kApart = 107, kPlacesEndMarker = 108;
+
+std::string PlaceFormText(const World& w) {
+    return ExperimentFileText(w, ContactForm::kPlaces);
+}
+
+TEST_F(ContinuationTest, PlacedWorldHasThePlaceFormTheRefusalsAssume) {
+    const std::vector<std::string> lines = SplitLines(PlaceFormText(PlacedWorld()));
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kPlacesEndMarker));
+    EXPECT_EQ(lines[kVersion - 1], "2");
+    EXPECT_EQ(lines[kFirstPlace - 1], "100 100 5 0");
+    EXPECT_EQ(lines[kFirstPlace + 2], "-50 300 8 0");
+    EXPECT_EQ(lines[kLastPlace - 1], "400 200 9 5");
+    EXPECT_EQ(lines[kTouchingCount - 1], "2");
+    EXPECT_EQ(lines[kFirstTouching - 1], "1 3");
+    EXPECT_EQ(lines[kSecondTouching - 1], "2 3");
+    EXPECT_EQ(lines[kApartCount - 1], "1");
+    EXPECT_EQ(lines[kApart - 1], "0 1");
+    EXPECT_EQ(lines[kPlacesEndMarker - 1], "+E+E+E+E");
+    // A world this small is written in the row form unless asked.
+    EXPECT_EQ(SplitLines(ExperimentFileText(PlacedWorld()))[kVersion - 1], "1");
+}
+
+TEST_F(ContinuationTest, EitherFormRestoresTheSameWorld) {
+    for (const World& saved : {SmallWorld(), PlacedWorld()}) {
+        for (const ContactForm form : {ContactForm::kRows, ContactForm::kPlaces}) {
+            World w = MakeWorld({});
+            ASSERT_FALSE(LoadWorldFromText(w, ExperimentFileText(saved, form), "x.yelt"));
+            World expected = saved;
+            expected.Timer1Interval = 0;
+            EXPECT_TRUE(testing::SameWorld(w, expected));
+            EXPECT_TRUE(w.Contacts == saved.Contacts);
+            EXPECT_TRUE(w.Contacts.Consistent());
+            EXPECT_EQ(w.TicksSinceSeeding, saved.TicksSinceSeeding);
+            EXPECT_EQ(ExperimentFileText(w, form), ExperimentFileText(saved, form));
+        }
+    }
+}
+
+class DamagedPlaceForm : public ContinuationTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedPlaceForm, IsRefusedWholeWithLineAndCause) {
+    WriteBytes(Path("bad.yelt"), GetParam().damage(SplitLines(PlaceFormText(PlacedWorld()))));
+    World before = MakeWorld({MakeCreature(10, 20, 1, 1, 4)});
+    before.FoodCountdown = 9;
+    World w = before;
+    const auto error = LoadWorld(w, Path("bad.yelt"));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->line, GetParam().line) << error->Message();
+    EXPECT_NE(error->cause.find(GetParam().cause), std::string::npos) << error->Message();
+    before.Timer1Interval = 0;
+    EXPECT_TRUE(testing::SameWorld(w, before));
+    EXPECT_TRUE(w.Contacts == before.Contacts);
+}
+
+const Damage kPlaceDamages[] = {
+    {"UnknownVersion", Replace(kVersion, "3"), kVersion, "неизвестная версия"},
+    {"TruncatedAmidThePlaces", KeepLines(kFirstPlace + 1), kFirstPlace + 2, "кончилось раньше"},
+    {"TruncatedBeforeTheEndMarker", KeepLines(kPlacesEndMarker - 1), kPlacesEndMarker,
+     "кончилось раньше"},
+    {"XBeyond32Bits", Replace(kFirstPlace, "2147483648 100 5 0"), kFirstPlace,
+     "вне пределов -2147483648..2147483647"},
+    {"YBelow32Bits", Replace(kFirstPlace, "100 -2147483649 5 0"), kFirstPlace,
+     "вне пределов -2147483648..2147483647"},
+    {"RadiusBelowNoPlace", Replace(kFirstPlace, "100 100 -2 0"), kFirstPlace,
+     "вне пределов -1..65535"},
+    {"RadiusBeyond16Bits", Replace(kFirstPlace, "100 100 65536 0"), kFirstPlace,
+     "вне пределов -1..65535"},
+    {"ReachBeyondTheCreatures", Replace(kLastPlace, "400 200 9 6"), kLastPlace,
+     "вне пределов 0..5"},
+    {"NegativeReach", Replace(kLastPlace, "400 200 9 -1"), kLastPlace, "вне пределов 0..5"},
+    {"DoubleMinus", Replace(kFirstPlace, "--100 100 5 0"), kFirstPlace,
+     "неверный формат числа «--100»"},
+    {"LoneMinus", Replace(kFirstPlace, "- 100 5 0"), kFirstPlace, "неверный формат числа «-»"},
+    {"PlusSign", Replace(kFirstPlace, "+100 100 5 0"), kFirstPlace, "неверный формат числа"},
+    {"MissingNumberInAPlace", Replace(kFirstPlace, "100 100 5"), kFirstPlace, "не хватает чисел"},
+    {"ExtraNumberInAPlace", Replace(kFirstPlace, "100 100 5 0 0"), kFirstPlace, "лишний текст"},
+    {"TouchingPairThePlacesGive", Replace(kSecondTouching, "2 4"), kSecondTouching,
+     "повторяет то, что дают места"},
+    {"ApartPairThePlacesGive", Replace(kApart, "1 2"), kApart, "повторяет то, что дают места"},
+    {"PairOutOfRange", Replace(kSecondTouching, "2 5"), kSecondTouching, "нет Чудика с номером 5"},
+    {"PairReversed", Replace(kSecondTouching, "3 2"), kSecondTouching, "меньше второго"},
+    {"DuplicatePair", Replace(kSecondTouching, "1 3"), kSecondTouching, "повторяется"},
+    {"PairsOutOfOrder", Replace(kSecondTouching, "0 3"), kSecondTouching, "не по порядку"},
+    {"PairCountBeyondAllPairs", Replace(kApartCount, "11"), kApartCount, "вне пределов 0..10"},
+    {"MorePairsThanListed", Replace(kTouchingCount, "3"), kApartCount, "не хватает чисел"},
+    {"FewerPairsThanListed", Replace(kTouchingCount, "1"), kSecondTouching,
+     "лишний текст в строке «2 3»"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedPlaceForm, ::testing::ValuesIn(kPlaceDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContinuationTest, APlanetEndingInBlankBytesIsAPlainPlanet) {

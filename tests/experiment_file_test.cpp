@@ -244,10 +244,56 @@ const ResumeCase kResumeCases[] = {
          return w;
      },
      100, 100},
+    // Some 2000 creatures over the seeding area, tens of thousands of pairs touching: the
+    // touching pairs are written in the place form.
+    {"Crowd", [] { return Seeded(42, 15, 100, 21); }, 2, 30},
 };
 
 INSTANTIATE_TEST_SUITE_P(Worlds, ExactResume, ::testing::ValuesIn(kResumeCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The line of an experiment file's continuation that names its version.
+std::string VersionLine(const std::string& text, std::size_t creatures) {
+    std::size_t at = 0;
+    for (std::size_t line = 0; line < 24 + 10 * creatures + 1; ++line) {
+        at = text.find("\r\n", at) + 2;
+    }
+    return text.substr(at, text.find("\r\n", at) - at);
+}
+
+// A crowd is written in the place form, a line per creature, once its pairs are decided by
+// places; its row form, as earlier files hold it, still loads as the same world and runs on
+// to the same bytes.
+TEST(CrowdedExperimentFile, TakesThePlaceFormAndStillReadsTheRowForm) {
+    World crowd = Seeded(42, 15, 100, 21);
+    const std::size_t n = crowd.CreatureCount;
+    EXPECT_EQ(VersionLine(ExperimentFileText(crowd), n), "1");  // just seeded: a prefix a row
+    RunTicks(crowd, 1);
+    const std::string places = ExperimentFileText(crowd);
+    const std::string rows = ExperimentFileText(crowd, ContactForm::kRows);
+    ASSERT_EQ(VersionLine(places, n), "2");
+    ASSERT_EQ(VersionLine(rows, n), "1");
+    const std::size_t planet = PlanetFileText(crowd).size();
+    EXPECT_GT(rows.size() - planet, 2 * (places.size() - planet));
+
+    World oneGo = crowd;
+    RunTicks(oneGo, 25);
+    for (const std::string& text : {places, rows}) {
+        World w = FreshWorld();
+        ASSERT_FALSE(LoadWorldFromText(w, text, "crowd.yelt"));
+        EXPECT_TRUE(w.Contacts == crowd.Contacts);
+        World expected = crowd;
+        expected.Timer1Interval = 0;
+        EXPECT_TRUE(testing::SameWorld(w, expected));
+        w.Timer1Interval = 1;
+        RunTicks(w, 25);
+        EXPECT_TRUE(ExperimentFileText(w) == ExperimentFileText(oneGo));
+    }
+    // Read back from the place form, the world holds what it held: the same file again.
+    World w = FreshWorld();
+    ASSERT_FALSE(LoadWorldFromText(w, places, "crowd.yelt"));
+    EXPECT_TRUE(ExperimentFileText(w) == places);
+}
 
 }  // namespace
 }  // namespace tirhan
