@@ -121,9 +121,9 @@ void WindowFullPace(benchmark::State& state, bool moments) {
         const std::string sourceDir = program.world.SourceDir;
         program.world = seeded;
         program.world.SourceDir = sourceDir;
-        program.moments =
-            moments ? SnapshotStore()
-                    : SnapshotStore(SnapshotStore::kDefaultBudget, std::uint64_t{1} << 62);
+        program.moments = moments
+                              ? RunMoments()
+                              : RunMoments(SnapshotStore::kDefaultBudget, std::uint64_t{1} << 62);
         form.StartObservation();
         const Creature& chosen = program.world.Creatures[5];
         form.SelectAt(QPoint(chosen.X, chosen.Y));

@@ -68,7 +68,6 @@ private slots:
 void MainWindowRunTest::startWithoutPlanet() {
     Harness h;
     QCOMPARE(h.form().Timer1().interval(), 0);
-    QCOMPARE(h.world().Timer1Interval, 0);
     QCOMPARE(SimulationTimer::kDefaultTicksPerSecond, 64);
     QCOMPARE(h.form().Timer1().ticksPerSecond(), SimulationTimer::kDefaultTicksPerSecond);
     QVERIFY(!h.form().OpenedPlanetAtStart());
@@ -140,7 +139,6 @@ void MainWindowRunTest::loadStopsTheTimer() {
 
     QVERIFY(h.form().LoadPlanet(path));
     QCOMPARE(h.form().Timer1().interval(), 0);
-    QCOMPARE(h.world().Timer1Interval, 0);
     // Stopped for real: no tick comes while the event loop runs.
     const Word dayClock = h.world().DayClock;
     QTest::qWait(100);

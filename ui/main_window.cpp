@@ -61,8 +61,7 @@ TForm1::TForm1(Program& program) : program_(program), pacer_(ScreenRefreshNs()) 
     setWindowTitle(QStringLiteral("Тирхан."));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
     setWindowIcon(ProgramIcon());
-    timer1_ =
-        new SimulationTimer(program_.world.Timer1Interval, program_.options.ticksPerSecond, this);
+    timer1_ = new SimulationTimer(program_.options.ticksPerSecond, this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
     timer1_->setInterval(0);
     connect(timer1_, &SimulationTimer::timeout, this, &TForm1::Timer1Timer);
@@ -136,13 +135,13 @@ void TForm1::Timer1Timer() {
     const qint64 now = clock_.nsecsElapsed();
     const bool compose = pacer_.Due(timer1_->ticksPerSecond(), now) || timer1_->Paused();
     if (!w.Stepping && !inNotice_) {
-        program_.moments.BeforeTick(w, program_.observation);
+        program_.moments.BeforeTick(w, program_.observation, timer1_->interval());
     }
     if (!RunTick(w, *this, compose ? &program_.scene : nullptr)) {
         return;  // asked for inside a tick: refused
     }
     program_.observation.OnTickEnd(w);
-    program_.moments.AfterTick(w);
+    program_.moments.AfterTick(w, timer1_->interval());
     if (w.Menu.N40) {
         return;
     }
@@ -306,8 +305,8 @@ void TForm1::N33Click() {
 
 bool TForm1::LoadPlanet(const QString& fileName) {
     const bool day = program_.world.Menu.N19;
+    timer1_->setInterval(0);  // a load, whatever comes of it, leaves the timer stopped
     const auto error = LoadWorld(program_.world, fileName.toStdString());
-    timer1_->Sync();
     if (error) {
         ReportError(*program_.dialogs, this, FromStd(error->Message()));
         return false;

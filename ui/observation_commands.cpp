@@ -39,7 +39,7 @@ ObservationWindow& TForm1::Observer() {
 
 void TForm1::StartObservation(const QString& planetFile) {
     program_.observation.Reset(program_.world);
-    program_.moments.Reset(program_.world, program_.observation);
+    program_.moments.Reset(program_.world, program_.observation, timer1_->interval());
     abandoned_ = {};
     const QString how =
         planetFile.isEmpty() ? texts::Seeded() : texts::Loaded(QFileInfo(planetFile).fileName());

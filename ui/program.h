@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "observe/observation.h"
-#include "observe/snapshot_store.h"
 #include "scene/scene.h"
 #include "scene/sound.h"
 #include "sim/world.h"
 #include "ui/platform.h"
+#include "ui/run_moments.h"
 
 namespace tirhan::ui {
 
@@ -54,7 +54,7 @@ public:
     Observation observation;
     // Kept moments of the run, to go back to (the simulation window keeps them as it ticks);
     // forgotten with each seeding and load.
-    SnapshotStore moments;
+    RunMoments moments;
 
     // The four windows, owned here.
     std::unique_ptr<TForm2> Form2;

@@ -38,7 +38,7 @@ std::optional<std::uint64_t> TForm1::ReturnTo(std::uint64_t tick) {
     const bool day = w.Menu.N19;
     const std::string sourceDir = w.SourceDir;
 
-    program_.moments.ReturnTo(tick, w, o);
+    const auto returned = program_.moments.ReturnTo(tick, w, o);
     w.SourceDir = sourceDir;
     abandoned_ = std::move(branch);
 
@@ -48,7 +48,7 @@ std::optional<std::uint64_t> TForm1::ReturnTo(std::uint64_t tick) {
             o.Select(w, *index);
         }
     }
-    timer1_->Sync();
+    timer1_->setInterval(returned->runState);
     SyncMarks();
     if (w.Menu.N19 != day) {
         for (const std::string& error :
