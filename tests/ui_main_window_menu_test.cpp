@@ -274,7 +274,7 @@ void MainWindowMenuTest::noSoundDeviceGreysTheSoundItemQuietly() {
     h.program->Start();  // the start dialog shows: nothing stands between it and the user
     QCoreApplication::processEvents();  // a box sent for later would be shown now
     QVERIFY(h.dialogs->boxes.empty());
-    QVERIFY(h.program->Form2->isVisible());
+    QVERIFY(h.program->form2()->isVisible());
     QAction* n15 = h.item("N15");
     QVERIFY(!n15->isEnabled());
     QCOMPARE(n15->toolTip(), QStringLiteral("Нет устройства вывода звука"));
@@ -290,7 +290,7 @@ void MainWindowMenuTest::noSoundDeviceGreysTheSoundItemQuietly() {
     }
     QCoreApplication::processEvents();
     QVERIFY(h.dialogs->boxes.empty());
-    h.program->Form2->hide();
+    h.program->form2()->hide();
 }
 
 void MainWindowMenuTest::dayAndNightCommands() {

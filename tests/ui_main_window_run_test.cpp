@@ -76,7 +76,7 @@ void MainWindowRunTest::startWithoutPlanet() {
     QVERIFY(!h.form().isVisible());
 
     h.program->Start();
-    QVERIFY(h.program->Form2->isVisible());
+    QVERIFY(h.program->form2()->isVisible());
     QVERIFY(!h.form().isVisible());
     QVERIFY(h.dialogs->boxes.empty());
 }
@@ -96,7 +96,7 @@ void MainWindowRunTest::startWithPlanet() {
     QCOMPARE(h.item("N22")->isChecked(), true);
 
     h.program->Start();
-    QVERIFY(!h.program->Form2->isVisible());
+    QVERIFY(!h.program->form2()->isVisible());
     QVERIFY(h.form().isVisible());
 
     // The loaded world moves.
@@ -128,7 +128,7 @@ void MainWindowRunTest::startWithUnreadablePlanet() {
     QVERIFY(!h.form().isVisible());
 
     h.program->Start();
-    QVERIFY(h.program->Form2->isVisible());
+    QVERIFY(h.program->form2()->isVisible());
     QVERIFY(!h.form().isVisible());
 }
 
@@ -425,11 +425,11 @@ void MainWindowRunTest::exitClosesTheStartDialog() {
     h.showForm();
     h.program->Start();
     h.form().Timer1().setInterval(1);
-    QSignalSpy closed(h.program->Form2.get(), &TForm2::closed);
+    QSignalSpy closed(h.program->form2(), &TForm2::closed);
 
     h.trigger("N7");
     QCOMPARE(closed.count(), 1);
-    QVERIFY(!h.program->Form2->isVisible());
+    QVERIFY(!h.program->form2()->isVisible());
     QVERIFY(h.dialogs->boxes.empty());
     // The program ends at once: the world stops and the event loop is left.
     QCOMPARE(h.endings, 1);
@@ -466,9 +466,9 @@ void MainWindowRunTest::windowsShownWithoutBlocking() {
     Populate(h.world(), Swimmers());
     h.showForm();
     h.form().Timer1().setInterval(1);
-    QWidget* target = window == "TForm2"   ? static_cast<QWidget*>(h.program->Form2.get())
-                      : window == "TForm3" ? static_cast<QWidget*>(h.program->Form3.get())
-                                           : static_cast<QWidget*>(h.program->AboutBox.get());
+    QWidget* target = window == "TForm2"   ? static_cast<QWidget*>(h.program->form2())
+                      : window == "TForm3" ? static_cast<QWidget*>(h.program->form3())
+                                           : static_cast<QWidget*>(h.program->aboutBox());
     QVERIFY(!target->isVisible());
 
     h.trigger(item);  // returns at once: nothing modal
