@@ -22,7 +22,9 @@
 #include "scene/sound.h"
 #include "sim/simulation.h"
 #include "tests/seeded_world.h"
+#include "ui/main_menu.h"
 #include "ui/main_window.h"
+#include "ui/observation_feed.h"
 #include "ui/observation_window.h"
 #include "ui/program.h"
 
@@ -67,7 +69,7 @@ Program& TheProgram() {
         options.programPath = QCoreApplication::applicationFilePath();
         theProgram = std::make_unique<Program>(options, std::make_unique<NoDialogs>(),
                                                std::make_unique<NoSound>());
-        theProgram->leave = [] {};
+        theProgram->SetLeave([] {});
     }
     return *theProgram;
 }
@@ -94,15 +96,17 @@ BENCHMARK(BM_HeadlessTick)->Arg(96)->Arg(480)->Unit(benchmark::kMillisecond)->Us
 void WindowFullPace(benchmark::State& state, bool moments) {
     const World seeded = SeededWorld(static_cast<int>(state.range(0)));
     Program& program = TheProgram();
-    TForm1& form = *program.Form1;
+    TForm1& form = *program.form1();
+    MenuCommands& commands = *program.commands();
+    ObservationFeed& feed = *program.feed();
     SimulationTimer& timer = form.Timer1();
     form.ShowWindow();
-    form.N53Click();  // "Предельная"
-    form.N43Click();  // the observation window
+    commands.N53Click();  // "Предельная"
+    commands.N43Click();  // the observation window
     QCoreApplication::processEvents();
     QEventLoop loop;
     const QMetaObject::Connection done = QObject::connect(&timer, &SimulationTimer::timeout, [&] {
-        if (program.observation.Tick() >= kTicksPerBatch) {
+        if (program.observation().Tick() >= kTicksPerBatch) {
             timer.SetPaused(true);
             loop.quit();
         }
@@ -110,22 +114,22 @@ void WindowFullPace(benchmark::State& state, bool moments) {
     int redraws = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const std::string sourceDir = program.world.SourceDir;
-        program.world = seeded;
-        program.world.SourceDir = sourceDir;
-        program.moments =
-            moments ? SnapshotStore()
-                    : SnapshotStore(SnapshotStore::kDefaultBudget, std::uint64_t{1} << 62);
+        const std::string sourceDir = program.world().SourceDir;
+        program.world() = seeded;
+        program.world().SourceDir = sourceDir;
+        program.moments() = moments
+                                ? RunMoments()
+                                : RunMoments(SnapshotStore::kDefaultBudget, std::uint64_t{1} << 62);
         form.StartObservation();
-        const Creature& chosen = program.world.Creatures[5];
-        form.SelectAt(QPoint(chosen.X, chosen.Y));
-        const int redrawsBefore = form.Observer().ChartUpdates();
+        const Creature& chosen = program.world().Creatures[5];
+        feed.SelectAt(QPoint(chosen.X, chosen.Y));
+        const int redrawsBefore = feed.Observer().ChartUpdates();
         timer.SetPaused(false);
         timer.setInterval(1);
         state.ResumeTiming();
         loop.exec();
         state.PauseTiming();
-        redraws += form.Observer().ChartUpdates() - redrawsBefore;
+        redraws += feed.Observer().ChartUpdates() - redrawsBefore;
         timer.setInterval(0);
         state.ResumeTiming();
     }

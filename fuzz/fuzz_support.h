@@ -132,7 +132,6 @@ inline std::string WorldDifference(const World& a, const World& b) {
     TIRHAN_FUZZ_SAME(ShowPalette)
     TIRHAN_FUZZ_SAME(SourceDir)
     TIRHAN_FUZZ_SAME(Menu)
-    TIRHAN_FUZZ_SAME(Timer1Interval)
     TIRHAN_FUZZ_SAME(Stepping)
     TIRHAN_FUZZ_SAME(ExtinctionPending)
     TIRHAN_FUZZ_SAME(Rng.State())

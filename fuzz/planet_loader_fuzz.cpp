@@ -1,10 +1,9 @@
-// The planet loader on arbitrary bytes. A refused file leaves the world as it was, but for the
-// stopped timer. A file that loads gives a sound world that saves in the file's exact layout,
-// loads again and saves to the same bytes, then runs a few ticks keeping every invariant
-// (tools/world_check.h), and afterwards still saves to a file that loads. A file that loads also
-// loads as a plain planet; when its continuation makes a difference, the world saves as an
-// experiment file that loads back as the same world and saves to the same bytes, before and
-// after the ticks.
+// The planet loader on arbitrary bytes. A refused file leaves the world as it was. A file that
+// loads gives a sound world that saves in the file's exact layout, loads again and saves to the
+// same bytes, then runs a few ticks keeping every invariant (tools/world_check.h), and afterwards
+// still saves to a file that loads. A file that loads also loads as a plain planet; when its
+// continuation makes a difference, the world saves as an experiment file that loads back as the
+// same world and saves to the same bytes, before and after the ticks.
 
 #include <cstddef>
 #include <cstdint>
@@ -46,7 +45,6 @@ World PreviousWorld() {
     w.Menu.N41 = true;
     w.SoundOn = 1;
     w.ShowPalette = 1;
-    w.Timer1Interval = 1;
     return w;
 }
 
@@ -107,7 +105,6 @@ void ExpectLoadedWorld(const World& w, const World& before) {
     ExpectNoFaults(PopulationFaults(w), "after the load");
     const std::size_t n = w.CreatureCount;
     Expect(w.Creatures.size() == n, "the load left the arrays at another size than its count");
-    Expect(w.Timer1Interval == 0, "the load did not stop the timer");
     Expect(w.MonsterAppetite == w.MonsterAppetiteNow, "MonsterAppetite is not the loaded value");
     Expect(w.Menu.N34 == (w.StrictHalving != 0), "N34 does not show StrictHalving");
     Expect(w.Menu.N28 == (w.CreaturesFeed == 0), "N28 does not show the opposite of CreaturesFeed");
@@ -198,9 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto error = LoadWorld(w, input)) {
         Expect(!error->cause.empty() && error->fileName == input,
                "a refusal names neither the file nor a cause: " + error->Message());
-        World expected = before;
-        expected.Timer1Interval = 0;
-        const std::string difference = WorldDifference(w, expected);
+        const std::string difference = WorldDifference(w, before);
         Expect(difference.empty(), "a refused load changed " + difference);
         return 0;
     }

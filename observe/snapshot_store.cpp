@@ -80,7 +80,7 @@ SnapshotStore::Dials SnapshotStore::DialsOf(const World& w) {
             w.MonsterX,
             w.SoundOn,
             w.ShowPalette,
-            marks | std::uint64_t(static_cast<unsigned>(w.Timer1Interval)) << 32,
+            marks,
             w.Rng.State()};
 }
 
@@ -92,12 +92,14 @@ void SnapshotStore::Reset(World& w, const Observation& o) {
     Keep(w, o);
 }
 
-void SnapshotStore::BeforeTick(World& w, const Observation& o) {
+bool SnapshotStore::BeforeTick(World& w, const Observation& o) {
     const std::uint64_t tick = o.Tick();
     const bool onGrid = tick % interval_ == 0 && (moments_.empty() || moments_.back().tick != tick);
     if (onGrid || (afterTick_ && *afterTick_ != DialsOf(w))) {
         Keep(w, o);
+        return true;
     }
+    return false;
 }
 
 void SnapshotStore::AfterTick(const World& w) {

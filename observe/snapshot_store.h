@@ -40,8 +40,8 @@ public:
     // world is left as it was.
     void Reset(World& w, const Observation& o);
     // Before a tick: keeps this moment when its tick lies on the grid or when the world was changed
-    // since the last tick ended.
-    void BeforeTick(World& w, const Observation& o);
+    // since the last tick ended. Returns whether it kept one.
+    bool BeforeTick(World& w, const Observation& o);
     // After a tick: remembers what the tick left, to tell a command from it.
     void AfterTick(const World& w);
     // Keeps this moment now, in place of one kept earlier at the same tick.

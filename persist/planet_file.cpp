@@ -342,7 +342,6 @@ std::string ExperimentFileText(const World& w, ContactForm form) {
 
 std::optional<FileError> LoadWorldFromText(World& w, std::string_view text,
                                            const std::string& name) {
-    w.Timer1Interval = 0;
     try {
         TextSource in(text);
         return LoadFrom(w, in, name, ContinuationUse::kRead);
@@ -383,7 +382,6 @@ std::optional<FileError> SaveExperiment(const World& w, const std::string& fileN
 }
 
 std::optional<FileError> LoadWorld(World& w, const std::string& fileName, ContinuationUse use) {
-    w.Timer1Interval = 0;
     try {
         return LoadInto(w, fileName, use);
     } catch (const std::bad_alloc&) {

@@ -37,12 +37,11 @@ std::optional<FileError> SaveExperiment(const World& w, const std::string& fileN
 // as a plain planet reader does.
 enum class ContinuationUse { kRead, kIgnore };
 
-// Stops the timer (Timer1Interval 0) and replaces the world with the file's planet, and, when
-// the file is an experiment file, with its continuation too; a file that ends after the danger
-// flags is a plain planet (TicksSinceSeeding then starts again from 0). All or nothing: on any
-// error, a damaged continuation included, the world is left as it was (apart from the stopped
-// timer) and the error is returned. What is not a regular file (a folder, a device, a pipe) is
-// refused. The caller restarts the timer after a load that succeeded.
+// Replaces the world with the file's planet, and, when the file is an experiment file, with its
+// continuation too; a file that ends after the danger flags is a plain planet (TicksSinceSeeding
+// then starts again from 0). All or nothing: on any error, a damaged continuation included, the
+// world is left as it was and the error is returned. What is not a regular file (a folder, a
+// device, a pipe) is refused.
 std::optional<FileError> LoadWorld(World& w, const std::string& fileName,
                                    ContinuationUse use = ContinuationUse::kRead);
 

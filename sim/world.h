@@ -98,9 +98,6 @@ struct World {
     // Ticks run since the world was seeded (or loaded from a planet file, which does not hold
     // it; an experiment file does). Counts every tick that ran; nothing in a tick reads it.
     std::uint64_t TicksSinceSeeding = 0;
-    // Run state: the interval of the simulation timer, 1 while a world runs and 0 while it stands
-    // still.
-    int Timer1Interval = 0;
     // True while RunTick runs, so that a tick asked for inside it is refused. Not part of the
     // planet: no file holds it.
     bool Stepping = false;

@@ -148,7 +148,6 @@ TEST_P(DamagedContinuation, IsRefusedWholeWithLineAndCause) {
     EXPECT_EQ(error->fileName, Path("bad.yelt"));
     EXPECT_EQ(error->line, GetParam().line) << error->Message();
     EXPECT_NE(error->cause.find(GetParam().cause), std::string::npos) << error->Message();
-    before.Timer1Interval = 0;
     EXPECT_TRUE(testing::SameWorld(w, before));
     EXPECT_TRUE(w.Contacts == before.Contacts);
 
@@ -376,7 +375,6 @@ TEST_F(ContinuationTest, RestoresWhatThePlanetLoses) {
     w.SoundOn = 1;
     ASSERT_FALSE(LoadWorld(w, Path("exp.yelt")));
     World expected = saved;
-    expected.Timer1Interval = 0;
     expected.Menu.N15 = true;
     expected.SoundOn = 1;
     EXPECT_TRUE(testing::SameWorld(w, expected));

@@ -42,7 +42,6 @@ World Seeded(Word perColour, Word maxSize, Word food, std::uint64_t seed) {
     w.Menu.N34 = true;
     w.StrictHalving = 1;
     SeedWorld(w, host, maxSize, counts, food, 50, 1);
-    w.Timer1Interval = 1;
     return w;
 }
 
@@ -117,7 +116,6 @@ TEST_P(ExactResume, SavedLoadedAndRunOnIsTheRunInOneGo) {
     World resumed = FreshWorld();
     const auto error = LoadWorld(resumed, Path("saved.yelt"));
     ASSERT_FALSE(error) << error->Message();
-    resumed.Timer1Interval = 1;
     RunTicks(resumed, c.after);
 
     RunTicks(oneGo, c.before + c.after);

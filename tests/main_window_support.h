@@ -14,8 +14,11 @@
 #include "sim/simulation.h"
 #include "tests/test_support.h"
 #include "tests/ui_support.h"
+#include "ui/main_menu.h"
 #include "ui/main_window.h"
+#include "ui/observation_feed.h"
 #include "ui/program.h"
+#include "ui/time_travel.h"
 
 namespace tirhan::ui::testing {
 
@@ -41,8 +44,11 @@ struct Harness : TestProgram {
     QTemporaryDir out;
 
     QString Path(const QString& name) const { return out.path() + "/" + name; }
-    TForm1& form() { return *program->Form1; }
-    World& world() { return program->world; }
+    TForm1& form() { return *program->form1(); }
+    ObservationFeed& feed() { return *program->feed(); }
+    TimeTravel& travel() { return *program->travel(); }
+    MenuCommands& commands() { return *program->commands(); }
+    World& world() { return program->world(); }
     QAction* item(const QString& name) { return form().Item(name); }
 
     // Runs a menu command the way a click does.
@@ -248,7 +254,7 @@ inline QString WorldDifferences(const World& a, const World& b) {
 }
 
 inline QImage SceneCopy(Harness& h) {
-    return h.program->scene.Image().copy();
+    return h.program->scene().Image().copy();
 }
 
 inline quint32 LittleEndian32(const QByteArray& bytes, int at) {

@@ -239,7 +239,6 @@ World PreparedWorld() {
     w.Menu.N34 = false;
     w.Menu.N40 = true;
     w.Menu.N41 = true;
-    w.Timer1Interval = 1;
     w.Rng.Reseed(0x1234'5678'9ABC'DEF0ULL);
     w.Rng.Next();
     return w;
@@ -441,7 +440,6 @@ TEST_F(PlanetFileTest, LoadReplacesTheWorldAndRebuildsWhatTheFileDoesNotHold) {
     expected.Rng = prepared.Rng;
     ExpectSameWorld(loaded, expected);
 
-    EXPECT_EQ(loaded.Timer1Interval, 0);
     // Survival lines follow the loaded curve, not the prepared one.
     EXPECT_NE(loaded.SlopeLeft, prepared.SlopeLeft);
     // Every pair touches, the diagonal included.
@@ -693,7 +691,6 @@ TEST_P(PlanetFileRefused, ChangesNothingButTheTimer) {
     EXPECT_EQ(error->line, GetParam().line);
     EXPECT_EQ(error->cause, GetParam().cause);
     ExpectSameWorld(w, before);
-    EXPECT_EQ(w.Timer1Interval, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -810,7 +807,6 @@ TEST_F(PlanetFileTest, MissingFileIsRefused) {
     EXPECT_EQ(error->line, 0);
     EXPECT_EQ(error->cause, "не удаётся открыть файл");
     ExpectSameWorld(w, before);
-    EXPECT_EQ(w.Timer1Interval, 0);
 }
 
 // A folder, a device or a pipe would never end or would block the reader: refused at once.
@@ -837,7 +833,6 @@ TEST_F(PlanetFileTest, WhatIsNoRegularFileIsRefused) {
         EXPECT_EQ(error->line, 0);
         EXPECT_EQ(error->cause, cause);
         ExpectSameWorld(w, before);
-        EXPECT_EQ(w.Timer1Interval, 0);
     }
 }
 
@@ -883,7 +878,6 @@ TEST_F(PlanetFileTest, OutOfMemoryIsAnErrorThatChangesNothing) {
     EXPECT_EQ(error->line, 0);
     EXPECT_EQ(error->cause, "недостаточно памяти");
     ExpectSameWorld(w, before);
-    EXPECT_EQ(w.Timer1Interval, 0);
 }
 
 // --- Messages ---------------------------------------------------------------------------------

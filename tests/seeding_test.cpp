@@ -47,7 +47,6 @@ World LivedInWorld() {
     w.MonsterX = 444;
     w.SoundOn = 1;
     w.ShowPalette = 1;
-    w.Timer1Interval = 1;
     w.SourceDir = "/elsewhere/Source/";
     w.Menu.N5 = true;
     w.Menu.N15 = true;
@@ -140,7 +139,6 @@ TEST(SeedingTest, LeavesTheRestAsItWas) {
     EXPECT_EQ(w.ShowPalette, before.ShowPalette);
     EXPECT_EQ(w.SourceDir, before.SourceDir);
     EXPECT_EQ(w.StrictHalving, before.StrictHalving);
-    EXPECT_EQ(w.Timer1Interval, before.Timer1Interval);
     MenuMarks wantMenu = before.Menu;
     wantMenu.N23 = false;
     wantMenu.N28 = false;

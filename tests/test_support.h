@@ -237,7 +237,6 @@ inline ::testing::AssertionResult SameWorld(const World& a, const World& b) {
     TIRHAN_SAME_FIELD(MonsterX)
     TIRHAN_SAME_FIELD(SoundOn)
     TIRHAN_SAME_FIELD(ShowPalette)
-    TIRHAN_SAME_FIELD(Timer1Interval)
 #undef TIRHAN_SAME_FIELD
     if (!SameBits(a.SlopeLeft, b.SlopeLeft) || !SameBits(a.BaseLeft, b.BaseLeft) ||
         !SameBits(a.SlopeRight, b.SlopeRight) || !SameBits(a.BaseRight, b.BaseRight)) {

@@ -238,12 +238,12 @@ private slots:
     void aboutBoxOkHides();
 
 private:
-    TForm3& Dialog() { return *app_->program->Form3; }
-    TAboutBox& About() { return *app_->program->AboutBox; }
-    World& world() { return app_->program->world; }
+    TForm3& Dialog() { return *app_->program->form3(); }
+    TAboutBox& About() { return *app_->program->aboutBox(); }
+    World& world() { return app_->program->world(); }
     // The picture a dialog that never showed anything else draws for `c`.
     QImage FreshPicture(const Curve& c) {
-        TForm3 fresh(*app_->program);
+        TForm3 fresh(app_->program->world());
         SetBars(fresh, c);
         return fresh.Picture();
     }
@@ -253,8 +253,8 @@ private:
 
 void CurveDialogTest::initTestCase() {
     app_ = std::make_unique<TestProgram>();
-    QVERIFY(app_->program->Form3 != nullptr);
-    QVERIFY(app_->program->AboutBox != nullptr);
+    QVERIFY(app_->program->form3() != nullptr);
+    QVERIFY(app_->program->aboutBox() != nullptr);
 }
 
 void CurveDialogTest::cleanupTestCase() {
@@ -560,7 +560,7 @@ void CurveDialogTest::showTakesTheStoredCurve() {
     // A dialog whose bars already stand at the stored values (a new one, all 0) draws the curve
     // too, though no bar changes.
     SetCurve(world(), {0, 0, 0, 0});
-    TForm3 fresh(*app_->program);
+    TForm3 fresh(app_->program->world());
     fresh.FormShow();
     QVERIFY((Bars(fresh) == Curve{0, 0, 0, 0}));
     const QString fault = CheckPicture(fresh.Picture(), {0, 0, 0, 0});

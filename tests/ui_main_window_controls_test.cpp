@@ -440,7 +440,6 @@ void MainWindowControlsTest::newVelocities() {
         QVERIFY(c == creatures[k]);
     }
     QCOMPARE(h.form().Timer1().interval(), 1);
-    QCOMPARE(w.Timer1Interval, 1);
 }
 
 void MainWindowControlsTest::newVelocitiesWithoutCreatures_data() {

@@ -135,7 +135,6 @@ void MainWindowFilesTest::loadPlanet() {
     QCOMPARE(h.item("N23")->isChecked(), h.world().MonstersFeed == 0);
     QCOMPARE(h.item("N34")->isChecked(), h.world().StrictHalving == 1);
     QCOMPARE(h.form().Timer1().interval(), 1);
-    QCOMPARE(h.world().Timer1Interval, 1);
     h.form().Timer1().setInterval(0);
 }
 
@@ -209,7 +208,6 @@ void MainWindowFilesTest::loadPlanetFails() {
     }
 
     QCOMPARE(h.form().Timer1().interval(), 0);
-    QCOMPARE(w.Timer1Interval, 0);
     const QString differences = WorldDifferences(w, before);
     QVERIFY2(differences.isEmpty(), qPrintable(differences));
     const QString marks[] = {"N21", "N5", "N22", "N28", "N23", "N34"};

@@ -47,6 +47,7 @@ private slots:
     void soundItemFollowsTheSoundFiles_data();
     void soundItemFollowsTheSoundFiles();
     void noSoundDeviceGreysTheSoundItemQuietly();
+    void playerFailureIsReportedLaterAndGoesWithTheProgram();
     void dayAndNightCommands();
 
     // --- Toggles -------------------------------------------------------------------------
@@ -274,7 +275,7 @@ void MainWindowMenuTest::noSoundDeviceGreysTheSoundItemQuietly() {
     h.program->Start();  // the start dialog shows: nothing stands between it and the user
     QCoreApplication::processEvents();  // a box sent for later would be shown now
     QVERIFY(h.dialogs->boxes.empty());
-    QVERIFY(h.program->Form2->isVisible());
+    QVERIFY(h.program->form2()->isVisible());
     QAction* n15 = h.item("N15");
     QVERIFY(!n15->isEnabled());
     QCOMPARE(n15->toolTip(), QStringLiteral("Нет устройства вывода звука"));
@@ -290,7 +291,38 @@ void MainWindowMenuTest::noSoundDeviceGreysTheSoundItemQuietly() {
     }
     QCoreApplication::processEvents();
     QVERIFY(h.dialogs->boxes.empty());
-    h.program->Form2->hide();
+    h.program->form2()->hide();
+}
+
+// A player that starts up and then fails at its first cue.
+class FailingPlayer : public SilentPlayer {
+public:
+    bool Play(std::string& error) override {
+        error = "Устройство вывода звука пропало";
+        return false;
+    }
+};
+
+// A player's failure during the run is shown once the current tick is over, over the simulation
+// window; a program that goes away before then takes the report with it (nothing touches its
+// freed windows).
+void MainWindowMenuTest::playerFailureIsReportedLaterAndGoesWithTheProgram() {
+    {
+        Harness h({}, nullptr, std::make_unique<FailingPlayer>());
+        h.world().SoundOn = 1;
+        h.form().PlayCue(h.world().SourceDir + "Go.wav");
+        QVERIFY(h.dialogs->boxes.empty());
+        QCoreApplication::processEvents();
+        QCOMPARE(h.dialogs->boxes.size(), std::size_t{1});
+        QCOMPARE(h.dialogs->boxes[0].text, QStringLiteral("Устройство вывода звука пропало"));
+        QCOMPARE(h.world().SoundOn, Flag{0});
+    }
+    auto h = std::make_unique<Harness>(QString(), nullptr, std::make_unique<FailingPlayer>());
+    h->world().SoundOn = 1;
+    h->form().PlayCue(h->world().SourceDir + "Go.wav");
+    QVERIFY(h->dialogs->boxes.empty());
+    h.reset();
+    QCoreApplication::processEvents();
 }
 
 void MainWindowMenuTest::dayAndNightCommands() {

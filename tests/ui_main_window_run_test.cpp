@@ -68,7 +68,6 @@ private slots:
 void MainWindowRunTest::startWithoutPlanet() {
     Harness h;
     QCOMPARE(h.form().Timer1().interval(), 0);
-    QCOMPARE(h.world().Timer1Interval, 0);
     QCOMPARE(SimulationTimer::kDefaultTicksPerSecond, 64);
     QCOMPARE(h.form().Timer1().ticksPerSecond(), SimulationTimer::kDefaultTicksPerSecond);
     QVERIFY(!h.form().OpenedPlanetAtStart());
@@ -77,7 +76,7 @@ void MainWindowRunTest::startWithoutPlanet() {
     QVERIFY(!h.form().isVisible());
 
     h.program->Start();
-    QVERIFY(h.program->Form2->isVisible());
+    QVERIFY(h.program->form2()->isVisible());
     QVERIFY(!h.form().isVisible());
     QVERIFY(h.dialogs->boxes.empty());
 }
@@ -97,7 +96,7 @@ void MainWindowRunTest::startWithPlanet() {
     QCOMPARE(h.item("N22")->isChecked(), true);
 
     h.program->Start();
-    QVERIFY(!h.program->Form2->isVisible());
+    QVERIFY(!h.program->form2()->isVisible());
     QVERIFY(h.form().isVisible());
 
     // The loaded world moves.
@@ -129,7 +128,7 @@ void MainWindowRunTest::startWithUnreadablePlanet() {
     QVERIFY(!h.form().isVisible());
 
     h.program->Start();
-    QVERIFY(h.program->Form2->isVisible());
+    QVERIFY(h.program->form2()->isVisible());
     QVERIFY(!h.form().isVisible());
 }
 
@@ -140,7 +139,6 @@ void MainWindowRunTest::loadStopsTheTimer() {
 
     QVERIFY(h.form().LoadPlanet(path));
     QCOMPARE(h.form().Timer1().interval(), 0);
-    QCOMPARE(h.world().Timer1Interval, 0);
     // Stopped for real: no tick comes while the event loop runs.
     const Word dayClock = h.world().DayClock;
     QTest::qWait(100);
@@ -427,11 +425,11 @@ void MainWindowRunTest::exitClosesTheStartDialog() {
     h.showForm();
     h.program->Start();
     h.form().Timer1().setInterval(1);
-    QSignalSpy closed(h.program->Form2.get(), &TForm2::closed);
+    QSignalSpy closed(h.program->form2(), &TForm2::closed);
 
     h.trigger("N7");
     QCOMPARE(closed.count(), 1);
-    QVERIFY(!h.program->Form2->isVisible());
+    QVERIFY(!h.program->form2()->isVisible());
     QVERIFY(h.dialogs->boxes.empty());
     // The program ends at once: the world stops and the event loop is left.
     QCOMPARE(h.endings, 1);
@@ -468,9 +466,9 @@ void MainWindowRunTest::windowsShownWithoutBlocking() {
     Populate(h.world(), Swimmers());
     h.showForm();
     h.form().Timer1().setInterval(1);
-    QWidget* target = window == "TForm2"   ? static_cast<QWidget*>(h.program->Form2.get())
-                      : window == "TForm3" ? static_cast<QWidget*>(h.program->Form3.get())
-                                           : static_cast<QWidget*>(h.program->AboutBox.get());
+    QWidget* target = window == "TForm2"   ? static_cast<QWidget*>(h.program->form2())
+                      : window == "TForm3" ? static_cast<QWidget*>(h.program->form3())
+                                           : static_cast<QWidget*>(h.program->aboutBox());
     QVERIFY(!target->isVisible());
 
     h.trigger(item);  // returns at once: nothing modal

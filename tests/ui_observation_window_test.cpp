@@ -213,7 +213,7 @@ void ObservationWindowTest::windowShowsWithoutBlockingAndKeepsItsPlace() {
     h.form().Timer1().setInterval(1);
 
     h.trigger("N43");
-    ObservationWindow& window = h.form().Observer();
+    ObservationWindow& window = h.feed().Observer();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.windowTitle(), QStringLiteral("Наблюдение"));
     QVERIFY(!window.isModal());
@@ -272,7 +272,7 @@ void ObservationWindowTest::chartsShowThePopulationAndTheCurve() {
                  MakeCreature(300, 100, 1, 1, 5, 40)});
     h.form().StartObservation();
     h.trigger("N43");
-    ObservationCharts& window = h.form().Observer().Charts();
+    ObservationCharts& window = h.feed().Observer().Charts();
     const HistoryCharts& charts = window.Content();
     for (int c = 0; c < kObservedColors; ++c) {
         const double count = c == 3 ? 2 : (c == 40 ? 1 : 0);
@@ -288,7 +288,7 @@ void ObservationWindowTest::chartsShowThePopulationAndTheCurve() {
              QStringLiteral("Цвет 40: 1 Чудик, 33,3 % населения; шанс уцелеть у дна 92 %"));
 
     // The same words under the mouse, over each bar.
-    ObservationWindow& observer = h.form().Observer();
+    ObservationWindow& observer = h.feed().Observer();
     QVERIFY(QTest::qWaitForWindowExposed(&observer));
     QChart* now = charts.Chart(HistoryCharts::kNow);
     QChartView* view = nullptr;
@@ -318,7 +318,7 @@ void ObservationWindowTest::chartsShowThePopulationAndTheCurve() {
     // A new curve shows at the next redraw.
     w.CurveLeft = w.CurvePeak = w.CurveRight = 80;
     UpdateSurvivalLines(w);
-    h.form().Observer().Refresh();
+    h.feed().Observer().Refresh();
     QCOMPARE(charts.SparedLine()->at(0).y(), 100.0);
 }
 
@@ -333,7 +333,7 @@ void ObservationWindowTest::coloursOverTime() {
         h.form().Timer1Timer();
     }
     h.trigger("N43");
-    const HistoryCharts& charts = h.form().Observer().Charts().Content();
+    const HistoryCharts& charts = h.feed().Observer().Charts().Content();
     const QList<QPointF>& belowTen = charts.ColourTop(9);
     const QList<QPointF>& ten = charts.ColourTop(10);
     const QList<QPointF>& all = charts.ColourTop(47);
@@ -345,7 +345,7 @@ void ObservationWindowTest::coloursOverTime() {
         QCOMPARE(ten.at(k).y(), 75.0);
     }
 
-    auto* absolute = h.form().Observer().findChild<QAction*>(QStringLiteral("AbsoluteCounts"));
+    auto* absolute = h.feed().Observer().findChild<QAction*>(QStringLiteral("AbsoluteCounts"));
     QVERIFY(absolute != nullptr);
     absolute->trigger();
     QCOMPARE(all.at(5).y(), 4.0);
@@ -366,7 +366,7 @@ void ObservationWindowTest::redrawsOnlyWhenTicksHappen() {
     h.form().StartObservation();
     h.showForm();
     h.trigger("N43");
-    ObservationWindow& window = h.form().Observer();
+    ObservationWindow& window = h.feed().Observer();
     h.trigger("N53");  // as fast as it goes
     h.form().Timer1().setInterval(1);
     QElapsedTimer elapsed;
@@ -383,7 +383,7 @@ void ObservationWindowTest::redrawsOnlyWhenTicksHappen() {
              qPrintable(QStringLiteral("%1 redraws in %2 ms").arg(redraws).arg(ms)));
     h.trigger("N44");
     QTRY_VERIFY(window.ChartsCurrent());  // the last ticks drawn
-    QCOMPARE(window.TickText(), QStringLiteral("Такт: %1").arg(h.program->observation.Tick()));
+    QCOMPARE(window.TickText(), QStringLiteral("Такт: %1").arg(h.program->observation().Tick()));
     const int paused = window.ChartUpdates();
     QTest::qWait(300);
     QCOMPARE(window.ChartUpdates(), paused);  // paused: nothing new to draw
@@ -405,7 +405,7 @@ void ObservationWindowTest::aNewWorldStartsANewHistory() {
     h.form().Timer1Timer();
     h.form().Timer1Timer();
     h.trigger("N43");
-    ObservationWindow& window = h.form().Observer();
+    ObservationWindow& window = h.feed().Observer();
     QCOMPARE(window.TickText(), QStringLiteral("Такт: 2"));
 
     if (load) {
@@ -413,10 +413,10 @@ void ObservationWindowTest::aNewWorldStartsANewHistory() {
         h.dialogs->answers.push_back(planet);
         h.trigger("N33");
     } else {
-        h.program->Form2->Button1Click();
+        h.program->form2()->Button1Click();
     }
-    QCOMPARE(h.program->observation.Tick(), std::uint64_t{0});
-    QCOMPARE(h.program->observation.History().size(), std::size_t{1});
+    QCOMPARE(h.program->observation().Tick(), std::uint64_t{0});
+    QCOMPARE(h.program->observation().History().size(), std::size_t{1});
     QCOMPARE(window.TickText(), QStringLiteral("Такт: 0"));
     const QString note = window.HistoryText();
     QVERIFY2(note.startsWith(QStringLiteral("История начата заново в ")), qPrintable(note));
@@ -443,11 +443,11 @@ void ObservationWindowTest::clickSelectsTheCreatureOnTop() {
     const QImage before = Shown(h);
 
     ClickScene(h, QPoint(w.Creatures[1].X - 3, w.Creatures[1].Y));
-    QCOMPARE(h.program->observation.SelectedIndex(), std::optional<Word>(1));
+    QCOMPARE(h.program->observation().SelectedIndex(), std::optional<Word>(1));
 
     ClickScene(h, QPoint(w.Creatures[2].X, w.Creatures[2].Y));
     const Creature& c = w.Creatures[2];
-    QCOMPARE(h.program->observation.SelectedIndex(), std::optional<Word>(2));
+    QCOMPARE(h.program->observation().SelectedIndex(), std::optional<Word>(2));
     // The ring: around the disc on screen, never in the scene that is saved.
     const QImage ringed = Shown(h);
     QCOMPARE(SceneCopy(h), scene);
@@ -458,7 +458,7 @@ void ObservationWindowTest::clickSelectsTheCreatureOnTop() {
     QCOMPARE(ringed.pixel(c.X, c.Y), before.pixel(c.X, c.Y));  // the disc itself as it was
 
     // The panel shows its fields.
-    CreaturePanel& panel = h.form().Observer().Panel();
+    CreaturePanel& panel = h.feed().Observer().Panel();
     QCOMPARE(panel.Field(QStringLiteral("Цвет")), QStringLiteral("12"));
     QCOMPARE(panel.Field(QStringLiteral("Размер")), QStringLiteral("6 (наибольший 15)"));
     QCOMPARE(panel.Field(QStringLiteral("Часы голода")),
@@ -484,7 +484,7 @@ void ObservationWindowTest::clickSelectsTheCreatureOnTop() {
          {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()}) {
         w.Creatures[2].X = x;
         h.form().Timer1Timer();
-        QCOMPARE(h.program->observation.SelectedIndex(), std::optional<Word>(2));
+        QCOMPARE(h.program->observation().SelectedIndex(), std::optional<Word>(2));
         QVERIFY(!static_cast<PaintBox*>(h.form().PaintBox1())->Ring());
     }
     w.Creatures[2].X = 450;
@@ -493,7 +493,7 @@ void ObservationWindowTest::clickSelectsTheCreatureOnTop() {
 
     // A click on the open water ends the selection, and the ring goes.
     ClickScene(h, QPoint(600, 60));
-    QCOMPARE(h.program->observation.SelectedIndex(), std::nullopt);
+    QCOMPARE(h.program->observation().SelectedIndex(), std::nullopt);
     QCOMPARE(Shown(h).copy(0, 0, 639, 460), SceneCopy(h).copy(0, 0, 639, 460));
 }
 
@@ -512,11 +512,11 @@ void ObservationWindowTest::selectionFollowsThroughRemovals() {
                  MakeCreature(500, 150, 1, 1, 6, 20)});
     h.form().StartObservation();
     ClickScene(h, QPoint(500, 150));
-    QCOMPARE(h.program->observation.SelectedIndex(), std::optional<Word>(2));
+    QCOMPARE(h.program->observation().SelectedIndex(), std::optional<Word>(2));
 
     h.form().Timer1Timer();
     QCOMPARE(w.CreatureCount, Word{2});
-    QCOMPARE(h.program->observation.SelectedIndex(), std::optional<Word>(1));
+    QCOMPARE(h.program->observation().SelectedIndex(), std::optional<Word>(1));
     QCOMPARE(w.Creatures[1].Color, Word{20});
     const QImage shown = Shown(h);
     QVERIFY(RingPixel(shown.pixel(w.Creatures[1].X + w.Creatures[1].Size + 5, w.Creatures[1].Y)));
@@ -542,14 +542,14 @@ void ObservationWindowTest::selectionEndsWithDeath() {
     h.showForm();
     h.trigger("N43");
     ClickScene(h, QPoint(300, 200));
-    QCOMPARE(h.program->observation.SelectedIndex(), std::optional<Word>(1));
+    QCOMPARE(h.program->observation().SelectedIndex(), std::optional<Word>(1));
 
     h.form().Timer1Timer();
     QCOMPARE(w.CreatureCount, Word{1});
-    QCOMPARE(h.program->observation.SelectedIndex(), std::nullopt);
+    QCOMPARE(h.program->observation().SelectedIndex(), std::nullopt);
     QVERIFY(!static_cast<PaintBox*>(h.form().PaintBox1())->Ring());
-    h.form().Observer().Refresh();
-    QCOMPARE(h.form().Observer().Panel().Ending(), ending);
+    h.feed().Observer().Refresh();
+    QCOMPARE(h.feed().Observer().Panel().Ending(), ending);
 }
 
 // A creature divides; its child divides: the grandchild is of the second generation and its strip
@@ -577,8 +577,8 @@ void ObservationWindowTest::panelShowsTheLineOfAncestors() {
     const Creature& grandchild = w.Creatures[2];
     h.trigger("N43");
     ClickScene(h, QPoint(grandchild.X, grandchild.Y));  // on top of its parent
-    QCOMPARE(h.program->observation.SelectedIndex(), std::optional<Word>(2));
-    const CreaturePanel& panel = h.form().Observer().Panel();
+    QCOMPARE(h.program->observation().SelectedIndex(), std::optional<Word>(2));
+    const CreaturePanel& panel = h.feed().Observer().Panel();
     QCOMPARE(panel.Field(QStringLiteral("Поколение")), QStringLiteral("2"));
     QCOMPARE(panel.Field(QStringLiteral("Возраст")), QStringLiteral("0 тактов"));
     QCOMPARE(panel.Ancestors().Colours(), (std::vector<Word>{grandparentColour, parentColour}));
@@ -646,11 +646,11 @@ void ObservationWindowTest::saveCharts() {
     QVERIFY(h.dialogs->boxes.empty());
     QImage picture;
     QVERIFY(picture.load(path, "PNG"));
-    QCOMPARE(picture.size(), h.form().Observer().Charts().size());
+    QCOMPARE(picture.size(), h.feed().Observer().Charts().size());
     QVERIFY(picture.width() >= 760 && picture.height() >= 500);
     // The bars of the population are in the picture, in their palette colours.
     const QImage charts =
-        h.form().Observer().Charts().Picture().convertToFormat(QImage::Format_RGB32);
+        h.feed().Observer().Charts().Picture().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(picture.convertToFormat(QImage::Format_RGB32), charts);
     int colouredPixels = 0;
     for (int y = 0; y < charts.height() / 2; ++y) {
@@ -660,7 +660,7 @@ void ObservationWindowTest::saveCharts() {
     }
     QVERIFY2(colouredPixels > 50, qPrintable(QString::number(colouredPixels)));
     if (!windowOpen) {
-        QVERIFY(!h.form().Observer().isVisible());  // saving did not open it
+        QVERIFY(!h.feed().Observer().isVisible());  // saving did not open it
     }
 
     // The same charts as an SVG: of the charts' size, with their titles as text and the bars
@@ -700,7 +700,7 @@ void ObservationWindowTest::savesAskOverTheWindowTheyCameFrom() {
         h.trigger(QString::fromLatin1(save));
     }
     h.trigger("N43");
-    ObservationWindow& window = h.form().Observer();
+    ObservationWindow& window = h.feed().Observer();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     for (const char* save : {"N55", "N56"}) {
         h.trigger(QString::fromLatin1(save));

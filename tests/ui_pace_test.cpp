@@ -142,7 +142,7 @@ QByteArray RunInWindow(const QString& planet, int pace, std::uint64_t ticks, con
     h.trigger("N43");
     const Creature& last = h.world().Creatures[h.world().CreatureCount - 1];
     QTest::mouseClick(h.form().PaintBox1(), Qt::LeftButton, {}, QPoint(last.X, last.Y));
-    if (!h.program->observation.SelectedIndex()) {
+    if (!h.program->observation().SelectedIndex()) {
         QTest::qFail("no creature selected", __FILE__, __LINE__);
         return {};
     }
@@ -150,7 +150,7 @@ QByteArray RunInWindow(const QString& planet, int pace, std::uint64_t ticks, con
     // Pause as soon as the last tick has run: this runs after the window's own tick.
     SimulationTimer& timer = h.form().Timer1();
     QObject::connect(&timer, &SimulationTimer::timeout, &h.form(), [&] {
-        if (h.program->observation.Tick() >= ticks) {
+        if (h.program->observation().Tick() >= ticks) {
             timer.SetPaused(true);
         }
     });
@@ -158,11 +158,11 @@ QByteArray RunInWindow(const QString& planet, int pace, std::uint64_t ticks, con
     QElapsedTimer waited;
     waited.start();
     // A loaded machine may give up many ticks at the faster paces: patience.
-    while (h.program->observation.Tick() < ticks && waited.elapsed() < 180000) {
+    while (h.program->observation().Tick() < ticks && waited.elapsed() < 180000) {
         QTest::qWait(5);
     }
-    if (h.program->observation.Tick() != ticks) {
-        QTest::qFail(qPrintable(QStringLiteral("%1 ticks").arg(h.program->observation.Tick())),
+    if (h.program->observation().Tick() != ticks) {
+        QTest::qFail(qPrintable(QStringLiteral("%1 ticks").arg(h.program->observation().Tick())),
                      __FILE__, __LINE__);
         return {};
     }
@@ -239,7 +239,7 @@ void PaceTest::speeds() {
     QTest::qWait(1200);
     const double seconds = clock.elapsed() / 1000.0;
     h.form().Timer1().setInterval(0);
-    const auto ticks = static_cast<double>(h.program->observation.Tick());
+    const auto ticks = static_cast<double>(h.program->observation().Tick());
     if (pace == 0) {
         QVERIFY2(ticks > 1024 * seconds * 1.5, qPrintable(QString::number(ticks)));
     } else {
@@ -260,23 +260,23 @@ void PaceTest::scenesAtHighSpeedAtMostOneARefresh() {
     h.form().PaintBox1()->installEventFilter(&counter);
 
     h.form().Timer1().setInterval(1);
-    QTRY_VERIFY(h.program->observation.Tick() > 0);
+    QTRY_VERIFY(h.program->observation().Tick() > 0);
     counter.paints = 0;
-    const std::uint64_t first = h.program->observation.Tick();
+    const std::uint64_t first = h.program->observation().Tick();
     QTest::qWait(500);
     h.form().Timer1().setInterval(0);
-    QCOMPARE(static_cast<std::uint64_t>(counter.paints), h.program->observation.Tick() - first);
+    QCOMPARE(static_cast<std::uint64_t>(counter.paints), h.program->observation().Tick() - first);
 
     h.trigger(SpeedItem(0));
     counter.paints = 0;
-    const std::uint64_t before = h.program->observation.Tick();
+    const std::uint64_t before = h.program->observation().Tick();
     QElapsedTimer clock;
     clock.start();
     h.form().Timer1().setInterval(1);
     QTest::qWait(600);
     h.form().Timer1().setInterval(0);
     const qint64 elapsedNs = clock.nsecsElapsed();
-    const std::uint64_t ticks = h.program->observation.Tick() - before;
+    const std::uint64_t ticks = h.program->observation().Tick() - before;
     const qint64 refreshes = elapsedNs / h.form().Pacer().RefreshNs() + 2;
     QVERIFY2(
         counter.paints <= refreshes,
@@ -301,7 +301,7 @@ void PaceTest::pauseHoldsThroughALoadUntilResumed() {
     h.form().StartObservation();
     h.showForm();
     h.form().Timer1().setInterval(1);
-    QTRY_VERIFY(h.program->observation.Tick() > 0);
+    QTRY_VERIFY(h.program->observation().Tick() > 0);
 
     h.trigger("N44");
     QVERIFY(h.item("N44")->isChecked());
@@ -316,14 +316,14 @@ void PaceTest::pauseHoldsThroughALoadUntilResumed() {
         h.dialogs->answers.push_back(planet);
         h.trigger("N33");
     } else {
-        h.program->Form2->Button1Click();
+        h.program->form2()->Button1Click();
     }
     QCOMPARE(h.form().Timer1().interval(), 1);
     QVERIFY(h.item("N44")->isChecked());
     const Word loadedClock = h.world().DayClock;
     QTest::qWait(150);
     QCOMPARE(h.world().DayClock, loadedClock);
-    QCOMPARE(h.program->observation.Tick(), std::uint64_t{0});  // a new history
+    QCOMPARE(h.program->observation().Tick(), std::uint64_t{0});  // a new history
 
     h.trigger("N44");
     QVERIFY(!h.item("N44")->isChecked());
@@ -352,7 +352,7 @@ void PaceTest::pauseKeys() {
     QWidget* target = &h.form();
     if (inObservationWindow) {
         h.trigger("N43");
-        target = &h.form().Observer();
+        target = &h.feed().Observer();
         QVERIFY(QTest::qWaitForWindowActive(target));
     }
     QTest::keyClick(target, Qt::Key(key));
@@ -376,18 +376,18 @@ void PaceTest::stepRunsOneTickWhilePaused() {
     h.trigger("N44");
     QVERIFY(step->isEnabled());
     QTest::qWait(50);
-    const std::uint64_t tick = h.program->observation.Tick();
+    const std::uint64_t tick = h.program->observation().Tick();
     const Word dayClock = h.world().DayClock;
     const std::vector<Creature> before = h.world().Creatures;
     const QImage scene = SceneCopy(h);
 
     h.trigger("N45");
-    QCOMPARE(h.program->observation.Tick(), tick + 1);
+    QCOMPARE(h.program->observation().Tick(), tick + 1);
     QCOMPARE(h.world().DayClock, Word(dayClock + 1));
     QVERIFY(h.world().Creatures != before);
     QVERIFY(SceneCopy(h) != scene);  // the step is shown
     QTest::qWait(100);
-    QCOMPARE(h.program->observation.Tick(), tick + 1);  // and stays one
+    QCOMPARE(h.program->observation().Tick(), tick + 1);  // and stays one
 
     h.trigger("N44");
     QVERIFY(!step->isEnabled());
@@ -418,7 +418,7 @@ void PaceTest::pauseAtFullPaceShowsTheWorldAsItStands() {
     h.form().Timer1().setInterval(1);
     QTest::qWait(300);
     h.trigger("N44");
-    QVERIFY(h.program->observation.Tick() > 100);
+    QVERIFY(h.program->observation().Tick() > 100);
 
     Scene reference;
     QVERIFY(reference.LoadDaytimePictures(w.SourceDir, w.Menu.N19).empty());
@@ -468,7 +468,7 @@ void PaceTest::runStateInWords() {
         QTRY_COMPARE(w.CreatureCount, Word{0});
     }
     h.trigger("N43");
-    auto* label = h.form().Observer().findChild<QLabel*>(QStringLiteral("RunState"));
+    auto* label = h.feed().Observer().findChild<QLabel*>(QStringLiteral("RunState"));
     QVERIFY(label != nullptr);
     QTRY_COMPARE(label->text(), words);
     h.form().Timer1().setInterval(0);

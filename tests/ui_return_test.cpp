@@ -90,6 +90,7 @@ private slots:
     void selectionFollowsTheCreatureBack();
     void refusedUnderABoxAndTheExtinctionNotice();
     void aNewWorldForgetsTheBranchAndThePick();
+    void theRunStateComesBackWithTheMoment();
 };
 
 void ReturnTest::clickPicksATickAndTheCommandReturnsThere() {
@@ -97,13 +98,13 @@ void ReturnTest::clickPicksATickAndTheCommandReturnsThere() {
     PutLivelyWorld(h);
     std::map<std::uint64_t, World> first;
     for (int t = 0; t < 1500; ++t) {
-        first.emplace(h.program->observation.Tick(), h.world());
+        first.emplace(h.program->observation().Tick(), h.world());
         h.form().Timer1Timer();
     }
     const World end = h.world();
     const QByteArray endBytes = PlanetBytes(end, h.Path("end.yelt"));
     h.trigger("N43");
-    ObservationWindow& window = h.form().Observer();
+    ObservationWindow& window = h.feed().Observer();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     ObservationCharts& charts = window.Charts();
     QVERIFY(!window.ReturnAction()->isEnabled());  // nothing picked yet
@@ -118,14 +119,14 @@ void ReturnTest::clickPicksATickAndTheCommandReturnsThere() {
     QLineSeries* marker = charts.Content().MarkerLine(HistoryCharts::kTotals);
     QCOMPARE(marker->count(), 2);
     QCOMPARE(marker->at(0).x(), double(picked));
-    const std::uint64_t moment = *h.program->moments.MomentAtOrBefore(picked);
+    const std::uint64_t moment = *h.program->moments().MomentAtOrBefore(picked);
     QCOMPARE(moment, std::uint64_t{512});
     QCOMPARE(PickLine(window),
              QStringLiteral("Выбран такт %1; ближайший сохранённый момент до него: такт 512.")
                  .arg(picked));
 
     window.ReturnAction()->trigger();
-    QCOMPARE(h.program->observation.Tick(), moment);
+    QCOMPARE(h.program->observation().Tick(), moment);
     QCOMPARE(Differences(h.world(), first.at(moment)), QString());
     QCOMPARE(PickLine(window),
              QStringLiteral("Мир возвращён к такту 512 (с такта 1500); прежний ход событий показан "
@@ -142,8 +143,8 @@ void ReturnTest::clickPicksATickAndTheCommandReturnsThere() {
     QCOMPARE(charts.Content().BranchColourTop(47).last().x(), 1500.0);
 
     // Run on without changes: the same world as the first time.
-    while (h.program->observation.Tick() < 1500) {
-        const std::uint64_t tick = h.program->observation.Tick();
+    while (h.program->observation().Tick() < 1500) {
+        const std::uint64_t tick = h.program->observation().Tick();
         if (tick % 100 == 0) {
             QVERIFY2(Differences(h.world(), first.at(tick)).isEmpty(),
                      qPrintable(QString::number(tick)));
@@ -162,17 +163,17 @@ void ReturnTest::returnWhilePausedStaysPaused() {
     h.trigger("N44");  // "Пауза"
     Ticks(h, 600);
     h.trigger("N43");
-    ObservationWindow& window = h.form().Observer();
+    ObservationWindow& window = h.feed().Observer();
     window.PickTick(300);
     window.ReturnAction()->trigger();
-    QCOMPARE(h.program->observation.Tick(), std::uint64_t{256});
+    QCOMPARE(h.program->observation().Tick(), std::uint64_t{256});
     QVERIFY(h.form().Timer1().Paused());
     QCOMPARE(h.form().Timer1().interval(), 1);
     QCOMPARE(window.RunStateText(), QStringLiteral("Мир: пауза"));
     QCOMPARE(window.TickText(), QStringLiteral("Такт: 256"));
     // A step goes on from there.
     h.trigger("N45");
-    QCOMPARE(h.program->observation.Tick(), std::uint64_t{257});
+    QCOMPARE(h.program->observation().Tick(), std::uint64_t{257});
     h.form().Timer1().setInterval(0);
 }
 
@@ -188,15 +189,15 @@ void ReturnTest::selectionFollowsTheCreatureBack() {
     Populate(w, {MakeCreature(100, 150, 1, -2, 9, 3, 500), MakeCreature(300, 150, -2, 1, 1, 20, 40),
                  MakeCreature(500, 150, 1, 1, 9, 40, 500)});
     h.form().StartObservation();
-    h.form().SelectAt(QPoint(300, 150));
-    const std::uint64_t id = h.program->observation.Selected()->id;
+    h.feed().SelectAt(QPoint(300, 150));
+    const std::uint64_t id = h.program->observation().Selected()->id;
     Ticks(h, 300);
-    QVERIFY(!h.program->observation.Selected()->alive);
-    QVERIFY(h.form().ReturnTo(10).has_value());
-    QCOMPARE(h.program->observation.Tick(), std::uint64_t{0});
-    QCOMPARE(h.program->observation.Selected()->id, id);
-    QVERIFY(h.program->observation.Selected()->alive);
-    QCOMPARE(h.program->observation.SelectedIndex(), std::optional<Word>(1));
+    QVERIFY(!h.program->observation().Selected()->alive);
+    QVERIFY(h.travel().ReturnTo(10).has_value());
+    QCOMPARE(h.program->observation().Tick(), std::uint64_t{0});
+    QCOMPARE(h.program->observation().Selected()->id, id);
+    QVERIFY(h.program->observation().Selected()->alive);
+    QCOMPARE(h.program->observation().SelectedIndex(), std::optional<Word>(1));
 }
 
 void ReturnTest::refusedUnderABoxAndTheExtinctionNotice() {
@@ -215,7 +216,7 @@ void ReturnTest::refusedUnderABoxAndTheExtinctionNotice() {
     bool refusedUnderBox = false;
     QDialog box(&h.form());
     QTimer::singleShot(0, &box, [&] {
-        refusedUnderBox = !h.form().CanReturn() && !h.form().ReturnTo(0).has_value();
+        refusedUnderBox = !h.travel().CanReturn() && !h.travel().ReturnTo(0).has_value();
         box.reject();
     });
     box.exec();
@@ -224,7 +225,7 @@ void ReturnTest::refusedUnderABoxAndTheExtinctionNotice() {
     // Nor while the extinction notice is open; afterwards the world comes back to life.
     bool refusedUnderNotice = false;
     h.dialogs->whileShown = [&] {
-        refusedUnderNotice = !h.form().CanReturn() && !h.form().ReturnTo(0).has_value();
+        refusedUnderNotice = !h.travel().CanReturn() && !h.travel().ReturnTo(0).has_value();
     };
     for (int t = 0; t < 400 && w.WorldActive != 0; ++t) {
         h.form().Timer1Timer();
@@ -233,7 +234,7 @@ void ReturnTest::refusedUnderABoxAndTheExtinctionNotice() {
     QCOMPARE(h.dialogs->boxes.size(), std::size_t{1});
     QVERIFY(refusedUnderNotice);
     Ticks(h, 300);  // the ended world ticks on
-    QCOMPARE(h.form().ReturnTo(0), std::optional<std::uint64_t>(0));
+    QCOMPARE(h.travel().ReturnTo(0), std::optional<std::uint64_t>(0));
     QCOMPARE(w.WorldActive, Flag{1});
     QCOMPARE(w.CreatureCount, Word{1});
     QCOMPARE(h.form().Timer1().interval(), 1);  // the timer runs the living world again
@@ -245,17 +246,34 @@ void ReturnTest::aNewWorldForgetsTheBranchAndThePick() {
     PutLivelyWorld(h);
     Ticks(h, 600);
     h.trigger("N43");
-    ObservationWindow& window = h.form().Observer();
-    QVERIFY(h.form().ReturnTo(300).has_value());
-    QVERIFY(!h.form().AbandonedBranch().history.empty());
+    ObservationWindow& window = h.feed().Observer();
+    QVERIFY(h.travel().ReturnTo(300).has_value());
+    QVERIFY(!h.travel().AbandonedBranch().history.empty());
     window.PickTick(100);
-    h.program->Form2->Button1Click();  // a new world from the start dialog
-    QVERIFY(h.form().AbandonedBranch().history.empty());
+    h.program->form2()->Button1Click();  // a new world from the start dialog
+    QVERIFY(h.travel().AbandonedBranch().history.empty());
     QVERIFY(!window.Picked().has_value());
-    QCOMPARE(h.program->moments.Ticks(), std::vector<std::uint64_t>{0});
+    QCOMPARE(h.program->moments().Ticks(), std::vector<std::uint64_t>{0});
     window.Refresh();
     QCOMPARE(window.Charts().Content().BranchLine(HistoryCharts::kCreatures)->count(), 0);
     QCOMPARE(PickLine(window), QStringLiteral("Щелчок по графику выбирает такт на оси времени."));
+    h.form().Timer1().setInterval(0);
+}
+
+// The timer's run state is kept beside each moment: a world whose timer started after its first
+// moment was kept runs again when the run goes back there, also after a failed load has stopped
+// the timer.
+void ReturnTest::theRunStateComesBackWithTheMoment() {
+    Harness h;
+    PutLivelyWorld(h);  // the first moment, kept while the timer stood
+    h.form().Timer1().setInterval(1);
+    h.form().Timer1().SetPaused(true);  // the test gives the ticks
+    Ticks(h, 300);
+    QVERIFY(!h.form().LoadPlanet(h.Path("missing.yelt")));
+    QCOMPARE(h.form().Timer1().interval(), 0);
+    QCOMPARE(h.travel().ReturnTo(0), std::optional<std::uint64_t>(0));
+    QCOMPARE(h.form().Timer1().interval(), 1);
+    QVERIFY(h.form().Timer1().Paused());
     h.form().Timer1().setInterval(0);
 }
 

@@ -28,6 +28,7 @@
 #include "sim/simulation.h"
 #include "tests/ui_support.h"
 #include "ui/about_box.h"
+#include "ui/main_menu.h"
 #include "ui/main_window.h"
 #include "ui/start_dialog.h"
 
@@ -92,9 +93,10 @@ public:
     Started() : t(std::make_unique<TestProgram>()) { t->program->Start(); }
 
     Program& program() { return *t->program; }
-    World& world() { return t->program->world; }
-    TForm2& dialog() { return *t->program->Form2; }
-    TForm1& form1() { return *t->program->Form1; }
+    World& world() { return t->program->world(); }
+    TForm2& dialog() { return *t->program->form2(); }
+    TForm1& form1() { return *t->program->form1(); }
+    MenuCommands& commands() { return *t->program->commands(); }
     ScriptedDialogs& dialogs() { return *t->dialogs; }
 
     QLineEdit* Field(int number) {
@@ -124,7 +126,7 @@ public:
     void RunDefaultWorldBehindDialog() {
         Click("Button1");
         QCOMPARE(world().CreatureCount, Word{96});
-        form1().N3Click();
+        commands().N3Click();
         QVERIFY(dialog().isVisible());
     }
 
@@ -346,7 +348,7 @@ void StartDialogTest::reShowingKeepsThePlace() {
     for (int round = 0; round < 2; ++round) {
         s.Click("Button1");
         QVERIFY(!d.isVisible());
-        s.form1().N3Click();
+        s.commands().N3Click();
         QVERIFY(d.isVisible());
         QCOMPARE(d.pos(), centred);
     }
@@ -434,20 +436,20 @@ void StartDialogTest::creationSetsUpFolderAndSound() {
     }
     TestProgram t(QString(), &folder);
     Program& p = *t.program;
-    QCOMPARE(QString::fromStdString(p.world.SourceDir), folder.SourceDir());
-    QCOMPARE(p.sound.Available(), missingSound.isEmpty());
+    QCOMPARE(QString::fromStdString(p.world().SourceDir), folder.SourceDir());
+    QCOMPARE(p.sound().Available(), missingSound.isEmpty());
     if (missingSound.isEmpty()) {
         // "Go.Wav" opened (the folder's file of that name, whatever the case of its letters).
         QCOMPARE(t.playerLog.size(), 1);
         QCOMPARE(t.playerLog.front().compare("open " + folder.SourceDir() + "Go.Wav",
                                              Qt::CaseInsensitive),
                  0);
-        QCOMPARE(QString::fromStdString(p.sound.PlayerFileName()), folder.SourceDir() + "Go.Wav");
+        QCOMPARE(QString::fromStdString(p.sound().PlayerFileName()), folder.SourceDir() + "Go.Wav");
     } else {
         QVERIFY(t.playerLog.isEmpty());
     }
     // The swatches are drawn in either case.
-    QCOMPARE(p.Form2->Swatches(2).pixel(8, 8), DiscFill(32));
+    QCOMPARE(p.form2()->Swatches(2).pixel(8, 8), DiscFill(32));
     QVERIFY(t.dialogs->boxes.empty());
 }
 
@@ -668,7 +670,7 @@ void StartDialogTest::entriesSurviveHidingAndShowing() {
     s.dialog().CheckBox1()->setChecked(false);
     s.Click("Button1");
     QVERIFY(!s.dialog().isVisible());
-    s.form1().N3Click();
+    s.commands().N3Click();
     QCOMPARE(s.Field(7)->text(), QStringLiteral("5"));
     QCOMPARE(s.Field(17)->text(), QStringLiteral("$10"));
     QCOMPARE(s.Field(1)->text(), QStringLiteral("2"));
@@ -771,7 +773,7 @@ void StartDialogTest::fieldTakesTheKeyboardWithItsTextSelected() {
         QTest::keyClick(s.Field(field), Qt::Key_Return);
         QVERIFY(!d.isVisible());
         QVERIFY(QTest::qWaitForWindowActive(&s.form1()));
-        s.form1().N3Click();
+        s.commands().N3Click();
         QVERIFY(QTest::qWaitForWindowActive(&d));
     } else if (how == "refusal") {
         QTest::mouseClick(s.Field(field), Qt::LeftButton);
@@ -939,10 +941,10 @@ void StartDialogTest::helpOpensThePage() {
 
 void StartDialogTest::aboutShowsTheBoxWithoutBlocking() {
     Started s;
-    QVERIFY(!s.program().AboutBox->isVisible());
+    QVERIFY(!s.program().aboutBox()->isVisible());
     s.Click("Button4");
-    QVERIFY(s.program().AboutBox->isVisible());
-    QVERIFY(!s.program().AboutBox->isModal());
+    QVERIFY(s.program().aboutBox()->isVisible());
+    QVERIFY(!s.program().aboutBox()->isModal());
     QVERIFY(s.dialog().isVisible());
     // The dialog still works while the box is up.
     s.Click("Button1");

@@ -171,7 +171,7 @@ struct TestProgram {
             player = std::make_unique<SilentPlayer>(&playerLog);
         }
         program = std::make_unique<Program>(options, std::move(scripted), std::move(player));
-        program->leave = [this] { ++endings; };  // the test process goes on
+        program->SetLeave([this] { ++endings; });  // the test process goes on
     }
 
     std::unique_ptr<ProgramFolder> ownFolder;

@@ -327,7 +327,6 @@ TEST(ProgramStartWorldTest, EverythingZeroAndTheMenuAtItsStartMarks) {
     EXPECT_EQ(w.MonsterX, 0);
     EXPECT_EQ(w.SoundOn, 0);
     EXPECT_EQ(w.ShowPalette, 0);
-    EXPECT_EQ(w.Timer1Interval, 0);
     EXPECT_EQ(w.Rng.State(), 0u);
 
     EXPECT_FALSE(w.Menu.N21);  // "Корм не растёт"

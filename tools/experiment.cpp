@@ -30,13 +30,11 @@ World SeedNewWorld(const NewPlan& plan, WorldHost& host) {
     w.Menu.N34 = plan.strict;
     w.StrictHalving = plan.strict ? 1 : 0;
     SeedWorld(w, host, plan.start.maxSize, plan.start.counts, plan.start.food, 50, 1);
-    w.Timer1Interval = 1;
     ApplySettings(w, plan.settings);
     return w;
 }
 
 void PrepareLoadedWorld(World& w, const LoadedPlan& plan) {
-    w.Timer1Interval = 1;
     if (plan.seed) {
         w.Rng.Reseed(*plan.seed);
     }

@@ -235,7 +235,6 @@ int Soak(const Options& options, const SoakWorld& soakWorld) {
         return 1;
     }
     w.Rng.Reseed(options.seed);
-    w.Timer1Interval = 1;
 
     std::vector<std::string> faults = PopulationFaults(w);
     QuietHost host;

@@ -20,7 +20,6 @@
 #include "sim/settings.h"
 #include "sim/simulation.h"
 #include "ui/platform.h"
-#include "ui/program.h"
 
 namespace tirhan::ui {
 
@@ -90,7 +89,7 @@ QScrollBar* MakeBar(QWidget* parent, const char* name, Qt::Orientation orientati
 
 }  // namespace
 
-TForm3::TForm3(Program& program) : QWidget(nullptr), program_(program) {
+TForm3::TForm3(World& world) : QWidget(nullptr), world_(world) {
     setObjectName(QStringLiteral("TForm3"));
     setWindowTitle(QStringLiteral("Устанрвка выживания Чудиков."));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -156,10 +155,10 @@ void TForm3::ShowDialog() {
 
 void TForm3::FormShow() {
     // QScrollBar puts a value outside its range at the nearer end, as a file may bring one.
-    bars_[1]->setValue(program_.world.CurveLeft);
-    bars_[2]->setValue(program_.world.CurvePeak);
-    bars_[3]->setValue(program_.world.CurveRight);
-    bars_[4]->setValue(program_.world.CurveBreak);
+    bars_[1]->setValue(world_.CurveLeft);
+    bars_[2]->setValue(world_.CurvePeak);
+    bars_[3]->setValue(world_.CurveRight);
+    bars_[4]->setValue(world_.CurveBreak);
     // A bar that already stood at its value sends no change: draw in any case.
     DrawGrab();
 }
@@ -183,7 +182,7 @@ void TForm3::DrawGrab() {
 }
 
 void TForm3::Button1Click() {
-    World& w = program_.world;
+    World& w = world_;
     w.CurveLeft = static_cast<Word>(bars_[1]->value());
     w.CurvePeak = static_cast<Word>(bars_[2]->value());
     w.CurveRight = static_cast<Word>(bars_[3]->value());

@@ -1,10 +1,14 @@
 // The survival-curve dialog "Устанрвка выживания Чудиков.": three vertical bars set the curve's
 // height at the left end, at the break and at the right end, a horizontal bar sets the break;
 // the picture shows the curve as two black lines over the 48 colour bands.
+//
+// Owns: its bars and picture. Touches: the world's curve and its survival lines.
 #pragma once
 
 #include <QImage>
 #include <QWidget>
+
+#include "sim/world.h"
 
 class QLabel;
 class QPushButton;
@@ -12,12 +16,11 @@ class QScrollBar;
 
 namespace tirhan::ui {
 
-class Program;
-
 class TForm3 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm3(Program& program);
+    // Shows and sets the world's survival curve.
+    explicit TForm3(World& world);
 
     // "Интенсивность тирхана...": shows the dialog; when it is already shown, only raises it.
     void ShowDialog();
@@ -35,7 +38,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;   // no way out but the button
 
 private:
-    Program& program_;
+    World& world_;
     QImage background_;  // Image1: the 48 colour bands
     QImage picture_;     // Image2
     QLabel* image2_ = nullptr;

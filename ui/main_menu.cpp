@@ -1,268 +1,260 @@
-// The simulation window's main menu: the table of items with their captions, shortcuts and
-// check marks, the marks that follow the world's flags, and the commands that only flip a mark or
-// show another window.
-#include <QAction>
-#include <QActionGroup>
-#include <QKeyEvent>
-#include <QMenu>
-#include <QMenuBar>
+// The simulation window's menu commands: the table of which command each item runs, the commands
+// that flip a mark, set the world or show another window, and the planet's files.
+#include "ui/main_menu.h"
 
+#include <QAction>
+#include <utility>
+
+#include "persist/planet_file.h"
+#include "scene/artwork.h"
 #include "scene/asset_folder.h"
+#include "sim/settings.h"
 #include "sim/simulation.h"
+#include "sim/start_input.h"
 #include "ui/about_box.h"
 #include "ui/curve_dialog.h"
 #include "ui/main_window.h"
-#include "ui/program.h"
+#include "ui/setting_bars.h"
 #include "ui/start_dialog.h"
 
 namespace tirhan::ui {
 
-void TForm1::CreateMenu() {
-    struct Entry {
-        const char* name;
-        const char* caption;
-        QKeySequence shortcut;
-        int check;  // -1: no check mark; 0 or 1: checkable, its start state
-        void (TForm1::*handler)();
-    };
-    auto add = [this](QMenu* menu, const Entry& e) -> QAction* {
-        QAction* action = menu->addAction(QString::fromUtf8(e.caption));
-        action->setObjectName(QString::fromLatin1(e.name));
-        action->setShortcut(e.shortcut);
-        if (e.check >= 0) {
-            action->setCheckable(true);
-            action->setChecked(e.check == 1);
-        }
-        const auto handler = e.handler;
-        connect(action, &QAction::triggered, this, [this, handler] {
-            (this->*handler)();
-            SyncMarks();  // a checkable item has already flipped itself: the world decides
-        });
-        items_.insert(action->objectName(), action);
-        return action;
-    };
-    auto separator = [this](QMenu* menu, const char* name) {
-        QAction* action = menu->addSeparator();
-        action->setObjectName(QString::fromLatin1(name));
-        items_.insert(action->objectName(), action);
-    };
-    auto submenu = [this](QMenu* parent, const char* name, const char* caption) {
-        QMenu* menu = parent->addMenu(QString::fromUtf8(caption));
-        menu->setObjectName(QString::fromLatin1(name));
-        menu->menuAction()->setObjectName(QString::fromLatin1(name));
-        items_.insert(QString::fromLatin1(name), menu->menuAction());
-        return menu;
-    };
+namespace {
 
-    QMenu* n1 = menuBar()->addMenu(QStringLiteral("Действия"));
-    n1->setObjectName(QStringLiteral("N1"));
-    n1->menuAction()->setObjectName(QStringLiteral("N1"));
-    items_.insert(QStringLiteral("N1"), n1->menuAction());
+// Which command each item runs, in the order of the menus.
+constexpr std::pair<const char*, void (MenuCommands::*)()> kCommands[] = {
+    {"N8", &MenuCommands::N8Click},
+    {"N9", &MenuCommands::N9Click},
+    {"N10", &MenuCommands::N10Click},
+    {"N21", &MenuCommands::N21Click},
+    {"N19", &MenuCommands::N19Click},
+    {"N20", &MenuCommands::N20Click},
+    {"N22", &MenuCommands::N22Click},
+    {"N25", &MenuCommands::N25Click},
+    {"N23", &MenuCommands::N23Click},
+    {"N27", &MenuCommands::N27Click},
+    {"N28", &MenuCommands::N28Click},
+    {"N34", &MenuCommands::N34Click},
+    {"N35", &MenuCommands::N35Click},
+    {"N36", &MenuCommands::N36Click},
+    {"N37", &MenuCommands::N37Click},
+    {"N39", &MenuCommands::N39Click},
+    {"N3", &MenuCommands::N3Click},
+    {"N5", &MenuCommands::N5Click},
+    {"N15", &MenuCommands::N15Click},
+    {"N30", &MenuCommands::N30Click},
+    {"N38", &MenuCommands::N38Click},
+    {"N40", &MenuCommands::N40Click},
+    {"N41", &MenuCommands::N41Click},
+    {"N16", &MenuCommands::N16Click},
+    {"N32", &MenuCommands::N32Click},
+    {"N33", &MenuCommands::N33Click},
+    {"N7", &MenuCommands::N7Click},
+    {"N43", &MenuCommands::N43Click},
+    {"N44", &MenuCommands::N44Click},
+    {"N45", &MenuCommands::N45Click},
+    {"N47", &MenuCommands::N47Click},
+    {"N48", &MenuCommands::N48Click},
+    {"N49", &MenuCommands::N49Click},
+    {"N50", &MenuCommands::N50Click},
+    {"N51", &MenuCommands::N51Click},
+    {"N52", &MenuCommands::N52Click},
+    {"N53", &MenuCommands::N53Click},
+    {"N55", &MenuCommands::N55Click},
+    {"N56", &MenuCommands::N56Click},
+    {"N57", &MenuCommands::N57Click},
+    {"N14", &MenuCommands::N14Click},
+    {"N12", &MenuCommands::N12Click},
+    // The pop-up menu's item saves the picture as "N16" does.
+    {"N11", &MenuCommands::N16Click},
+};
 
-    QMenu* n4 = submenu(n1, "N4", "Кормежка");
-    add(n4, {"N8", "Очистить дно то корма", QKeySequence("Ctrl+C"), -1, &TForm1::N8Click});
-    add(n4, {"N9", "Скорость роста корма...", QKeySequence("Ctrl+G"), -1, &TForm1::N9Click});
-    add(n4, {"N10", "Покормить Чудиков...", QKeySequence("Ctrl+F"), -1, &TForm1::N10Click});
-    add(n4, {"N21", "Корм не растёт", QKeySequence("Ctrl+I"), 0, &TForm1::N21Click});
+}  // namespace
 
-    QMenu* n18 = submenu(n1, "N18", "Время суток");
-    add(n18, {"N19", "День", QKeySequence("Ctrl+D"), 0, &TForm1::N19Click});
-    add(n18, {"N20", "Ночь", QKeySequence("Ctrl+N"), 1, &TForm1::N20Click});
-    add(n18, {"N22", "Менять сутки автоматически", QKeySequence("Ctrl+A"), 1, &TForm1::N22Click});
-
-    QMenu* n24 = submenu(n1, "N24", "Чудища");
-    add(n24, {"N25", "Аппетит Чудищ...", QKeySequence("Ctrl+F2"), -1, &TForm1::N25Click});
-    add(n24, {"N23", "Чудища не хочтят есть", QKeySequence("Ctrl+F3"), 0, &TForm1::N23Click});
-
-    QMenu* n26 = submenu(n1, "N26", "Чудики");
-    add(n26, {"N27", "Аппетит Чудиков...", QKeySequence("Shift+F2"), -1, &TForm1::N27Click});
-    add(n26, {"N28", "Чудики не хотят есть", QKeySequence("Shift+F3"), 0, &TForm1::N28Click});
-    add(n26, {"N34", "Строго половинное деление", QKeySequence("Ctrl+E"), 0, &TForm1::N34Click});
-    add(n26,
-        {"N35", "Настройка амплитуды мутации...", QKeySequence("Ctrl+Y"), -1, &TForm1::N35Click});
-    add(n26, {"N36", "Сообщить чудикам скорость", QKeySequence("Ctrl+L"), -1, &TForm1::N36Click});
-    add(n26,
-        {"N37", "Настройка времени голодания...", QKeySequence("Ctrl+B"), -1, &TForm1::N37Click});
-    add(n26, {"N39", "Интенсивность тирхана...", QKeySequence("Ctrl+M"), -1, &TForm1::N39Click});
-
-    QMenu* n29 = submenu(n1, "N29", "Другие");
-    n29->setToolTipsVisible(true);  // a greyed "Озвучка" says why
-    add(n29, {"N3", "Перезапуск", QKeySequence("Ctrl+R"), -1, &TForm1::N3Click});
-    add(n29, {"N5", "Показывать подводный мир", QKeySequence("Ctrl+W"), 0, &TForm1::N5Click});
-    add(n29, {"N15", "Озвучка", QKeySequence("Ctrl+P"), 0, &TForm1::N15Click});
-    add(n29, {"N30", "Показывать Чудищ", QKeySequence("Ctrl+U"), 1, &TForm1::N30Click});
-    add(n29, {"N38", "Посмотреть гамму чудиков", QKeySequence("Ctrl+Z"), -1, &TForm1::N38Click});
-    add(n29,
-        {"N40", "Ничего не рисовать", QKeySequence("Shift+Alt+Backspace"), 0, &TForm1::N40Click});
-    add(n29,
-        {"N41", "Показывать зону опасности", QKeySequence("Ctrl+Alt+D"), 0, &TForm1::N41Click});
-    separator(n29, "N17");
-    add(n29,
-        {"N16", "Сохранить картинку в файл...", QKeySequence("Ctrl+S"), -1, &TForm1::N16Click});
-    separator(n29, "N31");
-    add(n29, {"N32", "Сохранить состояние планеты...", QKeySequence("Shift+Insert"), -1,
-              &TForm1::N32Click});
-    add(n29, {"N33", "Загрузить состояние планеты...", QKeySequence("Ctrl+Insert"), -1,
-              &TForm1::N33Click});
-
-    separator(n1, "N6");
-    add(n1, {"N7", "Выход", QKeySequence("Ctrl+Q"), -1, &TForm1::N7Click});
-
-    // Watching the world: the observation window, the pace, the data and the charts. Space
-    // pauses as well (the menu shows the Pause key; the feeding box keeps its spaces).
-    QMenu* n42 = menuBar()->addMenu(QStringLiteral("Наблюдение"));
-    n42->setObjectName(QStringLiteral("N42"));
-    n42->menuAction()->setObjectName(QStringLiteral("N42"));
-    items_.insert(QStringLiteral("N42"), n42->menuAction());
-    add(n42, {"N43", "Окно наблюдения...", QKeySequence("Ctrl+O"), -1, &TForm1::N43Click});
-    QAction* n44 = add(n42, {"N44", "Пауза", QKeySequence(Qt::Key_Pause), 0, &TForm1::N44Click});
-    n44->setShortcuts({QKeySequence(Qt::Key_Pause), QKeySequence(Qt::Key_Space)});
-    add(n42, {"N45", "Один шаг", QKeySequence("Ctrl+T"), -1, &TForm1::N45Click});
-    QMenu* n46 = submenu(n42, "N46", "Скорость");
-    speeds_ = new QActionGroup(this);
-    speeds_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    for (QAction* speed : {
-             add(n46, {"N47", "1 такт в секунду", {}, 0, &TForm1::N47Click}),
-             add(n46, {"N48", "4 такта в секунду", {}, 0, &TForm1::N48Click}),
-             add(n46, {"N49", "16 тактов в секунду", {}, 0, &TForm1::N49Click}),
-             add(n46, {"N50", "64 такта в секунду", {}, 0, &TForm1::N50Click}),
-             add(n46, {"N51", "256 тактов в секунду", {}, 0, &TForm1::N51Click}),
-             add(n46, {"N52", "1024 такта в секунду", {}, 0, &TForm1::N52Click}),
-             add(n46, {"N53", "Предельная", {}, 0, &TForm1::N53Click}),
-         }) {
-        speeds_->addAction(speed);
+MenuCommands::MenuCommands(World& world, Scene& scene, Dialogs& dialogs,
+                           const Observation& observation, TForm1& window, SettingBars& bars,
+                           ObservationFeed& feed, TForm2& startDialog, TAboutBox& aboutBox,
+                           TForm3& curveDialog)
+    : world_(world),
+      scene_(scene),
+      dialogs_(dialogs),
+      observation_(observation),
+      window_(window),
+      bars_(bars),
+      feed_(feed),
+      startDialog_(startDialog),
+      aboutBox_(aboutBox),
+      curveDialog_(curveDialog) {
+    for (const auto& [name, handler] : kCommands) {
+        connect(window_.Item(QString::fromLatin1(name)), &QAction::triggered, this,
+                [this, handler = handler] {
+                    (this->*handler)();
+                    // A checkable item has already flipped itself: the world decides.
+                    window_.SyncMarks();
+                });
     }
-    separator(n42, "N54");
-    add(n42, {"N55", "Сохранить данные наблюдения (CSV)...", {}, -1, &TForm1::N55Click});
-    add(n42, {"N56", "Сохранить график...", {}, -1, &TForm1::N56Click});
-    add(n42, {"N57", "Сохранить эксперимент...", {}, -1, &TForm1::N57Click});
-
-    QMenu* n2 = menuBar()->addMenu(QStringLiteral("Справка"));
-    n2->setObjectName(QStringLiteral("N2"));
-    n2->menuAction()->setObjectName(QStringLiteral("N2"));
-    items_.insert(QStringLiteral("N2"), n2->menuAction());
-    add(n2, {"N14", "Вызов справки.", QKeySequence("Ctrl+H"), -1, &TForm1::N14Click});
-    separator(n2, "N13");
-    add(n2, {"N12", "О программе...", QKeySequence("F1"), -1, &TForm1::N12Click});
-
-    // The pop-up menu of the scene. Its shortcut is shown but belongs to "N16": the pop-up menu
-    // is not part of the window while it is closed.
-    popupMenu1_ = new QMenu(this);
-    popupMenu1_->setObjectName(QStringLiteral("PopupMenu1"));
-    add(popupMenu1_,
-        {"N11", "Сохранить картинку в файл...", QKeySequence("Ctrl+S"), -1, &TForm1::N16Click});
 }
 
 // --- Marks ---------------------------------------------------------------------------------------
 
-bool TForm1::IsMenuShortcut(const QKeyEvent& key) const {
-    const QKeySequence pressed(key.keyCombination());
-    for (const QAction* action : items_) {
-        if (!action->shortcut().isEmpty() && action->shortcut() == pressed) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void TForm1::SyncMarks() {
-    const MenuMarks& m = program_.world.Menu;
-    const std::pair<const char*, bool> marks[] = {
-        {"N5", m.N5},   {"N15", m.N15}, {"N19", m.N19}, {"N20", m.N20()},
-        {"N21", m.N21}, {"N22", m.N22}, {"N23", m.N23}, {"N28", m.N28},
-        {"N30", m.N30}, {"N34", m.N34}, {"N40", m.N40}, {"N41", m.N41},
-    };
-    for (const auto& [name, on] : marks) {
-        Item(QString::fromLatin1(name))->setChecked(on);
-    }
-    SyncObservationMarks();
-}
-
-void TForm1::ToggleMark(const char* name, bool& mark) {
+void MenuCommands::ToggleMark(const char* name, bool& mark) {
     mark = !mark;
-    Item(QString::fromLatin1(name))->setChecked(mark);
+    window_.Item(QString::fromLatin1(name))->setChecked(mark);
 }
 
-void TForm1::N5Click() {
-    ToggleMark("N5", program_.world.Menu.N5);
+void MenuCommands::N5Click() {
+    ToggleMark("N5", world_.Menu.N5);
 }
-void TForm1::N21Click() {
-    ToggleMark("N21", program_.world.Menu.N21);
+void MenuCommands::N21Click() {
+    ToggleMark("N21", world_.Menu.N21);
 }
-void TForm1::N22Click() {
-    ToggleMark("N22", program_.world.Menu.N22);
+void MenuCommands::N22Click() {
+    ToggleMark("N22", world_.Menu.N22);
 }
-void TForm1::N30Click() {
-    ToggleMark("N30", program_.world.Menu.N30);
+void MenuCommands::N30Click() {
+    ToggleMark("N30", world_.Menu.N30);
 }
-void TForm1::N40Click() {
-    ToggleMark("N40", program_.world.Menu.N40);
+void MenuCommands::N40Click() {
+    ToggleMark("N40", world_.Menu.N40);
 }
-void TForm1::N41Click() {
-    ToggleMark("N41", program_.world.Menu.N41);
-}
-
-void TForm1::N23Click() {
-    ToggleMark("N23", program_.world.Menu.N23);
-    program_.world.MonstersFeed = program_.world.MonstersFeed == 0 ? 1 : 0;
+void MenuCommands::N41Click() {
+    ToggleMark("N41", world_.Menu.N41);
 }
 
-void TForm1::N28Click() {
-    program_.world.CreaturesFeed = program_.world.CreaturesFeed == 0 ? 1 : 0;
-    ToggleMark("N28", program_.world.Menu.N28);
+void MenuCommands::N23Click() {
+    ToggleMark("N23", world_.Menu.N23);
+    world_.MonstersFeed = world_.MonstersFeed == 0 ? 1 : 0;
 }
 
-void TForm1::N34Click() {
-    ToggleMark("N34", program_.world.Menu.N34);
-    program_.world.StrictHalving = program_.world.StrictHalving == 0 ? 1 : 0;
+void MenuCommands::N28Click() {
+    world_.CreaturesFeed = world_.CreaturesFeed == 0 ? 1 : 0;
+    ToggleMark("N28", world_.Menu.N28);
 }
 
-void TForm1::N15Click() {
-    if (!Item("N15")->isEnabled()) {
+void MenuCommands::N34Click() {
+    ToggleMark("N34", world_.Menu.N34);
+    world_.StrictHalving = world_.StrictHalving == 0 ? 1 : 0;
+}
+
+void MenuCommands::N15Click() {
+    if (!window_.Item("N15")->isEnabled()) {
         return;
     }
-    ToggleMark("N15", program_.world.Menu.N15);
-    program_.world.SoundOn = program_.world.Menu.N15 ? 1 : 0;
+    ToggleMark("N15", world_.Menu.N15);
+    world_.SoundOn = world_.Menu.N15 ? 1 : 0;
 }
 
-void TForm1::N19Click() {
-    SwitchToDay(program_.world, *this);
-    SyncMarks();
+void MenuCommands::N19Click() {
+    SwitchToDay(world_, window_);
+    window_.SyncMarks();
 }
 
-void TForm1::N20Click() {
-    SwitchToNight(program_.world, *this);
-    SyncMarks();
+void MenuCommands::N20Click() {
+    SwitchToNight(world_, window_);
+    window_.SyncMarks();
 }
 
-// --- Commands ------------------------------------------------------------------------------------
-
-void TForm1::N3Click() {
-    program_.Form2->show();
-    program_.Form2->raise();
-    program_.Form2->activateWindow();
+void MenuCommands::N3Click() {
+    startDialog_.show();
+    startDialog_.raise();
+    startDialog_.activateWindow();
 }
 
-void TForm1::N7Click() {
-    program_.Form2->close();
+void MenuCommands::N7Click() {
+    startDialog_.close();
 }
 
-void TForm1::N8Click() {
-    program_.world.FoodStock = 0;
+void MenuCommands::N8Click() {
+    world_.FoodStock = 0;
 }
 
-void TForm1::N12Click() {
-    program_.AboutBox->show();
-    program_.AboutBox->raise();
+void MenuCommands::N12Click() {
+    aboutBox_.show();
+    aboutBox_.raise();
 }
 
-void TForm1::N14Click() {
-    program_.dialogs->OpenDocument(
-        QString::fromStdString(AssetPath(program_.world.SourceDir, "YeltHelp.htm")));
+void MenuCommands::N14Click() {
+    dialogs_.OpenDocument(QString::fromStdString(AssetPath(world_.SourceDir, "YeltHelp.htm")));
 }
 
-void TForm1::N39Click() {
-    program_.Form3->ShowDialog();
+void MenuCommands::N39Click() {
+    curveDialog_.ShowDialog();
+}
+
+// --- The commands that open a setting bar, the feeding box or the palette
+// -------------------------
+
+void MenuCommands::N9Click() {
+    bars_.OpenBar(kFoodPeriodBar);
+}
+
+void MenuCommands::N27Click() {
+    bars_.OpenBar(kCreatureAppetiteBar);
+}
+
+void MenuCommands::N25Click() {
+    bars_.OpenBar(kMonsterAppetiteBar);
+}
+
+void MenuCommands::N35Click() {
+    bars_.OpenBar(kMutationAmplitudeBar);
+}
+
+void MenuCommands::N37Click() {
+    bars_.OpenBar(kStarveTimeBar);
+}
+
+void MenuCommands::N10Click() {
+    bars_.OpenFeeding();
+}
+
+void MenuCommands::N38Click() {
+    bars_.OpenPalette();
+}
+
+// --- The world's creatures and the planet's files -----------------------------------------------
+
+void MenuCommands::N36Click() {
+    World& w = world_;
+    if (w.CreatureCount == 0) {
+        return;
+    }
+    window_.Timer1().setInterval(0);
+    for (std::size_t i = 0; i < w.CreatureCount; ++i) {
+        Creature& c = w.Creatures[i];
+        c.VX = FreshVelocityComponent(w.Rng);
+        c.VY = FreshVelocityComponent(w.Rng);
+    }
+    window_.Timer1().setInterval(1);
+}
+
+void MenuCommands::N16Click() {
+    const QString name = dialogs_.SaveFileName(&window_, window_.SavePictureDialog1());
+    if (name.isEmpty()) {
+        return;
+    }
+    if (!SaveBitmap(scene_.Image(), name.toStdString())) {
+        ReportError(dialogs_, &window_,
+                    QStringLiteral("Не удаётся записать рисунок в файл \"%1\"").arg(name));
+    }
+}
+
+void MenuCommands::N32Click() {
+    const QString name = dialogs_.SaveFileName(&window_, window_.SaveDialog1());
+    if (name.isEmpty()) {
+        return;
+    }
+    if (const auto error = SaveWorld(world_, name.toStdString())) {
+        ReportError(dialogs_, &window_, QString::fromStdString(error->Message()));
+    }
+}
+
+void MenuCommands::N33Click() {
+    const QString name = dialogs_.OpenFileName(&window_, window_.OpenDialog1());
+    if (!name.isEmpty() && !window_.LoadPlanet(name)) {
+        return;  // the timer stays stopped over the world as it was
+    }
+    window_.Timer1().setInterval(1);
 }
 
 }  // namespace tirhan::ui

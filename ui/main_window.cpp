@@ -1,33 +1,21 @@
+// The simulation window: its creation, the tick, the scene, the host of the world, the start of
+// a new world, and its keys and closing. Its widgets are made in ui/window_widgets.cpp.
 #include "ui/main_window.h"
 
 #include <cstdint>
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
 #include <QTimer>
 
-#include "observe/observation.h"
 #include "persist/planet_file.h"
 #include "scene/artwork.h"
-#include "scene/asset_folder.h"
 #include "sim/simulation.h"
-#include "sim/start_input.h"
-#include "ui/about_box.h"
-#include "ui/curve_dialog.h"
-#include "ui/observation_window.h"
 #include "ui/paint_box.h"
-#include "ui/program.h"
-#include "ui/start_dialog.h"
 
 namespace tirhan::ui {
 
@@ -56,13 +44,20 @@ RunState RunStateOf(const SimulationTimer& timer, const World& w) {
     return timer.Paused() ? RunState::Paused : RunState::Running;
 }
 
-TForm1::TForm1(Program& program) : program_(program), pacer_(ScreenRefreshNs()) {
+TForm1::TForm1(World& world, Scene& scene, SoundCues& sound, Dialogs& dialogs,
+               Observation& observation, RunMoments& moments, int ticksPerSecond)
+    : world_(world),
+      scene_(scene),
+      sound_(sound),
+      dialogs_(dialogs),
+      observation_(observation),
+      moments_(moments),
+      pacer_(ScreenRefreshNs()) {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Тирхан."));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
     setWindowIcon(ProgramIcon());
-    timer1_ =
-        new SimulationTimer(program_.world.Timer1Interval, program_.options.ticksPerSecond, this);
+    timer1_ = new SimulationTimer(ticksPerSecond, this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
     timer1_->setInterval(0);
     connect(timer1_, &SimulationTimer::timeout, this, &TForm1::Timer1Timer);
@@ -77,22 +72,22 @@ TForm1::~TForm1() = default;
 
 FileDialogSettings TForm1::SavePictureDialog1() const {
     return {QStringLiteral("Сохранение картинки..."), PictureFilter(), QStringLiteral("bmp"),
-            SaveFolder(FromStd(program_.world.SourceDir), QStandardPaths::PicturesLocation)};
+            SaveFolder(FromStd(world_.SourceDir), QStandardPaths::PicturesLocation)};
 }
 
 FileDialogSettings TForm1::SaveDialog1() const {
     return {QString(), PlanetFilter(), QStringLiteral("yelt"),
-            SaveFolder(FromStd(program_.world.SourceDir), QStandardPaths::DocumentsLocation)};
+            SaveFolder(FromStd(world_.SourceDir), QStandardPaths::DocumentsLocation)};
 }
 
 FileDialogSettings TForm1::OpenDialog1() const {
-    return {QString(), PlanetFilter(), QStringLiteral("yelt"), FromStd(program_.world.SourceDir)};
+    return {QString(), PlanetFilter(), QStringLiteral("yelt"), FromStd(world_.SourceDir)};
 }
 
 // --- Creation, timer and drawing ---------------------------------------------------------------
 
-void TForm1::FormCreate() {
-    World& w = program_.world;
+void TForm1::FormCreate(const QString& planetFile) {
+    World& w = world_;
     w.DayClock = 0;
     w.CreaturesFeed = 1;
 
@@ -106,16 +101,16 @@ void TForm1::FormCreate() {
         move(screen->availableGeometry().center() - QPoint(639 / 2, 479 / 2));
     }
 
-    const std::vector<std::string> errors = program_.scene.LoadDaytimePictures(w.SourceDir, false);
+    const std::vector<std::string> errors = scene_.LoadDaytimePictures(w.SourceDir, false);
     SyncMarks();
     if (!errors.empty()) {
         // A picture that cannot be loaded ends the creation step: no planet is opened.
         for (const std::string& error : errors) {
-            ReportError(*program_.dialogs, nullptr, FromStd(error));
+            ReportError(dialogs_, nullptr, FromStd(error));
         }
         return;
     }
-    if (!program_.options.planetFile.isEmpty() && LoadPlanet(program_.options.planetFile)) {
+    if (!planetFile.isEmpty() && LoadPlanet(planetFile)) {
         timer1_->setInterval(1);
         ShowWindow();
         openedPlanetAtStart_ = true;
@@ -132,17 +127,17 @@ void TForm1::ShowWindow() {
 // refresh does, and the others run the drawing step with nothing to draw on, which changes the
 // world exactly as drawing does.
 void TForm1::Timer1Timer() {
-    World& w = program_.world;
+    World& w = world_;
     const qint64 now = clock_.nsecsElapsed();
     const bool compose = pacer_.Due(timer1_->ticksPerSecond(), now) || timer1_->Paused();
     if (!w.Stepping && !inNotice_) {
-        program_.moments.BeforeTick(w, program_.observation);
+        moments_.BeforeTick(w, observation_, timer1_->interval());
     }
-    if (!RunTick(w, *this, compose ? &program_.scene : nullptr)) {
+    if (!RunTick(w, *this, compose ? &scene_ : nullptr)) {
         return;  // asked for inside a tick: refused
     }
-    program_.observation.OnTickEnd(w);
-    program_.moments.AfterTick(w);
+    observation_.OnTickEnd(w);
+    moments_.AfterTick(w, timer1_->interval());
     if (w.Menu.N40) {
         return;
     }
@@ -161,9 +156,9 @@ void TForm1::DrawPage() {
 }
 
 void TForm1::ShowScene() {
-    const World& w = program_.world;
+    const World& w = world_;
     std::optional<QRect> ring;
-    if (const auto index = program_.observation.SelectedIndex();
+    if (const auto index = observation_.SelectedIndex();
         index && *index < w.CreatureCount && w.WorldActive != 0) {
         const Creature& c = w.Creatures[*index];
         // In 64 bits: a creature may stand anywhere in the 32-bit range. A ring that cannot
@@ -195,13 +190,13 @@ public:
 }  // namespace
 
 void TForm1::ComposeStill() {
-    World& w = program_.world;
+    World& w = world_;
     if (w.Menu.N40 || w.Stepping) {
         return;
     }
     World copy = w;
     StillHost quiet;
-    DrawingStep(copy, quiet, &program_.scene);
+    DrawingStep(copy, quiet, &scene_);
     pacer_.Composed(clock_.nsecsElapsed());
     ShowScene();
 }
@@ -209,8 +204,8 @@ void TForm1::ComposeStill() {
 // --- The host ----------------------------------------------------------------------------------
 
 void TForm1::PlayCue(const std::string& fileName) {
-    program_.sound.PlayCue(program_.world, fileName);
-    if (!program_.sound.Available()) {
+    sound_.PlayCue(world_, fileName);
+    if (!sound_.Available()) {
         ShowSoundAvailability();
         Item("N15")->setChecked(false);
     }
@@ -222,8 +217,8 @@ void TForm1::PlayCue(const std::string& fileName) {
 void TForm1::ShowExtinctionNotice() {
     hide();
     inNotice_ = true;
-    program_.dialogs->Message(this, BoxIcon::Stop, QStringLiteral("Bнимание..."),
-                              QStringLiteral("Все Чудики вымерли!"));
+    dialogs_.Message(this, BoxIcon::Stop, QStringLiteral("Bнимание..."),
+                     QStringLiteral("Все Чудики вымерли!"));
     inNotice_ = false;
     ShowWindow();
 }
@@ -232,92 +227,48 @@ void TForm1::ShowExtinctionNotice() {
 // player's own words.
 void TForm1::ShowSoundAvailability() {
     QAction* n15 = Item("N15");
-    const bool available = program_.sound.Available();
+    const bool available = sound_.Available();
     n15->setEnabled(available);
-    n15->setToolTip(available ? QString() : FromStd(program_.sound.UnavailableReason()));
+    n15->setToolTip(available ? QString() : FromStd(sound_.UnavailableReason()));
 }
 
 void TForm1::CreatureBorn(const World& w, Word parent, Word child) {
-    program_.observation.OnBorn(w, parent, child);
+    observation_.OnBorn(w, parent, child);
 }
 
 void TForm1::CreatureDied(const World& w, Word index, DeathCause cause) {
-    program_.observation.OnDied(w, index, cause);
+    observation_.OnDied(w, index, cause);
 }
 
 void TForm1::CreatureAte(const World& w, Word index) {
-    program_.observation.OnAte(w, index);
+    observation_.OnAte(w, index);
 }
 
 void TForm1::LoadDaytimePictures(bool day) {
     SyncMarks();  // the time of day has switched: "День" and "Ночь" follow
-    for (const std::string& error :
-         program_.scene.LoadDaytimePictures(program_.world.SourceDir, day)) {
+    for (const std::string& error : scene_.LoadDaytimePictures(world_.SourceDir, day)) {
         ReportLater(FromStd(error));
     }
 }
 
 void TForm1::ReportLater(const QString& text) {
-    QTimer::singleShot(0, this, [this, text] { ReportError(*program_.dialogs, this, text); });
-}
-
-void TForm1::N36Click() {
-    World& w = program_.world;
-    if (w.CreatureCount == 0) {
-        return;
-    }
-    timer1_->setInterval(0);
-    for (std::size_t i = 0; i < w.CreatureCount; ++i) {
-        Creature& c = w.Creatures[i];
-        c.VX = FreshVelocityComponent(w.Rng);
-        c.VY = FreshVelocityComponent(w.Rng);
-    }
-    timer1_->setInterval(1);
-}
-
-void TForm1::N16Click() {
-    const QString name = program_.dialogs->SaveFileName(this, SavePictureDialog1());
-    if (name.isEmpty()) {
-        return;
-    }
-    if (!SaveBitmap(program_.scene.Image(), name.toStdString())) {
-        ReportError(*program_.dialogs, this,
-                    QStringLiteral("Не удаётся записать рисунок в файл \"%1\"").arg(name));
-    }
-}
-
-void TForm1::N32Click() {
-    const QString name = program_.dialogs->SaveFileName(this, SaveDialog1());
-    if (name.isEmpty()) {
-        return;
-    }
-    if (const auto error = SaveWorld(program_.world, name.toStdString())) {
-        ReportError(*program_.dialogs, this, FromStd(error->Message()));
-    }
-}
-
-void TForm1::N33Click() {
-    const QString name = program_.dialogs->OpenFileName(this, OpenDialog1());
-    if (!name.isEmpty() && !LoadPlanet(name)) {
-        return;  // the timer stays stopped over the world as it was
-    }
-    timer1_->setInterval(1);
+    QTimer::singleShot(0, this, [this, text] { ReportError(dialogs_, this, text); });
 }
 
 bool TForm1::LoadPlanet(const QString& fileName) {
-    const bool day = program_.world.Menu.N19;
-    const auto error = LoadWorld(program_.world, fileName.toStdString());
-    timer1_->Sync();
+    const bool day = world_.Menu.N19;
+    timer1_->setInterval(0);  // a load, whatever comes of it, leaves the timer stopped
+    const auto error = LoadWorld(world_, fileName.toStdString());
     if (error) {
-        ReportError(*program_.dialogs, this, FromStd(error->Message()));
+        ReportError(dialogs_, this, FromStd(error->Message()));
         return false;
     }
     // An experiment file brings the time of day and the palette strip along.
-    if (program_.world.Menu.N19 != day) {
-        LoadDaytimePictures(program_.world.Menu.N19);
+    if (world_.Menu.N19 != day) {
+        LoadDaytimePictures(world_.Menu.N19);
     }
-    buttons_[7]->setVisible(program_.world.ShowPalette != 0);
-    if (program_.world.ShowPalette != 0) {
+    buttons_[7]->setVisible(world_.ShowPalette != 0);
+    if (world_.ShowPalette != 0) {
         buttons_[7]->raise();
     }
     SyncMarks();
@@ -325,8 +276,13 @@ bool TForm1::LoadPlanet(const QString& fileName) {
     return true;
 }
 
-// --- Keys and closing
-// ------------------------------------------------------------------------------
+void TForm1::StartObservation(const QString& planetFile) {
+    observation_.Reset(world_);
+    moments_.Reset(world_, observation_, timer1_->interval());
+    emit historyStarted(planetFile);
+}
+
+// --- Keys and closing ----------------------------------------------------------------------------
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F4 && (event->modifiers() & Qt::AltModifier)) {

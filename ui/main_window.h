@@ -1,7 +1,16 @@
 // The simulation window "Тирхан.": a borderless 639 x 479 window with the main menu and the paint
-// box that shows the scene, copied in one block on every tick. It runs the timer and steers the
-// world from its menu, and it is the simulation's host: cues, the extinction notice, pictures and
-// drawing reach the program here.
+// box that shows the scene, copied in one block on every tick. It runs the timer, ticks the world
+// and is the simulation's host: cues, the extinction notice, pictures and drawing reach the
+// program here. A new world (seeded or loaded) begins here too.
+//
+// Owns: every widget of the window (the menu's items with their captions, shortcuts and check
+// marks, the pop-up menu, the paint box, the setting bars with their labels and buttons, the
+// feeding box), the simulation timer Timer1 and the pace of the picture.
+// Touches: the world, the scene, the sound cues, the dialog seam, the observation (the tick's
+// creature hooks) and the kept moments (kept as it ticks). What the items do is the menu's
+// (ui/main_menu.h); the bars, going back in time and the selection are rooms of their own
+// (ui/setting_bars.h, ui/time_travel.h, ui/observation_feed.h), which hear from the window
+// through its signals.
 #pragma once
 
 #include <QElapsedTimer>
@@ -9,16 +18,16 @@
 #include <QMap>
 #include <QPoint>
 #include <QString>
-#include <cstdint>
-#include <memory>
-#include <optional>
-#include <vector>
+#include <string>
 
 #include "observe/observation.h"
+#include "scene/scene.h"
+#include "scene/sound.h"
 #include "sim/host.h"
 #include "sim/world.h"
 #include "ui/frame_pacer.h"
 #include "ui/platform.h"
+#include "ui/run_moments.h"
 
 class QAction;
 class QActionGroup;
@@ -31,9 +40,7 @@ class QWidget;
 
 namespace tirhan::ui {
 
-class Program;
 class PaintBox;
-class ObservationWindow;
 
 // Why the world moves or stands still, as the observation window says it.
 enum class RunState {
@@ -50,12 +57,13 @@ inline constexpr int kSpeeds[] = {1, 4, 16, 64, 256, 1024, 0};
 class TForm1 : public QMainWindow, public WorldHost {
     Q_OBJECT
 public:
-    explicit TForm1(Program& program);
+    TForm1(World& world, Scene& scene, SoundCues& sound, Dialogs& dialogs, Observation& observation,
+           RunMoments& moments, int ticksPerSecond);
     ~TForm1() override;
 
     // The creation step: day clock and feeding flag, sound off, size, night pictures, and the
-    // planet file of the command line (then the window shows itself and the timer runs).
-    void FormCreate();
+    // planet file of the command line, if any (then the window shows itself and the timer runs).
+    void FormCreate(const QString& planetFile);
     // Whether FormCreate opened the command line's planet.
     bool OpenedPlanetAtStart() const { return openedPlanetAtStart_; }
 
@@ -63,61 +71,6 @@ public:
 
     // Shows the window and gives it the keyboard, so that the menu's shortcuts work at once.
     void ShowWindow();
-
-    // Commands of the menu, each named after its item.
-    void N3Click();   // "Перезапуск"
-    void N5Click();   // "Показывать подводный мир"
-    void N7Click();   // "Выход"
-    void N8Click();   // "Очистить дно то корма"
-    void N9Click();   // "Скорость роста корма..."
-    void N10Click();  // "Покормить Чудиков..."
-    void N12Click();  // "О программе..."
-    void N14Click();  // "Вызов справки."
-    void N15Click();  // "Озвучка"
-    void N16Click();  // "Сохранить картинку в файл..." (and N11 of the pop-up menu)
-    void N19Click();  // "День"
-    void N20Click();  // "Ночь"
-    void N21Click();  // "Корм не растёт"
-    void N22Click();  // "Менять сутки автоматически"
-    void N23Click();  // "Чудища не хочтят есть"
-    void N25Click();  // "Аппетит Чудищ..."
-    void N27Click();  // "Аппетит Чудиков..."
-    void N28Click();  // "Чудики не хотят есть"
-    void N30Click();  // "Показывать Чудищ"
-    void N32Click();  // "Сохранить состояние планеты..."
-    void N33Click();  // "Загрузить состояние планеты..."
-    void N34Click();  // "Строго половинное деление"
-    void N35Click();  // "Настройка амплитуды мутации..."
-    void N36Click();  // "Сообщить чудикам скорость"
-    void N37Click();  // "Настройка времени голодания..."
-    void N38Click();  // "Посмотреть гамму чудиков"
-    void N39Click();  // "Интенсивность тирхана..."
-    void N40Click();  // "Ничего не рисовать"
-    void N41Click();  // "Показывать зону опасности"
-    // The menu "Наблюдение".
-    void N43Click();  // "Окно наблюдения..."
-    void N44Click();  // "Пауза"
-    void N45Click();  // "Один шаг"
-    void N47Click();  // "Скорость": 1, 4, 16, 64, 256, 1024 ticks a second, "Предельная"
-    void N48Click();
-    void N49Click();
-    void N50Click();
-    void N51Click();
-    void N52Click();
-    void N53Click();
-    void N55Click();  // "Сохранить данные наблюдения (CSV)..."
-    void N56Click();  // "Сохранить график..."
-    void N57Click();  // "Сохранить эксперимент..."
-
-    // The setting controls' buttons "Закончить настройку", the feeding button "Покормить!" and
-    // the palette button "Закончить просмотр".
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
-    void Button6Click();
-    void Button7Click();
 
     // Loads a planet (the timer stops first); reports a failure with the file, line and cause.
     // Returns whether the planet was loaded. The caller restarts the timer after a success.
@@ -127,34 +80,22 @@ public:
     void SyncMarks();
 
     // A new world has been seeded (`planetFile` empty) or loaded from `planetFile`: the
-    // observation starts a new history, and the observation window says what began it.
+    // observation and the kept moments start anew, then historyStarted tells the rooms.
     void StartObservation(const QString& planetFile = {});
-    // What began the current history and when ("" before any).
-    QString HistoryNote() const { return historyNote_; }
-    // Going back in time: puts the world, the observation and the run state back to the kept
-    // moment at or before `tick`, exactly, and forgets the later moments; the run goes on from
-    // there (a paused world stays paused, at the same pace). The selected creature stays selected
-    // when it lived at that moment. Refused (none) inside a tick, while a modal box or the
-    // extinction notice is open, and when no moment is kept. Returns the tick returned to.
-    std::optional<std::uint64_t> ReturnTo(std::uint64_t tick);
-    bool CanReturn() const;
-    // The run as it stood before the latest return: its whole history and the moment the return
-    // went back to. Its history is empty before any return and after a new world.
-    struct Branch {
-        std::vector<Sample> history;
-        std::uint64_t from = 0;
-    };
-    const Branch& AbandonedBranch() const { return abandoned_; }
 
-    // A left click on the scene (scene pixels): selects the creature under it, the one drawn on
-    // top; a click beside every creature ends the selection.
-    void SelectAt(QPoint scenePoint);
-    // The observation window, created at its first use.
-    ObservationWindow& Observer();
-    bool ObserverCreated() const { return observer_ != nullptr; }
+    // Puts the ring around the selected creature as the scene shows it, and shows the scene.
+    void ShowScene();
+    // The scene of the world as it stands, without a tick: for a pause at a pace that does not
+    // show every tick, or a return. The world is not touched (a copy is drawn).
+    void ComposeStill();
+    // Whether the extinction notice is open (shown from inside a tick).
+    bool InNotice() const { return inNotice_; }
+    // Reports a failure once the current tick has ended.
+    void ReportLater(const QString& text);
     const FramePacer& Pacer() const { return pacer_; }
 
     SimulationTimer& Timer1() { return *timer1_; }
+    const SimulationTimer& Timer1() const { return *timer1_; }
     // The menu item of that name ("N8", ...; "N11" is the pop-up menu's).
     QAction* Item(const QString& name) const { return items_.value(name); }
     QScrollBar* ScrollBar(int number) const;  // ScrollBar1..ScrollBar5
@@ -172,10 +113,16 @@ public:
     void PlayCue(const std::string& fileName) override;
     void ShowExtinctionNotice() override;
     void LoadDaytimePictures(bool day) override;
-    // The creature hooks go to the program's observation.
+    // The creature hooks go to the observation.
     void CreatureBorn(const World& w, Word parent, Word child) override;
     void CreatureDied(const World& w, Word index, DeathCause cause) override;
     void CreatureAte(const World& w, Word index) override;
+
+signals:
+    // A left click on the scene, in scene pixels.
+    void sceneClicked(QPoint scenePoint);
+    // A new history has begun (see StartObservation); `planetFile` empty for a seeded world.
+    void historyStarted(const QString& planetFile);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;  // FormKeyDown: Alt+F4 is swallowed
@@ -188,30 +135,17 @@ private:
     void CreateMenu();
     void CreateControls();
     void DrawPage();
-    // Puts the ring around the selected creature as the scene shows it, then DrawPage.
-    void ShowScene();
-    // The scene of the world as it stands, without a tick: for a pause at a pace that does not
-    // show every tick. The world is not touched (a copy is drawn).
-    void ComposeStill();
-    void SetPace(int ticksPerSecond);
     void SyncObservationMarks();
-    // The observation window when the command came from there, else this window.
-    QWidget* SaveDialogParent();
-    void OpenSetting(int bar, int maximum, int position);
-    // Opens a bar at the position of the world's value, with the bar's range for this world.
-    void OpenSettingBar(int bar, Word value);
-    // The label beside a bar's button: the setting's name and the value the bar now stands for.
-    void ShowSettingValue(int bar);
-    // A bar's button: hides the bar, its button and its label, and stores the bar's value.
-    void FinishSetting(int bar, Word& value);
-    void ToggleMark(const char* name, bool& mark);
     // Whether the key is the shortcut of one of the window's menu items.
     bool IsMenuShortcut(const QKeyEvent& key) const;
     void ShowSoundAvailability();
-    // Reports a failure once the current tick has ended.
-    void ReportLater(const QString& text);
 
-    Program& program_;
+    World& world_;
+    Scene& scene_;
+    SoundCues& sound_;
+    Dialogs& dialogs_;
+    Observation& observation_;
+    RunMoments& moments_;
     SimulationTimer* timer1_ = nullptr;
     QMap<QString, QAction*> items_;
     PaintBox* paintBox1_ = nullptr;
@@ -223,11 +157,8 @@ private:
     QActionGroup* speeds_ = nullptr;
     bool openedPlanetAtStart_ = false;
     FramePacer pacer_;
-    QElapsedTimer clock_;  // the pacer's clock
-    QString historyNote_;
+    QElapsedTimer clock_;    // the pacer's clock
     bool inNotice_ = false;  // the extinction notice is open
-    Branch abandoned_;
-    std::unique_ptr<ObservationWindow> observer_;
 };
 
 }  // namespace tirhan::ui

@@ -18,8 +18,9 @@
 #include "ui/creature_panel.h"
 #include "ui/main_window.h"
 #include "ui/observation_charts.h"
+#include "ui/observation_feed.h"
 #include "ui/observation_texts.h"
-#include "ui/program.h"
+#include "ui/time_travel.h"
 
 namespace tirhan::ui {
 
@@ -51,8 +52,16 @@ QString Words(RunState state) {
 
 }  // namespace
 
-ObservationWindow::ObservationWindow(Program& program, TForm1& form)
-    : QWidget(nullptr, Qt::Window), program_(program), form_(form) {
+ObservationWindow::ObservationWindow(const World& world, const Observation& observation,
+                                     const RunMoments& moments, TForm1& form, TimeTravel& travel,
+                                     const ObservationFeed& feed)
+    : QWidget(nullptr, Qt::Window),
+      world_(world),
+      observation_(observation),
+      moments_(moments),
+      form_(form),
+      travel_(travel),
+      feed_(feed) {
     setObjectName(QStringLiteral("ObservationWindow"));
     setWindowTitle(texts::WindowTitle());
     setWindowIcon(ProgramIcon());
@@ -243,33 +252,33 @@ void ObservationWindow::showEvent(QShowEvent* event) {
 }
 
 QString ObservationWindow::TickText() const {
-    return texts::TickCount(program_.observation.Tick());
+    return texts::TickCount(observation_.Tick());
 }
 
 QString ObservationWindow::RunStateText() const {
-    return texts::RunStateLine(Words(RunStateOf(form_.Timer1(), program_.world)));
+    return texts::RunStateLine(Words(RunStateOf(form_.Timer1(), world_)));
 }
 
 QString ObservationWindow::HistoryText() const {
-    const Observation& o = program_.observation;
-    if (form_.HistoryNote().isEmpty()) {
+    const Observation& o = observation_;
+    if (feed_.HistoryNote().isEmpty()) {
         return texts::NoHistory();
     }
-    return form_.HistoryNote() + ' ' + texts::Samples(o.History().size(), o.SampleInterval());
+    return feed_.HistoryNote() + ' ' + texts::Samples(o.History().size(), o.SampleInterval());
 }
 
 // The words and the panel follow at once; each chart follows when what it shows has changed,
 // at most every kRefreshMs and no more often than keeps what its redraws cost (the update and
 // the painting) at a twenty-fifth of the time, so that a fast world is slowed little by them.
 void ObservationWindow::RefreshIfTicked() {
-    const Observation& o = program_.observation;
-    const World& w = program_.world;
+    const Observation& o = observation_;
+    const World& w = world_;
     const qint64 now = clock_.nsecsElapsed();
     runState_->setText(RunStateText());
-    return_->setEnabled(picked_ && form_.CanReturn());
+    return_->setEnabled(picked_ && travel_.CanReturn());
     const auto selected = o.Selected();
     const std::uint64_t id = selected ? selected->id : 0;
-    const bool ticked = o.Tick() != shownTick_ || form_.HistoryNote() != shownHistory_;
+    const bool ticked = o.Tick() != shownTick_ || feed_.HistoryNote() != shownHistory_;
     if (ticked || id != shownSelected_) {
         tick_->setText(TickText());
         history_->setText(HistoryText());
@@ -277,7 +286,7 @@ void ObservationWindow::RefreshIfTicked() {
         panel_->Show(selected, o.SelectedIndex(), w, o.Tick());
         shownSelected_ = id;
         shownTick_ = o.Tick();
-        shownHistory_ = form_.HistoryNote();
+        shownHistory_ = feed_.HistoryNote();
     }
     const auto due = [now](qint64 last, qint64 costNs) {
         return now - last >= std::max<qint64>(qint64{kRefreshMs} * 1'000'000, kCostShare * costNs);
@@ -292,13 +301,13 @@ void ObservationWindow::RefreshIfTicked() {
 }
 
 bool ObservationWindow::ChartsCurrent() const {
-    const Observation& o = program_.observation;
+    const Observation& o = observation_;
     return nowTick_ == o.Tick() && historyTick_ == o.Tick() &&
            historySamples_ == o.History().size();
 }
 
 void ObservationWindow::PickTick(std::uint64_t tick) {
-    picked_ = std::min(tick, program_.observation.Tick());
+    picked_ = std::min(tick, observation_.Tick());
     returned_.clear();
     ShowPick();
 }
@@ -316,13 +325,13 @@ QString ObservationWindow::PickText() const {
     if (!picked_) {
         return texts::PickHint();
     }
-    const auto moment = program_.moments.MomentAtOrBefore(*picked_);
+    const auto moment = moments_.MomentAtOrBefore(*picked_);
     return texts::PickedTick(*picked_, moment.value_or(0));
 }
 
 void ObservationWindow::ShowPick() {
     pick_->setText(PickText());
-    return_->setEnabled(picked_ && form_.CanReturn());
+    return_->setEnabled(picked_ && travel_.CanReturn());
     charts_->SetMarker(picked_);
 }
 
@@ -330,8 +339,8 @@ void ObservationWindow::ReturnToPicked() {
     if (!picked_) {
         return;
     }
-    const std::uint64_t from = program_.observation.Tick();
-    if (const auto moment = form_.ReturnTo(*picked_)) {
+    const std::uint64_t from = observation_.Tick();
+    if (const auto moment = travel_.ReturnTo(*picked_)) {
         picked_.reset();
         returned_ = texts::Returned(*moment, from);
         ShowPick();
@@ -342,16 +351,16 @@ void ObservationWindow::ReturnToPicked() {
 }
 
 void ObservationWindow::ShowNow(qint64 now) {
-    const Observation& o = program_.observation;
-    charts_->ShowNow(o.Now(program_.world), program_.world);
+    const Observation& o = observation_;
+    charts_->ShowNow(o.Now(world_), world_);
     nowTick_ = o.Tick();
     nowAtNs_ = now;
     ++chartUpdates_;
 }
 
 void ObservationWindow::ShowHistory(qint64 now) {
-    const Observation& o = program_.observation;
-    charts_->ShowHistory(o.History(), form_.AbandonedBranch());
+    const Observation& o = observation_;
+    charts_->ShowHistory(o.History(), travel_.AbandonedBranch());
     historyTick_ = o.Tick();
     historySamples_ = o.History().size();
     historyAtNs_ = now;
@@ -359,8 +368,8 @@ void ObservationWindow::ShowHistory(qint64 now) {
 }
 
 void ObservationWindow::Refresh() {
-    const Observation& o = program_.observation;
-    const World& w = program_.world;
+    const Observation& o = observation_;
+    const World& w = world_;
     tick_->setText(TickText());
     runState_->setText(RunStateText());
     history_->setText(HistoryText());
@@ -372,7 +381,7 @@ void ObservationWindow::Refresh() {
     panel_->Show(selected, o.SelectedIndex(), w, o.Tick());
     shownSelected_ = selected ? selected->id : 0;
     shownTick_ = o.Tick();
-    shownHistory_ = form_.HistoryNote();
+    shownHistory_ = feed_.HistoryNote();
 }
 
 QImage ObservationWindow::ChartsPicture() {

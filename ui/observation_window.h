@@ -3,6 +3,11 @@
 // selected creature. It shows itself without blocking, goes away with Esc, keeps its place and
 // size for the run, and redraws a chart at most about 30 times a second, and only when ticks
 // have happened.
+//
+// Owns: its tool bar, labels, charts and the creature panel, and the pick of a tick.
+// Touches: the world, the observation and the kept moments (read), the simulation window's items
+// of the menu "Наблюдение" and its timer, going back in time (the return command) and the
+// observation feed (the history note). The observation feed creates and refreshes it.
 #pragma once
 
 #include <QElapsedTimer>
@@ -11,6 +16,10 @@
 #include <QWidget>
 #include <cstdint>
 #include <optional>
+
+#include "observe/observation.h"
+#include "sim/world.h"
+#include "ui/run_moments.h"
 
 class QAction;
 class QLabel;
@@ -21,15 +30,19 @@ namespace tirhan::ui {
 
 class ObservationCharts;
 class CreaturePanel;
-class Program;
+class ObservationFeed;
 class TForm1;
+class TimeTravel;
 
 class ObservationWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kRefreshMs = 33;
 
-    ObservationWindow(Program& program, TForm1& form);
+    // Shows the world and its observation; the kept moments, going back in time and the history
+    // note for the pick and the return; the window's items and timer for its tool bar.
+    ObservationWindow(const World& world, const Observation& observation, const RunMoments& moments,
+                      TForm1& form, TimeTravel& travel, const ObservationFeed& feed);
 
     // Shows the window where it was last (centred at first), raised and with the keyboard.
     void ShowWindow();
@@ -74,8 +87,12 @@ private:
     void KeepFrameWithin(const QRect& area);
     void ShowPick();
 
-    Program& program_;
+    const World& world_;
+    const Observation& observation_;
+    const RunMoments& moments_;
     TForm1& form_;
+    TimeTravel& travel_;
+    const ObservationFeed& feed_;
     QToolBar* toolBar_ = nullptr;
     QToolButton* speedButton_ = nullptr;
     QAction* absolute_ = nullptr;

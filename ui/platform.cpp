@@ -467,8 +467,8 @@ constexpr qint64 kCatchUpNs = 10'000'000;
 
 }  // namespace
 
-SimulationTimer::SimulationTimer(int& runState, int ticksPerSecond, QObject* parent)
-    : QObject(parent), runState_(runState), ticksPerSecond_(ticksPerSecond) {
+SimulationTimer::SimulationTimer(int ticksPerSecond, QObject* parent)
+    : QObject(parent), ticksPerSecond_(ticksPerSecond) {
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &SimulationTimer::Fire);

@@ -95,7 +95,8 @@ QIcon ProgramIcon();
 QString PlanetFilter();   // Файлы "Тирхана" (*.yelt) and Все файлы (*)
 QString PictureFilter();  // Точечный рисунок (*.bmp) and Все файлы (*)
 
-// The simulation timer. Its interval is 0 (stopped) or 1 (running): the run state of the world.
+// The simulation timer. Its interval is 0 (stopped) or 1 (running): the run state of the world,
+// which the timer holds (the world's state does not: a load leaves it to the caller).
 // A running timer fires at the pace chosen (64 ticks a second unless the command line or the
 // speed menu says otherwise; 0 = as fast as the machine goes). The user's pause is a switch of
 // its own on top of the run state: a paused timer fires no tick whatever the interval says, and
@@ -105,14 +106,12 @@ class SimulationTimer : public QObject {
 public:
     static constexpr int kDefaultTicksPerSecond = 64;
 
-    // `runState` is the world's Timer1Interval, which the core also writes (a load stops it).
-    SimulationTimer(int& runState, int ticksPerSecond, QObject* parent = nullptr);
+    // Starts stopped (interval 0).
+    explicit SimulationTimer(int ticksPerSecond, QObject* parent = nullptr);
 
     // 0 stops the timer; any other value starts it (stored as 1).
     void setInterval(int interval);
     int interval() const { return runState_; }
-    // Makes the timer follow the run state after the core has changed it.
-    void Sync();
 
     int ticksPerSecond() const { return ticksPerSecond_; }
     // A new pace from the next tick on; 0 = as fast as the machine goes.
@@ -137,7 +136,9 @@ private:
     void Restart();
     void TellState();
 
-    int& runState_;
+    void Sync();
+
+    int runState_ = 0;
     int ticksPerSecond_;
     bool paused_ = false;
     bool firing_ = false;  // a batch of ticks is under way (a tick's event loop may fire again)

@@ -22,7 +22,6 @@
 #include "ui/about_box.h"
 #include "ui/main_window.h"
 #include "ui/platform.h"
-#include "ui/program.h"
 
 namespace tirhan::ui {
 
@@ -75,7 +74,15 @@ bool IsPlainKey(const QKeyEvent& key) {
 
 }  // namespace
 
-TForm2::TForm2(Program& program) : QWidget(nullptr), program_(program) {
+TForm2::TForm2(World& world, SoundCues& sound, Dialogs& dialogs, const QString& programPath,
+               TForm1& window, TAboutBox& aboutBox)
+    : QWidget(nullptr),
+      world_(world),
+      sound_(sound),
+      dialogs_(dialogs),
+      programPath_(programPath),
+      window_(window),
+      aboutBox_(aboutBox) {
     setObjectName(QStringLiteral("TForm2"));
     setWindowTitle(QStringLiteral("Ввод..."));
     // A fixed frame with a title and no system buttons, above the other windows.
@@ -169,7 +176,7 @@ TForm2::TForm2(Program& program) : QWidget(nullptr), program_(program) {
 }
 
 void TForm2::FormCreate() {
-    program_.sound.StartUp(program_.world, program_.options.programPath.toStdString());
+    sound_.StartUp(world_, programPath_.toStdString());
 
     // Each swatch: the fill of a creature of that colour inside a 1-pixel border of its outline.
     for (int k = 0; k < kSwatchesPerColumn; ++k) {
@@ -205,12 +212,12 @@ void TForm2::Button1Click() {
 
     const StartCheck check = CheckStartFields(fields);
     if (!check.values) {
-        ShowRefusal(*program_.dialogs, this, QString::fromStdString(check.message));
+        ShowRefusal(dialogs_, this, QString::fromStdString(check.message));
         return;
     }
 
-    World& w = program_.world;
-    TForm1& form1 = *program_.Form1;
+    World& w = world_;
+    TForm1& form1 = window_;
     const bool strict = checkBox1_->isChecked();
     if (QAction* n34 = form1.Item(QStringLiteral("N34"))) {
         n34->setChecked(strict);
@@ -228,7 +235,7 @@ void TForm2::Button1Click() {
 }
 
 void TForm2::Button2Click() {
-    if (program_.Form1->Timer1().interval() == 1) {
+    if (window_.Timer1().interval() == 1) {
         hide();  // the running world goes on
     } else {
         close();
@@ -236,19 +243,18 @@ void TForm2::Button2Click() {
 }
 
 void TForm2::Button3Click() {
-    program_.dialogs->OpenDocument(
-        QString::fromStdString(AssetPath(program_.world.SourceDir, "YeltHelp.htm")));
+    dialogs_.OpenDocument(QString::fromStdString(AssetPath(world_.SourceDir, "YeltHelp.htm")));
 }
 
 void TForm2::Button4Click() {
-    program_.AboutBox->show();
-    program_.AboutBox->raise();
+    aboutBox_.show();
+    aboutBox_.raise();
 }
 
 void TForm2::Button5Click() {
-    TForm1& form1 = *program_.Form1;
+    TForm1& form1 = window_;
     const FileDialogSettings settings = form1.OpenDialog1();  // its folder is SourceDir
-    const QString name = program_.dialogs->OpenFileName(this, settings);
+    const QString name = dialogs_.OpenFileName(this, settings);
     if (name.isEmpty()) {
         return;
     }
@@ -326,8 +332,8 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm2::closeEvent(QCloseEvent* event) {
-    if (program_.sound.Available()) {
-        program_.sound.Close();
+    if (sound_.Available()) {
+        sound_.Close();
     }
     event->accept();
     emit closed();

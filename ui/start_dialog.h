@@ -1,10 +1,20 @@
 // The start dialog "Ввод...": how many creatures of each colour, the food, the maximum size and
 // strict halving; it seeds a world, loads a planet, opens the help page or the about box. It is
 // the program's main window: closing it ends the program.
+//
+// Owns: its fields, swatches and buttons.
+// Touches: the world (its asset folder and a new world), the sound cues (set up and closed
+// here), the dialog seam, the simulation window (a new world starts and shows there) and the
+// about box.
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <array>
+
+#include "scene/sound.h"
+#include "sim/world.h"
+#include "ui/platform.h"
 
 class QCheckBox;
 class QLabel;
@@ -13,12 +23,14 @@ class QPushButton;
 
 namespace tirhan::ui {
 
-class Program;
+class TAboutBox;
+class TForm1;
 
 class TForm2 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm2(Program& program);
+    TForm2(World& world, SoundCues& sound, Dialogs& dialogs, const QString& programPath,
+           TForm1& window, TAboutBox& aboutBox);
 
     // The creation step: the asset folder and sound set-up, then the colour swatches.
     void FormCreate();
@@ -46,7 +58,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;  // FormClose
 
 private:
-    Program& program_;
+    World& world_;
+    SoundCues& sound_;
+    Dialogs& dialogs_;
+    QString programPath_;
+    TForm1& window_;
+    TAboutBox& aboutBox_;
     std::array<QLineEdit*, 51> edits_{};  // index = the edit's number; 0 unused
     std::array<QImage, 3> swatches_;
     std::array<QLabel*, 3> swatchLabels_{};

@@ -1,31 +1,39 @@
-// Going back in time: the simulation window puts the world back to a kept moment of the run.
+#include "ui/time_travel.h"
+
 #include <QApplication>
 
-#include "observe/observation.h"
-#include "observe/snapshot_store.h"
 #include "ui/curve_dialog.h"
 #include "ui/main_window.h"
-#include "ui/observation_window.h"
-#include "ui/program.h"
 
 namespace tirhan::ui {
 
-bool TForm1::CanReturn() const {
-    return !program_.world.Stepping && !inNotice_ && QApplication::activeModalWidget() == nullptr &&
-           program_.moments.Count() > 0;
+TimeTravel::TimeTravel(World& world, Scene& scene, Observation& observation, RunMoments& moments,
+                       TForm1& window, TForm3& curveDialog)
+    : world_(world),
+      scene_(scene),
+      observation_(observation),
+      moments_(moments),
+      window_(window),
+      curveDialog_(curveDialog) {
+    connect(&window_, &TForm1::historyStarted, this, [this] { abandoned_ = {}; });
+}
+
+bool TimeTravel::CanReturn() const {
+    return !world_.Stepping && !window_.InNotice() && QApplication::activeModalWidget() == nullptr &&
+           moments_.Count() > 0;
 }
 
 // What stays as it is: the pause and the pace (the user's own switches; they decide when ticks
 // come, never what they do), the asset folder, the windows and their places, a setting bar the
 // user has open (its value goes to the world when the user finishes it, as any command). The
 // survival-curve dialog, when open, shows the curve of the moment returned to.
-std::optional<std::uint64_t> TForm1::ReturnTo(std::uint64_t tick) {
+std::optional<std::uint64_t> TimeTravel::ReturnTo(std::uint64_t tick) {
     if (!CanReturn()) {
         return std::nullopt;
     }
-    World& w = program_.world;
-    Observation& o = program_.observation;
-    const auto moment = program_.moments.MomentAtOrBefore(tick);
+    World& w = world_;
+    Observation& o = observation_;
+    const auto moment = moments_.MomentAtOrBefore(tick);
     if (!moment) {
         return std::nullopt;
     }
@@ -38,7 +46,7 @@ std::optional<std::uint64_t> TForm1::ReturnTo(std::uint64_t tick) {
     const bool day = w.Menu.N19;
     const std::string sourceDir = w.SourceDir;
 
-    program_.moments.ReturnTo(tick, w, o);
+    const auto back = moments_.ReturnTo(tick, w, o);
     w.SourceDir = sourceDir;
     abandoned_ = std::move(branch);
 
@@ -48,21 +56,19 @@ std::optional<std::uint64_t> TForm1::ReturnTo(std::uint64_t tick) {
             o.Select(w, *index);
         }
     }
-    timer1_->Sync();
-    SyncMarks();
+    window_.Timer1().setInterval(back->runState);
+    window_.SyncMarks();
     if (w.Menu.N19 != day) {
         for (const std::string& error :
-             program_.scene.LoadDaytimePictures(w.SourceDir, w.Menu.N19)) {
-            ReportLater(QString::fromStdString(error));
+             scene_.LoadDaytimePictures(w.SourceDir, w.Menu.N19)) {
+            window_.ReportLater(QString::fromStdString(error));
         }
     }
-    if (program_.Form3 && program_.Form3->isVisible()) {
-        program_.Form3->FormShow();
+    if (curveDialog_.isVisible()) {
+        curveDialog_.FormShow();
     }
-    ComposeStill();
-    if (observer_) {
-        observer_->Refresh();
-    }
+    window_.ComposeStill();
+    emit returned();
     return moment;
 }
 
