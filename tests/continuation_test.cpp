@@ -247,7 +247,6 @@ TEST_F(ContinuationTest, EitherFormRestoresTheSameWorld) {
             World w = MakeWorld({});
             ASSERT_FALSE(LoadWorldFromText(w, ExperimentFileText(saved, form), "x.yelt"));
             World expected = saved;
-            expected.Timer1Interval = 0;
             EXPECT_TRUE(testing::SameWorld(w, expected));
             EXPECT_TRUE(w.Contacts == saved.Contacts);
             EXPECT_TRUE(w.Contacts.Consistent());
@@ -268,7 +267,6 @@ TEST_P(DamagedPlaceForm, IsRefusedWholeWithLineAndCause) {
     ASSERT_TRUE(error);
     EXPECT_EQ(error->line, GetParam().line) << error->Message();
     EXPECT_NE(error->cause.find(GetParam().cause), std::string::npos) << error->Message();
-    before.Timer1Interval = 0;
     EXPECT_TRUE(testing::SameWorld(w, before));
     EXPECT_TRUE(w.Contacts == before.Contacts);
 }

@@ -281,9 +281,7 @@ TEST(CrowdedExperimentFile, TakesThePlaceFormAndStillReadsTheRowForm) {
         ASSERT_FALSE(LoadWorldFromText(w, text, "crowd.yelt"));
         EXPECT_TRUE(w.Contacts == crowd.Contacts);
         World expected = crowd;
-        expected.Timer1Interval = 0;
         EXPECT_TRUE(testing::SameWorld(w, expected));
-        w.Timer1Interval = 1;
         RunTicks(w, 25);
         EXPECT_TRUE(ExperimentFileText(w) == ExperimentFileText(oneGo));
     }
