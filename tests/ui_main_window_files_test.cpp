@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -14,6 +15,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "persist/planet_file.h"
 #include "sim/simulation.h"
@@ -47,6 +50,8 @@ private slots:
     void savePicture();
     void saveExperiment();
     void saveExperimentFails();
+    void savesRefuseWhatIsNoFile_data();
+    void savesRefuseWhatIsNoFile();
 };
 
 // --- Files ---------------------------------------------------------------------------------------
@@ -345,6 +350,43 @@ void MainWindowFilesTest::saveExperimentFails() {
     QCOMPARE(h.dialogs->boxes.size(), std::size_t{1});
     QVERIFY2(h.dialogs->boxes[0].text.contains(path), qPrintable(h.dialogs->boxes[0].text));
     QVERIFY(!QFile::exists(path));
+}
+
+// Every save of the window checks the chosen place as the runner checks its outputs: a pipe or
+// a folder is refused with a box naming it and what it is, and is left as it was.
+void MainWindowFilesTest::savesRefuseWhatIsNoFile_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("pipe");
+    for (const char* item : {"N16", "N32", "N55", "N56", "N57"}) {
+        QTest::addRow("%s into a pipe", item) << QString::fromLatin1(item) << true;
+        QTest::addRow("%s into a folder", item) << QString::fromLatin1(item) << false;
+    }
+}
+
+void MainWindowFilesTest::savesRefuseWhatIsNoFile() {
+    QFETCH(QString, item);
+    QFETCH(bool, pipe);
+    Harness h;
+    World& w = h.world();
+    w = SamplePlanet(false);
+    w.SourceDir = h.folder.SourceDir().toStdString();
+    h.form().StartObservation();
+    const QString path = h.Path(pipe ? "pipe" : "folder");
+    if (pipe) {
+        QCOMPARE(::mkfifo(path.toLocal8Bit().constData(), 0600), 0);
+    } else {
+        QVERIFY(QDir().mkpath(path));
+    }
+    h.dialogs->answers.push_back(path);
+    h.trigger(item);
+    QCOMPARE(h.dialogs->boxes.size(), std::size_t{1});
+    const QString text = h.dialogs->boxes[0].text;
+    QVERIFY2(text.contains("\"" + path + "\""), qPrintable(text));
+    QVERIFY2(text.contains(pipe ? QStringLiteral("это канал") : QStringLiteral("это папка")),
+             qPrintable(text));
+    const QFileInfo after(path);
+    QVERIFY(pipe ? !after.isFile() && after.exists() : after.isDir());
+    QVERIFY(QDir(h.out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 QTEST_MAIN(MainWindowFilesTest)

@@ -684,8 +684,7 @@ void ObservationWindowTest::saveCharts() {
     h.dialogs->answers.push_back(nowhere);
     h.trigger("N56");
     QCOMPARE(h.dialogs->boxes.size(), std::size_t{1});
-    QCOMPARE(h.dialogs->boxes[0].text,
-             QStringLiteral("Не удаётся записать график в файл \"%1\"").arg(nowhere));
+    QCOMPARE(h.dialogs->boxes[0].text, QStringLiteral("Файл \"%1\": нет такой папки").arg(nowhere));
 }
 
 // A save from the observation window's tool bar asks over that window (which gets the keyboard

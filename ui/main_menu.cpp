@@ -5,6 +5,7 @@
 #include <QAction>
 #include <utility>
 
+#include "persist/output_check.h"
 #include "persist/planet_file.h"
 #include "scene/artwork.h"
 #include "scene/asset_folder.h"
@@ -228,19 +229,32 @@ void MenuCommands::N36Click() {
     window_.Timer1().setInterval(1);
 }
 
+QString MenuCommands::SaveFileName(QWidget* parent, const FileDialogSettings& settings) {
+    const QString name = dialogs_.SaveFileName(parent, settings);
+    if (name.isEmpty()) {
+        return name;
+    }
+    if (const auto refusal = OutputCheck().File(name.toStdString()).Refusal()) {
+        ReportError(dialogs_, parent, QString::fromStdString(*refusal));
+        return QString();
+    }
+    return name;
+}
+
 void MenuCommands::N16Click() {
-    const QString name = dialogs_.SaveFileName(&window_, window_.SavePictureDialog1());
+    const QString name = SaveFileName(&window_, window_.SavePictureDialog1());
     if (name.isEmpty()) {
         return;
     }
-    if (!SaveBitmap(scene_.Image(), name.toStdString())) {
+    if (const auto cause = WriteBitmap(scene_.Image(), name.toStdString())) {
         ReportError(dialogs_, &window_,
-                    QStringLiteral("Не удаётся записать рисунок в файл \"%1\"").arg(name));
+                    QStringLiteral("Не удаётся записать рисунок в файл \"%1\" (%2)")
+                        .arg(name, QString::fromStdString(*cause)));
     }
 }
 
 void MenuCommands::N32Click() {
-    const QString name = dialogs_.SaveFileName(&window_, window_.SaveDialog1());
+    const QString name = SaveFileName(&window_, window_.SaveDialog1());
     if (name.isEmpty()) {
         return;
     }

@@ -82,6 +82,10 @@ private:
     void SetPace(int ticksPerSecond);
     // The observation window when the command came from there, else the simulation window.
     QWidget* SaveDialogParent();
+    // The file a save dialog gave, checked as every output is checked (persist/output_check.h):
+    // a place that is no file to replace is refused with a box over `parent`, and the name is
+    // then empty, as for a cancelled dialog.
+    QString SaveFileName(QWidget* parent, const FileDialogSettings& settings);
 
     World& world_;
     Scene& scene_;

@@ -71,7 +71,7 @@ void MenuCommands::N55Click() {
     const FileDialogSettings settings{
         texts::CsvDialogTitle(), texts::CsvFilter(), QStringLiteral("csv"),
         SaveFolder(QString::fromStdString(world_.SourceDir), QStandardPaths::DocumentsLocation)};
-    const QString name = dialogs_.SaveFileName(parent, settings);
+    const QString name = SaveFileName(parent, settings);
     if (name.isEmpty()) {
         return;
     }
@@ -85,7 +85,7 @@ void MenuCommands::N56Click() {
     const FileDialogSettings settings{
         texts::ChartDialogTitle(), texts::ChartFilter(), QStringLiteral("png"),
         SaveFolder(QString::fromStdString(world_.SourceDir), QStandardPaths::PicturesLocation)};
-    const QString name = dialogs_.SaveFileName(parent, settings);
+    const QString name = SaveFileName(parent, settings);
     if (name.isEmpty()) {
         return;
     }
@@ -93,10 +93,12 @@ void MenuCommands::N56Click() {
     ObservationWindow& window = feed_.Observer();
     const QImage shown = window.ChartsPicture();
     ObservationCharts& charts = window.Charts();
-    if (WriteChartPicture(
+    if (const auto cause = WriteChartPicture(
             name, charts.size(), [&charts](QPainter& painter) { charts.Paint(painter); }, &shown,
             texts::WindowTitle())) {
-        ReportError(dialogs_, parent, texts::ChartNotWritten(name));
+        ReportError(
+            dialogs_, parent,
+            texts::ChartNotWritten(name) + QStringLiteral(" (") + *cause + QStringLiteral(")"));
     }
 }
 
@@ -106,7 +108,7 @@ void MenuCommands::N57Click() {
     const FileDialogSettings settings{
         texts::ExperimentDialogTitle(), texts::ExperimentFilter(), QStringLiteral("yelt"),
         SaveFolder(QString::fromStdString(world_.SourceDir), QStandardPaths::DocumentsLocation)};
-    const QString name = dialogs_.SaveFileName(&window_, settings);
+    const QString name = SaveFileName(&window_, settings);
     if (name.isEmpty()) {
         return;
     }
