@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <string>
 
-#include "bench/quiet_host.h"
 #include "persist/planet_file.h"
 #include "sim/simulation.h"
+#include "tools/quiet_host.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <QGuiApplication>
 
-#include "bench/quiet_host.h"
 #include "scene/artwork.h"
 #include "scene/scene.h"
 #include "sim/simulation.h"
+#include "tools/quiet_host.h"
 
 namespace {
 

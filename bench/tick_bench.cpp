@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "bench/quiet_host.h"
 #include "sim/simulation.h"
 #include "sim/walk.h"
+#include "tools/quiet_host.h"
 
 namespace {
 
