@@ -57,10 +57,9 @@ std::uint64_t Side(const std::string& value, std::string_view option, std::uint6
 }  // namespace
 
 int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const ParsedOptions parsed = ParseOptions(
-        args, 1, {{"--out", true}, {"--width", true}, {"--height", true}, {"--curve", true}});
+    const ParsedOptions parsed = ParseOptions(args, 1, CommandTableOf("chart").options);
     if (parsed.help) {
-        out << Usage();
+        out << CommandUsage("chart");
         return kExitOk;
     }
     if (parsed.positionals.size() != 1) {

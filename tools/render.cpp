@@ -18,15 +18,9 @@
 namespace tirhan {
 
 int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const ParsedOptions parsed = ParseOptions(args, 1,
-                                              {{"--out", true},
-                                               {"--underwater", false},
-                                               {"--danger-line", false},
-                                               {"--hide-monsters", false},
-                                               {"--day", false},
-                                               {"--palette", false}});
+    const ParsedOptions parsed = ParseOptions(args, 1, CommandTableOf("render").options);
     if (parsed.help) {
-        out << Usage();
+        out << CommandUsage("render");
         return kExitOk;
     }
     if (parsed.positionals.size() != 1) {

@@ -35,18 +35,9 @@ void PrintUsageError(std::ostream& err, const std::string& message) {
 }
 
 int RunNew(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const ParsedOptions parsed = ParseOptions(args, 1,
-                                              {{"--out", true},
-                                               {"--counts", true},
-                                               {"--food", true},
-                                               {"--max-size", true},
-                                               {"--strict", false},
-                                               {"--no-strict", false},
-                                               {"--seed", true},
-                                               {"--set", true},
-                                               {"--exact", false}});
+    const ParsedOptions parsed = ParseOptions(args, 1, CommandTableOf("new").options);
     if (parsed.help) {
-        out << Usage();
+        out << CommandUsage("new");
         return kExitOk;
     }
     if (!parsed.positionals.empty()) {
@@ -132,19 +123,9 @@ void PrintRunSummary(std::ostream& out, const World& w, const RunOutcome& outcom
 
 int RunRun(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            const RunnerOptions& options) {
-    const ParsedOptions parsed = ParseOptions(args, 1,
-                                              {{"--ticks", true},
-                                               {"--out", true},
-                                               {"--seed", true},
-                                               {"--no-draw", false},
-                                               {"--hide-monsters", false},
-                                               {"--set", true},
-                                               {"--until", true},
-                                               {"--csv", true},
-                                               {"--every", true},
-                                               {"--exact", false}});
+    const ParsedOptions parsed = ParseOptions(args, 1, CommandTableOf("run").options);
     if (parsed.help) {
-        out << Usage();
+        out << CommandUsage("run");
         return kExitOk;
     }
     if (parsed.positionals.size() != 1) {
