@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "bench/figure_reporter.h"
-#include "bench/quiet_host.h"
 #include "observe/observation.h"
 #include "observe/observing_host.h"
 #include "sim/simulation.h"
 #include "tests/seeded_world.h"
+#include "tools/quiet_host.h"
 
 namespace {
 

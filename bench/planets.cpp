@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <string>
 
-#include "bench/quiet_host.h"
 #include "persist/planet_file.h"
 #include "sim/simulation.h"
 #include "tests/seeded_world.h"

@@ -4,11 +4,11 @@
 
 #include <QGuiApplication>
 
-#include "bench/quiet_host.h"
 #include "scene/artwork.h"
 #include "scene/scene.h"
 #include "sim/simulation.h"
 #include "tests/seeded_world.h"
+#include "tools/quiet_host.h"
 
 namespace {
 

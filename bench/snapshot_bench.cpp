@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "bench/figure_reporter.h"
-#include "bench/quiet_host.h"
 #include "observe/observation.h"
 #include "observe/observing_host.h"
 #include "observe/snapshot_store.h"
 #include "sim/simulation.h"
 #include "tests/seeded_world.h"
+#include "tools/quiet_host.h"
 
 namespace {
 

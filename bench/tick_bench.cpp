@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "bench/quiet_host.h"
 #include "sim/simulation.h"
 #include "sim/walk.h"
 #include "tests/seeded_world.h"
+#include "tools/quiet_host.h"
 
 namespace {
 

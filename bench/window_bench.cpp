@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "bench/figure_reporter.h"
-#include "bench/quiet_host.h"
 #include "observe/snapshot_store.h"
 #include "scene/sound.h"
 #include "sim/simulation.h"
 #include "tests/seeded_world.h"
+#include "tools/quiet_host.h"
 #include "ui/main_menu.h"
 #include "ui/main_window.h"
 #include "ui/observation_feed.h"

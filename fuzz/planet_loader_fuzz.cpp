@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "bench/quiet_host.h"
 #include "fuzz/fuzz_support.h"
 #include "persist/planet_file.h"
 #include "sim/simulation.h"
+#include "tools/quiet_host.h"
 #include "tools/world_check.h"
 
 namespace tirhan::fuzz {

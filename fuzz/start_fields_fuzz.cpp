@@ -10,11 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "bench/quiet_host.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/integer_reference.h"
 #include "sim/simulation.h"
 #include "sim/start_input.h"
+#include "tools/quiet_host.h"
 #include "tools/world_check.h"
 
 namespace tirhan::fuzz {

@@ -88,4 +88,38 @@ INSTANTIATE_TEST_SUITE_P(
                       PaceCase{"Fraction", "2.5", kRefused}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Whole command lines as Qt's parser reads them: a value after "=" as after a space, the later of
+// two paces, --help wherever it stands; a switch given a value, an unknown option and a second
+// planet refused.
+struct LineCase {
+    const char* name;
+    const char* line;
+    int exitCode;
+};
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.line;
+}
+
+class DesktopCommandLine : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(DesktopCommandLine, IsReadAsQtReadsIt) {
+    EXPECT_EQ(RunWithoutDisplay(GetParam().line), GetParam().exitCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, DesktopCommandLine,
+    ::testing::Values(
+        LineCase{"ValueAfterEquals", "--ticks-per-second=5", kAccepted},
+        LineCase{"LaterPaceCounts", "--ticks-per-second 0 --ticks-per-second max", kAccepted},
+        LineCase{"LaterPaceRefused", "--ticks-per-second 5 --ticks-per-second=0", kRefused},
+        LineCase{"PlanetAndPace", "p.yelt --ticks-per-second 5", kAccepted},
+        LineCase{"HelpAfterAPlanet", "p.yelt -h", 0},
+        LineCase{"VersionWithAValue", "--version=3", kRefused},
+        LineCase{"HelpWithAValue", "--help=1", kRefused},
+        LineCase{"UnknownOption", "--fast", kRefused},
+        LineCase{"UnknownShortOption", "-x", kRefused},
+        LineCase{"PaceWithoutValue", "--ticks-per-second", kRefused},
+        LineCase{"TwoPlanets", "a.yelt b.yelt", kRefused}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

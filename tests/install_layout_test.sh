@@ -50,6 +50,7 @@ lib/tirhan/Source/Food.wav
 lib/tirhan/Source/Div.wav
 lib/tirhan/Source/YeltHelp.htm
 lib/tirhan/tirhan
+lib/tirhan/tirhan-draw
 lib/tirhan/tirhan-sim
 share/applications/tirhan.desktop
 share/doc/tirhan/changelog.gz
@@ -67,10 +68,12 @@ else
   fail "the installed tree differs from the package's files:"
   diff <(echo "$expected") <(echo "$actual") | sed -n 's/^[<>]/  &/p'
 fi
-for program in tirhan tirhan-sim; do
+for program in tirhan tirhan-sim tirhan-draw; do
   check "lib/tirhan/$program is a program" test -x "$prefix/lib/tirhan/$program" -a \
     ! -L "$prefix/lib/tirhan/$program"
 done
+check "the installed tirhan-sim links no Qt library" \
+  test -z "$(ldd "$prefix/lib/tirhan/tirhan-sim" | grep -i qt)"
 check "no directory is writable by others" \
   test -z "$(find "$prefix" -type d -perm /022 -print -quit)"
 

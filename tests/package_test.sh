@@ -51,6 +51,7 @@ listing=$(dpkg-deb -c "$deb")
 files=$(awk '{ print $6 }' <<<"$listing" | sed 's|^\./||; /\/$/d' | LC_ALL=C sort)
 check "every file lies under usr/" test -z "$(grep -v '^usr/' <<<"$files")"
 for path in usr/bin/tirhan usr/bin/tirhan-sim usr/lib/tirhan/tirhan usr/lib/tirhan/tirhan-sim \
+  usr/lib/tirhan/tirhan-draw \
   usr/lib/tirhan/Source/NightSky.bmp usr/lib/tirhan/Source/Go.wav \
   usr/lib/tirhan/Source/YeltHelp.htm usr/share/applications/tirhan.desktop \
   usr/share/icons/hicolor/256x256/apps/tirhan.png usr/share/doc/tirhan/copyright; do

@@ -16,6 +16,7 @@
 #include "persist/planet_file.h"
 #include "sim/simulation.h"
 #include "sim/world.h"
+#include "tools/drawing.h"
 #include "tools/runner.h"
 
 namespace tirhan {
@@ -32,7 +33,9 @@ inline RunResult Sim(const std::vector<std::string>& args) {
     std::ostringstream out;
     std::ostringstream err;
     RunResult result;
-    result.code = RunTirhanSim(args, out, err);
+    RunnerOptions options;
+    options.draw = RunTirhanDraw;  // in-process, as tirhan-draw would
+    result.code = RunTirhanSim(args, out, err, options);
     result.out = out.str();
     result.err = err.str();
     return result;

@@ -8,13 +8,13 @@
 #include "observe/csv.h"
 #include "persist/file_system.h"
 #include "persist/planet_file.h"
+#include "scene/chart_words.h"
 #include "scene/history_charts.h"
 #include "tools/experiment.h"
 #include "tools/headless_app.h"
 #include "tools/options.h"
 #include "tools/runner.h"
 #include "tools/usage.h"
-#include "ui/observation_texts.h"
 
 namespace tirhan {
 
@@ -57,10 +57,9 @@ std::uint64_t Side(const std::string& value, std::string_view option, std::uint6
 }  // namespace
 
 int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const ParsedOptions parsed = ParseOptions(
-        args, 1, {{"--out", true}, {"--width", true}, {"--height", true}, {"--curve", true}});
+    const ParsedOptions parsed = ParseOptions(args, 1, CommandTableOf("chart").options);
     if (parsed.help) {
-        out << Usage();
+        out << CommandUsage("chart");
         return kExitOk;
     }
     if (parsed.positionals.size() != 1) {
@@ -118,7 +117,7 @@ int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
 
     const HeadlessApplication app;
-    HistoryCharts charts(ui::texts::ChartWords());
+    HistoryCharts charts(ChartWords());
     charts.ShowNow(read.samples.back(), spared);
     charts.ShowHistory(read.samples);
     const QImage picture = charts.Picture(QSize(static_cast<int>(width), static_cast<int>(height)));

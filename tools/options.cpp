@@ -1,5 +1,7 @@
 #include "tools/options.h"
 
+#include <algorithm>
+#include <cxxopts.hpp>
 #include <optional>
 #include <variant>
 
@@ -17,47 +19,60 @@ void RequireOutputs(const OutputCheck& check) {
     }
 }
 
+namespace {
+
+// What a flag's value is when it is given none: a character no command line carries, so that a
+// flag given any value ("--strict=1", "--strict=") is told apart and refused.
+constexpr const char* kNoValue = "\x1f";
+constexpr const char* kWords = "words";
+
+}  // namespace
+
 ParsedOptions ParseOptions(const std::vector<std::string>& args, std::size_t first,
                            const std::vector<OptionRule>& rules) {
-    ParsedOptions parsed;
-    for (std::size_t i = first; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            parsed.help = true;
-            continue;
-        }
-        if (arg.size() < 2 || arg[0] != '-') {
-            parsed.positionals.push_back(arg);
-            continue;
-        }
-        std::string name = arg;
-        std::optional<std::string> inlineValue;
-        if (const auto eq = arg.find('='); eq != std::string::npos && arg.starts_with("--")) {
-            name = arg.substr(0, eq);
-            inlineValue = arg.substr(eq + 1);
-        }
-        const OptionRule* option = nullptr;
-        for (const OptionRule& candidate : rules) {
-            if (candidate.name == name) {
-                option = &candidate;
-            }
-        }
-        if (option == nullptr) {
-            throw UsageError("unknown option '" + name + "'");
-        }
-        if (!option->takesValue) {
-            if (inlineValue) {
-                throw UsageError("option '" + name + "' takes no value");
-            }
-            parsed.options.emplace_back(name, std::string());
-            continue;
-        }
-        if (inlineValue) {
-            parsed.options.emplace_back(name, *inlineValue);
-        } else if (i + 1 < args.size()) {
-            parsed.options.emplace_back(name, args[++i]);
+    cxxopts::Options parser("tirhan-sim");
+    auto add = parser.add_options();
+    for (const OptionRule& rule : rules) {
+        const std::string name(rule.name.substr(2));
+        if (rule.takesValue) {
+            add(name, std::string(rule.help), cxxopts::value<std::string>());
         } else {
-            throw UsageError("option '" + name + "' needs a value");
+            add(name, std::string(rule.help),
+                cxxopts::value<std::string>()->implicit_value(kNoValue));
+        }
+    }
+    add("h,help", "", cxxopts::value<std::string>()->implicit_value(kNoValue));
+    add(kWords, "", cxxopts::value<std::vector<std::string>>());
+    parser.parse_positional(kWords);
+
+    std::vector<const char*> argv = {"tirhan-sim"};
+    for (std::size_t i = first; i < args.size(); ++i) {
+        argv.push_back(args[i].c_str());
+    }
+    std::vector<cxxopts::KeyValue> given;
+    try {
+        given = parser.parse(static_cast<int>(argv.size()), argv.data()).arguments();
+    } catch (const cxxopts::exceptions::exception& e) {
+        throw UsageError(e.what());
+    }
+
+    ParsedOptions parsed;
+    for (const cxxopts::KeyValue& option : given) {
+        const std::string name = "--" + option.key();
+        if (option.key() == kWords) {
+            parsed.positionals.push_back(option.value());
+            continue;
+        }
+        const auto rule = std::find_if(rules.begin(), rules.end(),
+                                       [&](const OptionRule& r) { return r.name == name; });
+        const bool flag = rule == rules.end() || !rule->takesValue;  // --help is a flag too
+        if (flag && option.value() != kNoValue) {
+            throw UsageError("option '" + name + "' takes no value");
+        }
+        if (rule == rules.end()) {
+            parsed.help = true;
+        } else {
+            parsed.options.emplace_back(name, flag ? std::string() : option.value());
         }
     }
     return parsed;

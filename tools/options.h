@@ -39,9 +39,13 @@ private:
 // 1 for one that cannot be written.
 void RequireOutputs(const OutputCheck& check);
 
+// One option of a command: its name, whether a value follows it, and for the help the value's
+// name and what the option does (lines apart by '\n').
 struct OptionRule {
     std::string_view name;  // with the leading "--"
     bool takesValue;
+    std::string_view value = {};  // "FILE"
+    std::string_view help = {};
 };
 
 struct ParsedOptions {
@@ -51,6 +55,9 @@ struct ParsedOptions {
     bool help = false;
 };
 
+// Reads args[first...] by `rules`: an option's value follows it or its "=", a flag takes none,
+// "--help" and "-h" may stand anywhere, "--" ends the options; anything else is a word. Throws
+// UsageError for an unknown option, a missing value or a flag given one.
 ParsedOptions ParseOptions(const std::vector<std::string>& args, std::size_t first,
                            const std::vector<OptionRule>& rules);
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
+#include <functional>
 #include <map>
 #include <new>
 #include <optional>
@@ -14,13 +14,9 @@
 
 #include "persist/file_system.h"
 #include "persist/planet_file.h"
-#include "scene/asset_folder.h"
-#include "scene/scene.h"
 #include "sim/start_input.h"
 #include "sim/world.h"
-#include "tools/chart.h"
 #include "tools/experiment.h"
-#include "tools/headless_app.h"
 #include "tools/options.h"
 #include "tools/progress.h"
 #include "tools/stop_signals.h"
@@ -39,18 +35,9 @@ void PrintUsageError(std::ostream& err, const std::string& message) {
 }
 
 int RunNew(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const ParsedOptions parsed = ParseOptions(args, 1,
-                                              {{"--out", true},
-                                               {"--counts", true},
-                                               {"--food", true},
-                                               {"--max-size", true},
-                                               {"--strict", false},
-                                               {"--no-strict", false},
-                                               {"--seed", true},
-                                               {"--set", true},
-                                               {"--exact", false}});
+    const ParsedOptions parsed = ParseOptions(args, 1, CommandTableOf("new").options);
     if (parsed.help) {
-        out << Usage();
+        out << CommandUsage("new");
         return kExitOk;
     }
     if (!parsed.positionals.empty()) {
@@ -136,19 +123,9 @@ void PrintRunSummary(std::ostream& out, const World& w, const RunOutcome& outcom
 
 int RunRun(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            const RunnerOptions& options) {
-    const ParsedOptions parsed = ParseOptions(args, 1,
-                                              {{"--ticks", true},
-                                               {"--out", true},
-                                               {"--seed", true},
-                                               {"--no-draw", false},
-                                               {"--hide-monsters", false},
-                                               {"--set", true},
-                                               {"--until", true},
-                                               {"--csv", true},
-                                               {"--every", true},
-                                               {"--exact", false}});
+    const ParsedOptions parsed = ParseOptions(args, 1, CommandTableOf("run").options);
     if (parsed.help) {
-        out << Usage();
+        out << CommandUsage("run");
         return kExitOk;
     }
     if (parsed.positionals.size() != 1) {
@@ -265,80 +242,29 @@ int RunRun(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return kExitOk;
 }
 
-int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const ParsedOptions parsed = ParseOptions(args, 1,
-                                              {{"--out", true},
-                                               {"--underwater", false},
-                                               {"--danger-line", false},
-                                               {"--hide-monsters", false},
-                                               {"--day", false},
-                                               {"--palette", false}});
-    if (parsed.help) {
-        out << Usage();
-        return kExitOk;
-    }
-    if (parsed.positionals.size() != 1) {
-        throw UsageError(parsed.positionals.empty()
-                             ? "render needs the planet file to load"
-                             : "render takes one planet file, got '" + parsed.positionals[1] + "'");
-    }
-    std::optional<std::string> outFile;
-    World w = MainWindowWorld();
-    bool showPalette = false;
-    for (const auto& [name, value] : parsed.options) {
-        if (name == "--out") {
-            outFile = value;
-        } else if (name == "--underwater") {
-            w.Menu.N5 = true;
-        } else if (name == "--danger-line") {
-            w.Menu.N41 = true;
-        } else if (name == "--hide-monsters") {
-            w.Menu.N30 = false;
-        } else if (name == "--day") {
-            w.Menu.N19 = true;
-        } else if (name == "--palette") {
-            showPalette = true;
-        }
-    }
-    if (!outFile || outFile->empty()) {
-        throw UsageError("render needs --out PICTURE.bmp");
-    }
-    RequireOutputs(OutputCheck().Input(parsed.positionals.front()).File(*outFile, "--out"));
-    const MenuMarks display = w.Menu;
-    if (const auto error = LoadWorld(w, parsed.positionals.front())) {
-        err << error->Message() << "\n";
-        return kExitFileError;
-    }
-    // The file brings its own "Показывать подводный мир" (an experiment file its other view
-    // switches too); the options tick theirs in any case.
-    w.Menu.N5 = w.Menu.N5 || display.N5;
-    w.Menu.N41 = w.Menu.N41 || display.N41;
-    w.Menu.N19 = w.Menu.N19 || display.N19;
-    w.Menu.N30 = w.Menu.N30 && display.N30;
-    w.ShowPalette = w.ShowPalette != 0 || showPalette ? 1 : 0;
+}  // namespace
 
-    // Composing needs fonts, which need a Qt application; a display it does not need.
-    const HeadlessApplication app;
-    w.SourceDir = SourceDirFor(std::filesystem::read_symlink("/proc/self/exe").string());
-
-    Scene scene;
-    const std::vector<std::string> errors = scene.LoadDaytimePictures(w.SourceDir, w.Menu.N19);
-    for (const std::string& error : errors) {
-        err << error << "\n";
-    }
-    if (!errors.empty()) {
+int RunGuarded(std::ostream& err, const std::function<int()>& command) {
+    try {
+        return command();
+    } catch (const UsageError& e) {
+        PrintUsageError(err, e.what());
+        return kExitUsage;
+    } catch (const InputRefused& e) {
+        err << e.what() << "\n";
+        return e.Code();
+    } catch (const std::bad_alloc&) {
+        err << kProgramName << ": недостаточно памяти\n";
+        return kExitFileError;
+    } catch (const std::system_error& e) {
+        err << kProgramName << ": " << SystemReason(e.code().value()) << "\n";
         return kExitFileError;
     }
-    RunnerHost host(&err, std::nullopt);
-    scene.InitPage(w, host);
-    if (const auto cause = WriteBitmap(scene.Image(), *outFile)) {
-        err << FileError{*outFile, 0, *cause}.Message() << "\n";
-        return kExitFileError;
-    }
-    return kExitOk;
 }
 
-}  // namespace
+bool IsDrawingCommand(std::string_view command) {
+    return command == "render" || command == "chart";
+}
 
 int RunTirhanSim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                  const RunnerOptions& options) {
@@ -347,7 +273,14 @@ int RunTirhanSim(const std::vector<std::string>& args, std::ostream& out, std::o
         return kExitUsage;
     }
     const std::string& command = args.front();
-    try {
+    if (IsDrawingCommand(command)) {
+        if (!options.draw) {
+            err << kProgramName << ": '" << command << "' draws, and this program draws nothing\n";
+            return kExitFileError;
+        }
+        return options.draw(args, out, err);
+    }
+    return RunGuarded(err, [&] {
         if (command == "help" || command == "--help" || command == "-h" || command == "--version") {
             if (args.size() > 1) {
                 throw UsageError("'" + command + "' takes nothing after it, got '" + args[1] + "'");
@@ -368,26 +301,8 @@ int RunTirhanSim(const std::vector<std::string>& args, std::ostream& out, std::o
         if (command == "sweep") {
             return RunSweep(args, out, err, options);
         }
-        if (command == "chart") {
-            return RunChart(args, out, err);
-        }
-        if (command == "render") {
-            return RunRender(args, out, err);
-        }
         throw UsageError("unknown command '" + command + "'");
-    } catch (const UsageError& e) {
-        PrintUsageError(err, e.what());
-        return kExitUsage;
-    } catch (const InputRefused& e) {
-        err << e.what() << "\n";
-        return e.Code();
-    } catch (const std::bad_alloc&) {
-        err << kProgramName << ": недостаточно памяти\n";
-        return kExitFileError;
-    } catch (const std::system_error& e) {
-        err << kProgramName << ": " << SystemReason(e.code().value()) << "\n";
-        return kExitFileError;
-    }
+    });
 }
 
 }  // namespace tirhan

@@ -24,10 +24,10 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/quiet_host.h"
 #include "persist/planet_file.h"
 #include "sim/number_text.h"
 #include "sim/simulation.h"
+#include "tools/quiet_host.h"
 #include "tools/world_check.h"
 
 namespace tirhan {

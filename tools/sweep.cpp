@@ -238,7 +238,7 @@ int RunSweep(const std::vector<std::string>& args, std::ostream& out, std::ostre
     bool help = false;
     const SweepPlan sweep = ParseSweep(args, help);
     if (help) {
-        out << Usage();
+        out << CommandUsage("sweep");
         return kExitOk;
     }
     SweepFolder folder(sweep);

@@ -4,6 +4,7 @@
 
 #include "sim/number_text.h"
 #include "sim/settings.h"
+#include "tools/usage.h"
 
 namespace tirhan {
 
@@ -109,22 +110,7 @@ SweepPoint MakePoint(const SweepPlan& sweep, std::uint64_t combination) {
 }
 
 SweepPlan ParseSweep(const std::vector<std::string>& args, bool& help) {
-    const ParsedOptions parsed = ParseOptions(args, 1,
-                                              {{"--vary", true},
-                                               {"--set", true},
-                                               {"--counts", true},
-                                               {"--strict", false},
-                                               {"--no-strict", false},
-                                               {"--replicates", true},
-                                               {"--ticks", true},
-                                               {"--until", true},
-                                               {"--seed", true},
-                                               {"--jobs", true},
-                                               {"--out", true},
-                                               {"--csv-every", true},
-                                               {"--shard", true},
-                                               {"--resume", false},
-                                               {"--replace", false}});
+    const ParsedOptions parsed = ParseOptions(args, 1, CommandTableOf("sweep").options);
     help = parsed.help;
     SweepPlan sweep;
     sweep.args = args;

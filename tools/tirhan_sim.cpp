@@ -1,13 +1,52 @@
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <new>
+#include <ostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "persist/file_system.h"
 #include "tools/runner.h"
 #include "tools/stop_signals.h"
+
+namespace {
+
+// The drawing program, found beside this program's file as the asset folder is (a link to
+// tirhan-sim leads there too).
+constexpr const char* kDrawingProgram = "tirhan-draw";
+
+// Puts the drawing program in this process's place with the same arguments, so that its output
+// and its exit status are the command's. Returns only when it cannot be started.
+int StartDrawingProgram(const std::vector<std::string>& args, std::ostream& out,
+                        std::ostream& err) {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    std::string program = (self.parent_path() / kDrawingProgram).string();
+    std::vector<char*> argv;
+    argv.push_back(program.data());
+    std::vector<std::string> copy = args;
+    for (std::string& arg : copy) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    out.flush();
+    err.flush();
+    std::fflush(nullptr);
+    if (!error) {
+        ::execv(program.c_str(), argv.data());
+    }
+    const int cause = error ? error.value() : errno;
+    err << "tirhan-sim: '" << args.front() << "' is drawn by \"" << program
+        << "\", which cannot be started: " << tirhan::SystemReason(cause) << "\n";
+    return tirhan::kExitFileError;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     tirhan::InstallStopSignals();
@@ -18,6 +57,7 @@ int main(int argc, char** argv) {
         }
         tirhan::RunnerOptions options;
         options.progress = isatty(STDERR_FILENO) == 1;
+        options.draw = StartDrawingProgram;
         const int code = tirhan::RunTirhanSim(args, std::cout, std::cerr, options);
         std::cout.flush();
         return code;

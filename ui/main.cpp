@@ -1,5 +1,7 @@
 // The desktop program: tirhan [--ticks-per-second N|max] [planet.yelt] | --version | --help
 #include <QApplication>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -7,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "scene/sound.h"
@@ -16,12 +19,6 @@
 #include "ui/start_dialog.h"
 
 namespace {
-
-constexpr const char* kUsage =
-    "Usage: tirhan [--ticks-per-second N | --ticks-per-second max] [PLANET.yelt]\n"
-    "  PLANET.yelt           open this planet and run it at once\n"
-    "  --ticks-per-second N  the pace of the simulation (default 64); max: as fast as it goes\n"
-    "  --version             print the program's name and version\n";
 
 constexpr std::uint64_t kMaxTicksPerSecond = 100000;
 
@@ -35,37 +32,86 @@ bool HasDisplay() {
     return false;
 }
 
+// The command line, read with Qt's parser before anything looks for a display; `parser` gets
+// the options and writes the help. An error message (in English, as the help) or none.
+std::optional<QString> ReadOptions(QCommandLineParser& parser, const QStringList& arguments,
+                                   tirhan::ui::ProgramOptions& options, bool& answered) {
+    parser.setApplicationDescription(QStringLiteral("Тирхан, an evolution simulation."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this text."));
+    parser.addOption(help);
+    const QCommandLineOption version(QStringLiteral("version"),
+                                     QStringLiteral("Print the program's name and version."));
+    const QCommandLineOption pace(
+        QStringLiteral("ticks-per-second"),
+        QStringLiteral("The pace of the simulation, 1..100000 ticks a second (default 64); max: "
+                       "as fast as it goes."),
+        QStringLiteral("N|max"));
+    parser.addOption(version);
+    parser.addOption(pace);
+    parser.addPositionalArgument(QStringLiteral("PLANET.yelt"),
+                                 QStringLiteral("Open this planet and run it at once."),
+                                 QStringLiteral("[PLANET.yelt]"));
+    answered = false;
+    if (!parser.parse(arguments)) {
+        return parser.errorText();
+    }
+    // --help and --version answer wherever they stand, before the other options are judged.
+    if (parser.isSet(help)) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        answered = true;
+        return std::nullopt;
+    }
+    if (parser.isSet(version)) {
+        std::fputs("tirhan " TIRHAN_VERSION "\n", stdout);
+        answered = true;
+        return std::nullopt;
+    }
+    if (parser.isSet(pace)) {
+        const std::string value = parser.value(pace).toStdString();
+        const auto ticks = tirhan::ParseDecimalUnsigned(value);
+        if (value == "max") {
+            options.ticksPerSecond = 0;
+        } else if (ticks && ticks.value >= 1 && ticks.value <= kMaxTicksPerSecond) {
+            options.ticksPerSecond = static_cast<int>(ticks.value);
+        } else {
+            return QStringLiteral("--ticks-per-second takes 1..100000 or max");
+        }
+    }
+    const QStringList planets = parser.positionalArguments();
+    if (planets.size() > 1) {
+        return QStringLiteral("unexpected argument '%1'").arg(planets[1]);
+    }
+    if (!planets.isEmpty()) {
+        options.planetFile = planets.front();
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     tirhan::ui::ProgramOptions options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
+    {
+        // The parser's help names the program as a core application has it: one made for that
+        // alone (it needs no display), gone before the window's application is made.
+        int coreArgc = 1;
+        char name[] = "tirhan";
+        char* coreArgv[] = {name, nullptr};
+        const QCoreApplication core(coreArgc, coreArgv);
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i) {
+            arguments.push_back(QString::fromLocal8Bit(argv[i]));
         }
-        if (arg == "--version") {
-            std::fputs("tirhan " TIRHAN_VERSION "\n", stdout);
-            return 0;
-        }
-        if (arg == "--ticks-per-second" && i + 1 < argc) {
-            const std::string value = argv[++i];
-            const auto pace = tirhan::ParseDecimalUnsigned(value);
-            if (value == "max") {
-                options.ticksPerSecond = 0;
-            } else if (pace && pace.value >= 1 && pace.value <= kMaxTicksPerSecond) {
-                options.ticksPerSecond = static_cast<int>(pace.value);
-            } else {
-                std::fprintf(stderr, "tirhan: --ticks-per-second takes 1..100000 or max\n%s",
-                             kUsage);
-                return 2;
-            }
-        } else if (options.planetFile.isEmpty() && (arg.empty() || arg[0] != '-')) {
-            options.planetFile = QString::fromLocal8Bit(argv[i]);
-        } else {
-            std::fprintf(stderr, "tirhan: unexpected argument '%s'\n%s", argv[i], kUsage);
+        QCommandLineParser parser;
+        bool answered = false;
+        if (const auto error = ReadOptions(parser, arguments, options, answered)) {
+            std::fprintf(stderr, "tirhan: %s\n%s", qPrintable(*error),
+                         qPrintable(parser.helpText()));
             return 2;
+        }
+        if (answered) {
+            return 0;
         }
     }
     if (!HasDisplay()) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "scene/chart_words.h"
 #include "scene/history_charts.h"
 
 namespace tirhan::ui::texts {
@@ -69,57 +70,9 @@ inline QString Samples(std::size_t count, std::uint64_t interval) {
 }
 
 // --- The charts -------------------------------------------------------------------------------
-inline QString NowTitle() {
-    return QStringLiteral("Население сейчас и шанс уцелеть");
-}
-inline QString ColoursTitle() {
-    return QStringLiteral("Цвета во времени");
-}
-inline QString TotalsTitle() {
-    return QStringLiteral("Чудики, корм и гибель");
-}
-inline QString MeanTitle() {
-    return QStringLiteral("Средний цвет и разброс");
-}
-inline QString ColourAxis() {
-    return QStringLiteral("цвет");
-}
-inline QString CreaturesAxis() {
-    return QStringLiteral("Чудиков");
-}
-inline QString SparedAxis() {
-    return QStringLiteral("шанс уцелеть, %");
-}
-inline QString TickAxis() {
-    return QStringLiteral("такт");
-}
-inline QString ShareAxis() {
-    return QStringLiteral("доля, %");
-}
-inline QString FoodAxis() {
-    return QStringLiteral("корм");
-}
-inline QString Spared() {
-    return QStringLiteral("шанс уцелеть");
-}
-inline QString Creatures() {
-    return QStringLiteral("Чудиков");
-}
-inline QString Food() {
-    return QStringLiteral("корм");
-}
-inline QString EatenTotal() {
-    return QStringLiteral("съедено");
-}
-inline QString StarvedTotal() {
-    return QStringLiteral("от голода");
-}
-inline QString MeanColour() {
-    return QStringLiteral("средний цвет");
-}
-inline QString Spread() {
-    return QStringLiteral("среднее ± отклонение");
-}
+// Their words are the chart code's own (scene/chart_words.h), which tirhan-draw takes too.
+using ::tirhan::ChartWords;
+
 inline QString AbsoluteSwitch() {
     return QStringLiteral("Числа Чудиков вместо долей");
 }
@@ -129,38 +82,6 @@ inline QString BarTip(int colour, std::uint32_t count, const QString& share,
     return QStringLiteral("Цвет %1: %2, %3 населения; шанс уцелеть у дна %4")
         .arg(colour)
         .arg(Counted(count, "Чудик", "Чудика", "Чудиков"), share, spared);
-}
-
-// Every word of the charts, for the chart code.
-inline QString MarkerName() {
-    return QStringLiteral("выбранный такт");
-}
-inline QString BranchName() {
-    return QStringLiteral("прежний ход событий");
-}
-inline ChartTexts ChartWords() {
-    ChartTexts t;
-    t.nowTitle = NowTitle();
-    t.coloursTitle = ColoursTitle();
-    t.totalsTitle = TotalsTitle();
-    t.meanTitle = MeanTitle();
-    t.colourAxis = ColourAxis();
-    t.creaturesAxis = CreaturesAxis();
-    t.sparedAxis = SparedAxis();
-    t.tickAxis = TickAxis();
-    t.shareAxis = ShareAxis();
-    t.foodAxis = FoodAxis();
-    t.spared = Spared();
-    t.creatures = Creatures();
-    t.food = Food();
-    t.eatenTotal = EatenTotal();
-    t.starvedTotal = StarvedTotal();
-    t.meanColour = MeanColour();
-    t.spread = Spread();
-    t.marker = MarkerName();
-    t.branch = BranchName();
-    t.locale = QLocale(QLocale::Russian, QLocale::Russia);
-    return t;
 }
 
 // --- The creature panel -----------------------------------------------------------------------

@@ -1,4 +1,5 @@
-// A host for benchmarks: no sound, no pictures, no windows; the generator's seed is fixed.
+// A host for benchmarks, the soak runner and the fuzzers: no sound, no pictures, no windows; the
+// generator's seed is fixed.
 #pragma once
 
 #include "sim/simulation.h"

@@ -1,0 +1,39 @@
+// The words of the four charts of a population's history (scene/history_charts.h), in Russian as
+// the rest of the program: the observation window's charts and tirhan-sim's chart command show
+// the same ones.
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+#include "scene/history_charts.h"
+
+namespace tirhan {
+
+// Every word of the charts, as the observation window and `tirhan-sim chart` show them.
+inline ChartTexts ChartWords() {
+    ChartTexts t;
+    t.nowTitle = QStringLiteral("Население сейчас и шанс уцелеть");
+    t.coloursTitle = QStringLiteral("Цвета во времени");
+    t.totalsTitle = QStringLiteral("Чудики, корм и гибель");
+    t.meanTitle = QStringLiteral("Средний цвет и разброс");
+    t.colourAxis = QStringLiteral("цвет");
+    t.creaturesAxis = QStringLiteral("Чудиков");
+    t.sparedAxis = QStringLiteral("шанс уцелеть, %");
+    t.tickAxis = QStringLiteral("такт");
+    t.shareAxis = QStringLiteral("доля, %");
+    t.foodAxis = QStringLiteral("корм");
+    t.spared = QStringLiteral("шанс уцелеть");
+    t.creatures = QStringLiteral("Чудиков");
+    t.food = QStringLiteral("корм");
+    t.eatenTotal = QStringLiteral("съедено");
+    t.starvedTotal = QStringLiteral("от голода");
+    t.meanColour = QStringLiteral("средний цвет");
+    t.spread = QStringLiteral("среднее ± отклонение");
+    t.marker = QStringLiteral("выбранный такт");
+    t.branch = QStringLiteral("прежний ход событий");
+    t.locale = QLocale(QLocale::Russian, QLocale::Russia);
+    return t;
+}
+
+}  // namespace tirhan
