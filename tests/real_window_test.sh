@@ -344,7 +344,11 @@ titles_in_every_locale() {
     case $variable in LANG | LANGUAGE | LC_*) unset_locale+=(-u "$variable") ;; esac
   done
   local rows=("" "LC_ALL=C" "LC_ALL=POSIX" "LANG=C.UTF-8" "LANG=C.UTF-8 LC_CTYPE=C" "LC_ALL=C.UTF-8")
-  locale -a 2>/dev/null | grep -qix 'ru_RU.utf8' && rows+=("LANG=ru_RU.UTF-8")
+  # Russian in UTF-8 and in an 8-bit encoding, where they are installed.
+  for variable in ru_RU.UTF-8:UTF-8 ru_RU.KOI8-R:KOI8-R; do
+    [ "$(LC_ALL=${variable%:*} locale charmap 2>/dev/null)" = "${variable#*:}" ] &&
+      rows+=("LANG=${variable%:*}")
+  done
   local planet="$session/планета.yelt"
   "$sim" new --out "$planet" --seed 3 >/dev/null
   for row in "${rows[@]}"; do

@@ -98,9 +98,13 @@ int AreaQuestion(const char* question, char** args) {
             return 2;
         }
     }
+    if (image.isNull()) {
+        std::fprintf(stderr, "tirhan_window_probe: cannot read the picture %s\n", args[0]);
+        return 2;
+    }
     const QRect area =
         QRect(numbers[0], numbers[1], numbers[2], numbers[3]).intersected(image.rect());
-    if (image.isNull() || area.isEmpty()) {
+    if (area.isEmpty()) {
         std::fprintf(stderr, "tirhan_window_probe: no such area in %s\n", args[0]);
         return 2;
     }
