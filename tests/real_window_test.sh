@@ -13,7 +13,7 @@ if [ -z "${TIRHAN_INSIDE_XVFB:-}" ]; then
   rm -rf "$work"
   mkdir -p "$work"
   export TIRHAN_INSIDE_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+  exec xvfb-run -a -e "$work/xvfb.log" -s "-screen 0 1280x1024x24" bash "$0" "$@"
 fi
 
 failures=0
