@@ -13,7 +13,9 @@ if [ -z "${TIRHAN_INSIDE_XVFB:-}" ]; then
   rm -rf "$work"
   mkdir -p "$work"
   export TIRHAN_INSIDE_XVFB=1
-  exec xvfb-run -a -e "$work/xvfb.log" -s "-screen 0 1280x1024x24" bash "$0" "$@"
+  # -noreset: by default the server resets whenever its last client leaves, and a program that
+  # starts during the reset finds no display (a few starts in a thousand on a busy machine).
+  exec xvfb-run -a -e "$work/xvfb.log" -s "-screen 0 1280x1024x24 -noreset" bash "$0" "$@"
 fi
 
 failures=0
