@@ -4,16 +4,17 @@
 set -euo pipefail
 
 # Qt 6, with Qt Charts for the observation window's charts (its CMake package needs the OpenGL
-# files, which Debian only recommends) and Qt Svg to save them as SVG; QMediaPlayer needs both GStreamer plug-in sets at run time; the
-# real-window test runs on a virtual X display, with and without a window manager (openbox),
-# drives the program with keys (xdotool) and plays sound into a PulseAudio null sink. The Debian
-# package is made with dpkg-shlibdeps (dpkg-dev), which reads the programs' types with file; the
-# installed menu entry is checked with desktop-file-validate. The runner reads its command line
-# with cxxopts (header-only).
+# files, which Debian only recommends) and Qt Svg to save them as SVG; QMediaPlayer needs both
+# GStreamer plug-in sets at run time; the real-window test runs on a virtual X display, with and
+# without a window manager (openbox), drives the program with keys (xdotool), reads its window
+# titles (xprop, in x11-utils) and plays sound into a PulseAudio null sink; its pictures are judged
+# by the tests' own probe (Qt). The Debian package is made with dpkg-shlibdeps (dpkg-dev), which
+# reads the programs' types with file; the installed menu entry is checked with
+# desktop-file-validate. The runner reads its command line with cxxopts (header-only).
 packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev libcxxopts-dev
   qt6-base-dev qt6-multimedia-dev qt6-translations-l10n qt6-charts-dev libqt6opengl6-dev qt6-svg-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  fonts-dejavu-core xvfb xauth openbox xdotool pulseaudio pulseaudio-utils
+  fonts-dejavu-core xvfb xauth openbox xdotool x11-utils pulseaudio pulseaudio-utils
   dpkg-dev file desktop-file-utils)
 
 missing=()

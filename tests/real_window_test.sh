@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real program in real windows on a virtual X display, driven by keys as a person would:
 # without a window manager and with one (openbox, when installed), without a sound device and
-# with one (a PulseAudio null sink, when installed). Each scenario starts the program afresh;
-# screenshots land in the work folder.
+# with one (a PulseAudio null sink, when installed), and its window titles in every locale. Each
+# scenario starts the program afresh; screenshots land in the work folder, and the pictures are
+# judged by the probe.
 #
 # Usage: real_window_test.sh PROGRAM SIM PROBE WORK [EXIT_LIMIT_MS]
 set -uo pipefail
@@ -12,7 +13,9 @@ if [ -z "${TIRHAN_INSIDE_XVFB:-}" ]; then
   rm -rf "$work"
   mkdir -p "$work"
   export TIRHAN_INSIDE_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+  # -noreset: by default the server resets whenever its last client leaves, and a program that
+  # starts during the reset finds no display (a few starts in a thousand on a busy machine).
+  exec xvfb-run -a -e "$work/xvfb.log" -s "-screen 0 1280x1024x24 -noreset" bash "$0" "$@"
 fi
 
 failures=0
@@ -177,17 +180,12 @@ run_scenarios() {
       else
         fail "$label: the observation window is ${WIDTH}x${HEIGHT}"
       fi
-      if command -v convert >/dev/null; then
-        local colours
-        colours=$(convert "$session/observation-window.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" \
-          +repage -format %k info:)
-        if [ "$colours" -gt 100 ]; then
-          pass "$label: the observation window shows its charts ($colours colours)"
-        else
-          fail "$label: the observation window shows $colours colours"
-        fi
+      local colours
+      colours=$("$probe" --colours "$session/observation-window.png" "$X" "$Y" "$WIDTH" "$HEIGHT")
+      if [ "${colours:-0}" -gt 100 ]; then
+        pass "$label: the observation window shows its charts ($colours colours)"
       else
-        echo "skipped: $label: the observation window's colours (ImageMagick is not installed)"
+        fail "$label: the observation window shows ${colours:-no} colours"
       fi
       expect_windows 2 "the observation window stands beside the simulation window"
       press "$id" ctrl+q
@@ -218,7 +216,8 @@ run_scenarios() {
       local cell_width=$((charts_width / 2)) cell_height=$(((Y + HEIGHT - 6 - charts_top) / 2))
       local cell_left=$((charts_left + cell_width + 4))
       local click_x=$((cell_left + cell_width * 35 / 100)) click_y=$((charts_top + cell_height / 2))
-      local strip="$((cell_width * 25 / 100))x$((cell_height / 3))+$((cell_left + cell_width * 55 / 100))+$((charts_top + cell_height / 3))"
+      local strip=("$((cell_left + cell_width * 55 / 100))" "$((charts_top + cell_height / 3))"
+        "$((cell_width * 25 / 100))" "$((cell_height / 3))")
       # Under a window manager the simulation window, which took the keys, lies over it now.
       if [ -n "$wm" ]; then
         xdotool windowactivate "$obs_id" 2>/dev/null
@@ -231,19 +230,13 @@ run_scenarios() {
       xdotool key --clearmodifiers Down Return
       sleep 1
       shot return-after
-      if command -v convert >/dev/null; then
-        local before after
-        before=$(convert "$session/return-before.png" -crop "$strip" +repage -colorspace HSB \
-          -channel G -separate -format '%[fx:round(100*mean)]' info:)
-        after=$(convert "$session/return-after.png" -crop "$strip" +repage -colorspace HSB \
-          -channel G -separate -format '%[fx:round(100*mean)]' info:)
-        if [ "$after" -lt $((before * 2 / 3)) ]; then
-          pass "$label: a click on the time axis and \"Вернуться к этому моменту\" go back; the run left behind is pale (saturation $before % -> $after %)"
-        else
-          fail "$label: no return: the colours right of the picked tick keep their saturation ($before % -> $after %)"
-        fi
+      local before after
+      before=$("$probe" --saturation "$session/return-before.png" "${strip[@]}")
+      after=$("$probe" --saturation "$session/return-after.png" "${strip[@]}")
+      if [ -n "$before" ] && [ -n "$after" ] && [ "$after" -lt $((before * 2 / 3)) ]; then
+        pass "$label: a click on the time axis and \"Вернуться к этому моменту\" go back; the run left behind is pale (saturation $before % -> $after %)"
       else
-        echo "skipped: $label: going back in time (ImageMagick is not installed)"
+        fail "$label: no return: the colours right of the picked tick keep their saturation ($before % -> $after %)"
       fi
       expect_windows 2 "after going back both windows stand"
       press "$id" ctrl+q
@@ -343,7 +336,52 @@ run_scenarios() {
   fi
 }
 
+# The window titles in every locale, with LANG and every LC_ variable unset first: as window
+# managers and task bars read them (WM_NAME, in the encoding the program's character type gives
+# it, and _NET_WM_NAME, in UTF-8), decoded by xprop in UTF-8 whatever this test's own locale. The
+# planet's Cyrillic file name comes through the command line in each locale too.
+titles_in_every_locale() {
+  local unset_locale=() variable row settings expected arguments id have start
+  for variable in $(compgen -e); do
+    case $variable in LANG | LANGUAGE | LC_*) unset_locale+=(-u "$variable") ;; esac
+  done
+  local rows=("" "LC_ALL=C" "LC_ALL=POSIX" "LANG=C.UTF-8" "LANG=C.UTF-8 LC_CTYPE=C" "LC_ALL=C.UTF-8")
+  # Russian in UTF-8 and in an 8-bit encoding, where they are installed.
+  for variable in ru_RU.UTF-8:UTF-8 ru_RU.KOI8-R:KOI8-R; do
+    [ "$(LC_ALL=${variable%:*} locale charmap 2>/dev/null)" = "${variable#*:}" ] &&
+      rows+=("LANG=${variable%:*}")
+  done
+  local planet="$session/планета.yelt"
+  "$sim" new --out "$planet" --seed 3 >/dev/null
+  for row in "${rows[@]}"; do
+    read -ra settings <<<"$row"
+    for expected in "Тирхан." "Ввод..."; do
+      arguments=()
+      [ "$expected" = "Тирхан." ] && arguments=("$planet")
+      env "${unset_locale[@]}" "${settings[@]}" "$program" "${arguments[@]}" \
+        >>"$session/program.log" 2>&1 &
+      pid=$!
+      # Its first window of any title: xdotool's search by name reads WM_NAME, the title under test.
+      id=""
+      start=$(now_ms)
+      while [ -z "$id" ] && [ $(($(now_ms) - start)) -lt 60000 ] && kill -0 "$pid" 2>/dev/null; do
+        sleep 0.1
+        id=$(xdotool search --all --pid "$pid" --onlyvisible --name . 2>/dev/null | head -n 1)
+      done
+      have=$([ -n "$id" ] && LC_ALL=C.UTF-8 xprop -notype -id "$id" WM_NAME _NET_WM_NAME 2>&1)
+      have=${have//$'\n'/, }
+      if [ "$have" = "WM_NAME = \"$expected\", _NET_WM_NAME = \"$expected\"" ]; then
+        pass "the title \"$expected\" with ${row:-no locale}"
+      else
+        fail "the title \"$expected\" with ${row:-no locale}: ${have:-no window}"
+      fi
+      stop_program
+    done
+  done
+}
+
 new_session plain
+titles_in_every_locale
 run_scenarios ""
 
 if command -v openbox >/dev/null; then

@@ -3,7 +3,11 @@
 // the scene below it, and creatures that moved between the two pictures.
 // Usage (under a virtual display, with the program running): tirhan_window_probe OUT_FOLDER NAME
 // The screenshots are NAME-1.png and NAME-2.png in OUT_FOLDER. With --shot FILE.png it only
-// saves one screenshot.
+// saves one screenshot. Two questions about an area of a picture (X Y W H in pixels, clipped to
+// the picture), answered on standard output with no display: --colours FILE X Y W H, how many
+// distinct colours it holds; --saturation FILE X Y W H, the mean saturation of its pixels (as in
+// HSV: 0 grey, 100 pure colour) in per cent, rounded.
+#include <QColor>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -12,7 +16,9 @@
 #include <QScreen>
 #include <QSet>
 #include <QThread>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -59,9 +65,61 @@ int ChangedPixels(const QImage& a, const QImage& b, const QRect& area) {
     return changed;
 }
 
+int AllColours(const QImage& image, const QRect& area) {
+    QSet<QRgb> colours;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            colours.insert(image.pixel(x, y));
+        }
+    }
+    return static_cast<int>(colours.size());
+}
+
+int MeanSaturationPercent(const QImage& image, const QRect& area) {
+    double sum = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            sum += QColor(image.pixel(x, y)).hsvSaturationF();
+        }
+    }
+    return static_cast<int>(std::lround(100 * sum / (area.width() * area.height())));
+}
+
+// --colours / --saturation FILE X Y W H: prints the answer; 2 for a picture that cannot be read
+// or an area outside it.
+int AreaQuestion(const char* question, char** args) {
+    const QImage image(QString::fromLocal8Bit(args[0]));
+    int numbers[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        numbers[i] = QString::fromLatin1(args[i + 1]).toInt(&ok);
+        if (!ok) {
+            std::fprintf(stderr, "tirhan_window_probe: not a number: %s\n", args[i + 1]);
+            return 2;
+        }
+    }
+    if (image.isNull()) {
+        std::fprintf(stderr, "tirhan_window_probe: cannot read the picture %s\n", args[0]);
+        return 2;
+    }
+    const QRect area =
+        QRect(numbers[0], numbers[1], numbers[2], numbers[3]).intersected(image.rect());
+    if (area.isEmpty()) {
+        std::fprintf(stderr, "tirhan_window_probe: no such area in %s\n", args[0]);
+        return 2;
+    }
+    const bool colours = std::strcmp(question, "--colours") == 0;
+    std::printf("%d\n", colours ? AllColours(image, area) : MeanSaturationPercent(image, area));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 7 &&
+        (std::strcmp(argv[1], "--colours") == 0 || std::strcmp(argv[1], "--saturation") == 0)) {
+        return AreaQuestion(argv[1], argv + 2);
+    }
     QGuiApplication app(argc, argv);
     if (argc == 3 && QString::fromLatin1(argv[1]) == QLatin1String("--shot")) {
         return Grab().save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;  // one screenshot
@@ -69,7 +127,8 @@ int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr,
                      "usage: tirhan_window_probe OUT_FOLDER NAME\n"
-                     "       tirhan_window_probe --shot FILE.png\n");
+                     "       tirhan_window_probe --shot FILE.png\n"
+                     "       tirhan_window_probe --colours|--saturation FILE.png X Y W H\n");
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);

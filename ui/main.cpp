@@ -5,12 +5,17 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
+
+#include <langinfo.h>
+#include <strings.h>
 
 #include "scene/sound.h"
 #include "sim/number_text.h"
@@ -88,9 +93,29 @@ std::optional<QString> ReadOptions(QCommandLineParser& parser, const QStringList
     return std::nullopt;
 }
 
-}  // namespace
+// Qt reads and writes every 8-bit text as UTF-8, but the window titles that older window managers
+// and task bars read (WM_NAME) are converted by Xlib in the C library's character type. In the
+// POSIX locale of a bare container or a service that type is ASCII, and every Cyrillic title came
+// out as Latin-1 garbage. So when the character type is not UTF-8, take the same locale in UTF-8
+// (C.UTF-8 where there is none: Debian ships it with the C library). Only the character type
+// changes: numbers, dates and messages keep the environment's settings. This must come after the
+// QApplication is made, because making it applies the environment's locale (setlocale(LC_ALL,
+// "")); no window exists yet then.
+void UseUtf8CharacterType() {
+    const char* codeset = nl_langinfo(CODESET);
+    if (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0) {
+        return;
+    }
+    std::string same = std::setlocale(LC_CTYPE, nullptr);
+    same = same.substr(0, same.find_first_of(".@")) + ".UTF-8";
+    for (const char* name : {same.c_str(), "C.UTF-8", "C.utf8"}) {
+        if (std::setlocale(LC_CTYPE, name) != nullptr) {
+            return;
+        }
+    }
+}
 
-int main(int argc, char** argv) {
+int RunProgram(int argc, char** argv) {
     tirhan::ui::ProgramOptions options;
     {
         // The parser's help names the program as a core application has it: one made for that
@@ -128,6 +153,7 @@ int main(int argc, char** argv) {
     // are written by the platform layer in the same language).
     QLocale::setDefault(tirhan::ui::ProgramLocale());
     QApplication app(argc, argv);
+    UseUtf8CharacterType();
     app.setQuitOnLastWindowClosed(false);  // the start dialog's closing ends the program
     app.setWindowIcon(tirhan::ui::ProgramIcon());
     // The program speaks Russian whatever the desktop's language: so do Qt's own dialogs and
@@ -145,4 +171,16 @@ int main(int argc, char** argv) {
                                 tirhan::MakeQtCuePlayer());
     program.Start();
     return app.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Memory that runs out anywhere is reported, not left to the default abort.
+    try {
+        return RunProgram(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("tirhan: недостаточно памяти\n", stderr);
+        return 1;
+    }
 }
