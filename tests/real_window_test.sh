@@ -250,6 +250,51 @@ run_scenarios() {
     stop_program
   fi
 
+  # "Сохранить состояние планеты..." into a pipe, through the real file dialog: its question
+  # whether to replace the existing name is answered yes, and the program then refuses the pipe
+  # with a box naming it; the pipe stays a pipe.
+  local pipe="$session/pipe.yelt"
+  rm -f "$pipe"
+  mkfifo "$pipe"
+  start_program "$planet"
+  if id=$(wait_for_window "$pid" "Тирхан."); then
+    sleep 0.5
+    press "$id" shift+Insert
+    if dialog_id=$(wait_for_window "$pid" "Сохранить как" 10000); then
+      sleep 0.5
+      xdotool type --delay 10 "$pipe"
+      xdotool key --clearmodifiers Return
+      sleep 1
+      # The dialog asks whether to replace what is there; "Да" is left of the focused "Нет".
+      xdotool key --clearmodifiers shift+Tab space
+      sleep 1
+      shot save-into-pipe
+      # The box bears the program's name, as the simulation window does: the second such window.
+      local box_id="" waited
+      for waited in $(seq 50); do
+        box_id=$(for w in $(windows_named "$pid" "Тирхан."); do [ "$w" != "$id" ] && echo "$w"; done | head -n 1)
+        [ -n "$box_id" ] && break
+        sleep 0.1
+      done
+      if [ -n "$box_id" ] && [ -p "$pipe" ]; then
+        pass "$label: a planet saved into a pipe is refused with a box, and the pipe stays"
+      else
+        fail "$label: saving into a pipe: no refusal box, or the pipe was replaced"
+      fi
+      [ -n "$box_id" ] && press "$box_id" Return
+      sleep 0.5
+      press "$id" ctrl+q
+      expect_end "Ctrl+Q after the refused save" ctrl-q-refused-save
+    else
+      fail "$label: Shift+Insert opens no save dialog"
+      shot no-save-dialog
+      stop_program
+    fi
+  else
+    fail "$label: no simulation window for the save into a pipe"
+    stop_program
+  fi
+
   # No planet: the start dialog takes Enter at once (no sound device, so no sound: no box
   # either); "Перезапуск" shows it again, and Esc there ends the program.
   start_program
