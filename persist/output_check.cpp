@@ -146,10 +146,11 @@ std::optional<std::string> ProbeFolder(const std::string& folder) {
             return std::nullopt;
         }
         if (errno != EEXIST) {
-            return SystemReason(errno);
+            return "в папке \"" + folder + "\" нельзя создавать файлы (" + SystemReason(errno) +
+                   ")";
         }
     }
-    return SystemReason(EEXIST);
+    return "в папке \"" + folder + "\" нельзя создавать файлы (" + SystemReason(EEXIST) + ")";
 }
 
 OutputCheck& OutputCheck::Input(std::string path) {

@@ -44,7 +44,7 @@ private:
 };
 
 // Whether a new file can be made in `folder` (an existing folder): a probe file is created there
-// and removed at once. Nothing when it can, otherwise the cause, in Russian.
+// and removed at once. Nothing when it can, otherwise why not, naming the folder, in Russian.
 std::optional<std::string> ProbeFolder(const std::string& folder);
 
 }  // namespace tirhan
