@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <thread>
 
+#include "sim/bounces.h"
 #include "sim/collision_lanes.h"
 #include "sim/simulation.h"
 #include "sim/work_pool.h"
@@ -16,34 +16,8 @@ namespace {
 using Item = World::CollisionScratch::Item;
 using Place = ContactMatrix::Place;
 
-Extended CentreDistance(const Creature& a, const Creature& b) {
-    const Extended dx = static_cast<Extended>(a.X) - static_cast<Extended>(b.X);
-    const Extended dy = static_cast<Extended>(a.Y) - static_cast<Extended>(b.Y);
-    return std::sqrt(dx * dx + dy * dy);
-}
-
-// Each of the pair takes over the other's velocity component along the line of centres and keeps
-// its own tangential one.
-void Bounce(Creature& a, Creature& b, Extended d) {
-    if (d == 0) {
-        d = 0.1L;
-    }
-    const Extended nx = (static_cast<Extended>(a.X) - static_cast<Extended>(b.X)) / d;
-    const Extended ny = (static_cast<Extended>(a.Y) - static_cast<Extended>(b.Y)) / d;
-    const Extended pa = ny * a.VY + nx * a.VX;
-    const Extended ta = ny * a.VX - nx * a.VY;
-    const Extended pb = ny * b.VY + nx * b.VX;
-    const Extended tb = ny * b.VX - nx * b.VY;
-    a.VX = nx * pb + ny * ta;
-    a.VY = ny * pb - nx * ta;
-    b.VX = nx * pa + ny * tb;
-    b.VY = ny * pa - nx * tb;
-}
-
 void BouncePair(World& w, std::size_t i, std::size_t j) {
-    Creature& a = w.Creatures[i];
-    Creature& b = w.Creatures[j];
-    Bounce(a, b, CentreDistance(a, b));
+    BouncePair(w.Creatures[i], w.Creatures[j]);
 }
 
 // Every pair in pass order. A pair changes velocities only when it is close and was not touching;
@@ -81,30 +55,6 @@ void CountingSort(const std::vector<std::uint32_t>& from, std::vector<std::uint3
     }
 }
 
-// Sorts the keys in three counting passes of 11, 11 and 10 bits; a short list by comparison.
-void SortPairs(std::vector<std::uint32_t>& keys, std::vector<std::uint32_t>& spare,
-               std::vector<std::uint32_t>& counts) {
-    if (keys.size() < 1024) {
-        std::sort(keys.begin(), keys.end());
-        return;
-    }
-    for (const int shift : {0, 11, 22}) {
-        const auto digit = [shift](std::uint32_t key) { return (key >> shift) & 0x7FF; };
-        counts.assign(0x801, 0);
-        for (const std::uint32_t key : keys) {
-            ++counts[digit(key) + 1];
-        }
-        for (std::size_t k = 0; k < 0x800; ++k) {
-            counts[k + 1] += counts[k];
-        }
-        spare.resize(keys.size());
-        for (const std::uint32_t key : keys) {
-            spare[counts[digit(key)]++] = key;
-        }
-        keys.swap(spare);
-    }
-}
-
 std::atomic<SweepLanes> gSweepLanes{SweepLanes::kWidest};
 
 // Bands of rows, each sorted by x, such that two creatures whose bands are more than kReachBands
@@ -119,11 +69,7 @@ public:
     void Run() {
         Measure();
         Lay();
-        FindBounces();
-        SortPairs(g_.bounces, g_.sorted, g_.counts);
-        for (const std::uint32_t pair : g_.bounces) {
-            BouncePair(w_, pair >> 16, 0xFFFFu - (pair & 0xFFFFu));
-        }
+        ApplyBounces(FindBounces());
     }
 
 private:
@@ -135,7 +81,8 @@ private:
     static constexpr std::size_t kCandidatesPerThread = 32768;
     static constexpr std::size_t kPackedCandidatesPerThread = 131072;
     static constexpr std::size_t kLeastSlotsPerThread = 64;
-    static constexpr std::size_t kMostThreads = 8;
+    // Below this many bounces per thread they are faster one after another.
+    static constexpr std::size_t kBouncesPerThread = 2048;
 
     // The creatures in slots [first, last) with their candidates; gives how many candidates
     // were looked at.
@@ -190,17 +137,16 @@ private:
     // judged by the population and by the candidates the last pass looked at: a world of a few
     // hundred huge creatures, all within reach of each other, is as much work as a spread one
     // of many thousands.
-    void FindBounces() {
+    // Gives how many of the shares' lists hold the pairs to bounce; 0: g_.bounces holds them.
+    std::size_t FindBounces() {
         const std::size_t perThread = packed_ ? kPackedCandidatesPerThread : kCandidatesPerThread;
-        std::size_t threads = std::max(n_ / kCreaturesPerThread, g_.candidates / perThread);
-        threads = std::min({kMostThreads, threads, n_ / kLeastSlotsPerThread});
-        if (threads >= 2) {
-            static const std::size_t cores = std::thread::hardware_concurrency();  // a system call
-            threads = std::min(threads, cores);
-        }
+        const std::size_t wanted =
+            std::min(std::max(n_ / kCreaturesPerThread, g_.candidates / perThread),
+                     n_ / kLeastSlotsPerThread);
+        const std::size_t threads = ThreadsFor(wanted, 1);
         if (threads < 2) {
             g_.candidates = SweepSlots(0, n_, g_.close, g_.bounces);
-            return;
+            return 0;
         }
         // Cut where the running bound of candidates reaches each thread's share of it.
         const std::size_t bands = g_.runs.size() - 1;
@@ -228,11 +174,41 @@ private:
             looked[w] = SweepSlots(cut[w], cut[w + 1], g_.shares[w].close, g_.shares[w].bounces);
         });
         g_.candidates = 0;
-        g_.bounces.clear();
         for (std::size_t w = 0; w < threads; ++w) {
             g_.candidates += looked[w];
-            const auto& share = g_.shares[w];
-            g_.bounces.insert(g_.bounces.end(), share.bounces.begin(), share.bounces.end());
+        }
+        return threads;
+    }
+
+    // The pairs found, in pass order: on several threads at once where there are enough of them
+    // and the pool is free, else one after another.
+    void ApplyBounces(std::size_t shares) {
+        std::vector<const std::vector<std::uint32_t>*>& lists = g_.lists;
+        lists.clear();
+        std::size_t total = 0;
+        if (shares == 0) {
+            lists.push_back(&g_.bounces);
+        }
+        for (std::size_t k = 0; k < shares; ++k) {
+            lists.push_back(&g_.shares[k].bounces);
+        }
+        for (const auto* list : lists) {
+            total += list->size();
+        }
+        const std::size_t threads = ThreadsFor(total, kBouncesPerThread);
+        if (threads >= 2 && ApplyBouncesTogether(w_.Creatures.data(), n_, lists, threads, g_.apply,
+                                                 WorkPool::Shared())) {
+            return;
+        }
+        if (shares > 0) {
+            g_.bounces.clear();
+            for (const auto* list : lists) {
+                g_.bounces.insert(g_.bounces.end(), list->begin(), list->end());
+            }
+        }
+        SortPairs(g_.bounces, g_.sorted, g_.counts);
+        for (const std::uint32_t pair : g_.bounces) {
+            BouncePair(w_, LowOf(pair), HighOf(pair));
         }
     }
 
@@ -464,7 +440,7 @@ private:
                 for (std::size_t k = 0; k < bouncing; ++k) {
                     const std::uint32_t i = std::min(a.index, items[close[k]].index);
                     const std::uint32_t j = std::max(a.index, items[close[k]].index);
-                    bounces.push_back(lanes::PairKey(i, j));
+                    bounces.push_back(PairKey(i, j));
                 }
             }
         }

@@ -51,6 +51,22 @@ struct MenuMarks {
     friend bool operator==(const MenuMarks&, const MenuMarks&) = default;
 };
 
+// Working memory of applying a collision pass's bounces on several threads (sim/bounces.h).
+// Holds no state of the world.
+struct BounceScratch {
+    std::vector<std::uint32_t> counts;        // pairs by list, then span of rows
+    std::vector<std::uint32_t> spanStart;     // where each span begins in keys, and the end
+    std::vector<std::uint32_t> keys, sorted;  // every pair: by span, then in pass order
+    std::vector<std::uint32_t> rank;          // by sorted pair: which bounce of its higher it is
+    std::vector<std::uint32_t> done, highs;   // by creature: bounces as the higher, done and all
+    std::vector<std::uint32_t> highCount;     // by part of the sorted pairs, then creature
+    // What each thread works with.
+    struct Thread {
+        std::vector<std::uint32_t> start, at, counts;
+    };
+    std::vector<Thread> threads;
+};
+
 struct World {
     // Population: three arrays with one entry per creature, and the count. The arrays have
     // CreatureCount entries, except after the last death: then the count is 0 and they keep their
@@ -158,6 +174,8 @@ struct World {
             std::vector<std::uint32_t> bounces;
         };
         std::vector<Share> shares;
+        std::vector<const std::vector<std::uint32_t>*> lists;  // the lists of pairs to bounce
+        BounceScratch apply;
         // How many candidates the last pass looked at, to judge how many threads the next takes.
         std::size_t candidates = 0;
     } Scratch;

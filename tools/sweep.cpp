@@ -1,7 +1,5 @@
 #include "tools/sweep.h"
 
-#include <sched.h>
-
 #include <atomic>
 #include <charconv>
 #include <chrono>
@@ -19,6 +17,7 @@
 #include "sim/number_text.h"
 #include "sim/settings.h"
 #include "sim/start_input.h"
+#include "sim/work_pool.h"
 #include "tools/experiment.h"
 #include "tools/options.h"
 #include "tools/progress.h"
@@ -274,17 +273,6 @@ std::string SeriesName(std::uint64_t index, std::uint64_t total) {
     std::string digits = std::to_string(index);
     return "run-" + std::string(width > digits.size() ? width - digits.size() : 0, '0') + digits +
            ".csv";
-}
-
-// The cores this process may run on: those of its CPU set (a batch system's allocation, taskset),
-// else all the machine has.
-unsigned UsableCores() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
-        return static_cast<unsigned>(CPU_COUNT(&set));
-    }
-    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 // What one run leaves: its row, or why it failed.
