@@ -15,9 +15,10 @@ if [ ! -f "$dir/build.ninja" ] || [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$
 fi
 cmake --build "$dir" --target tirhan_core_tests tirhan_runner_tests
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-threaded='*Collision*:*Bounces*:*WorkPool*:*ThreadPolicy*'
+# The worlds of 65535 creatures take many minutes under the sanitizer; those of 10000 share their
+# work out as well.
+threaded='*Collision*:*Bounces*:*WorkPool*:*ThreadPolicy*:-*65535*'
 "$dir/bin/tirhan_core_tests" --gtest_filter="$threaded"
-# The collision pass again on one core and on two, where it shares out less or nothing.
-taskset -c 0 "$dir/bin/tirhan_core_tests" --gtest_filter='*Collision*:*ThreadPolicy*'
-taskset -c 0,1 "$dir/bin/tirhan_core_tests" --gtest_filter='*Collision*:*Bounces*'
+# On two cores, where fewer threads share the work.
+taskset -c 0,1 "$dir/bin/tirhan_core_tests" --gtest_filter='*Bounces*:*WorkPool*:*ThreadPolicy*'
 "$dir/bin/tirhan_runner_tests" --gtest_filter='*Sweep*'

@@ -80,6 +80,9 @@ private:
     static constexpr std::size_t kCreaturesPerThread = 1024;
     static constexpr std::size_t kCandidatesPerThread = 32768;
     static constexpr std::size_t kPackedCandidatesPerThread = 131072;
+    // The wide lanes settle most candidates of a crowd by their places alone: the crowd of some
+    // 640 giants (about 200000 candidates) runs slower on six threads than on one.
+    static constexpr std::size_t kWideCandidatesPerThread = 262144;
     static constexpr std::size_t kLeastSlotsPerThread = 64;
     // Below this many bounces per thread they are faster one after another.
     static constexpr std::size_t kBouncesPerThread = 2048;
@@ -139,7 +142,9 @@ private:
     // of many thousands.
     // Gives how many of the shares' lists hold the pairs to bounce; 0: g_.bounces holds them.
     std::size_t FindBounces() {
-        const std::size_t perThread = packed_ ? kPackedCandidatesPerThread : kCandidatesPerThread;
+        const std::size_t perThread = packed_ ? kPackedCandidatesPerThread
+                                      : wide_ ? kWideCandidatesPerThread
+                                              : kCandidatesPerThread;
         const std::size_t wanted =
             std::min(std::max(n_ / kCreaturesPerThread, g_.candidates / perThread),
                      n_ / kLeastSlotsPerThread);
