@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "sim/collision_scratch.h"
 #include "sim/world.h"
 
 namespace tirhan {

@@ -7,13 +7,14 @@
 #include "sim/bounces.h"
 #include "sim/collision_lanes.h"
 #include "sim/simulation.h"
+#include "sim/stepper.h"
 #include "sim/work_pool.h"
 
 namespace tirhan {
 
 namespace {
 
-using Item = World::CollisionScratch::Item;
+using Item = CollisionScratch::Item;
 using Place = ContactMatrix::Place;
 
 void BouncePair(World& w, std::size_t i, std::size_t j) {
@@ -64,7 +65,8 @@ std::atomic<SweepLanes> gSweepLanes{SweepLanes::kWidest};
 // the pairs that bounce need the pass order, and they are sorted into it.
 class BandSweep {
 public:
-    BandSweep(World& w, std::size_t n) : w_(w), g_(w.Scratch), n_(n) {}
+    BandSweep(World& w, CollisionScratch& scratch, WorkPool& pool, std::size_t n)
+        : w_(w), g_(scratch), pool_(pool), n_(n) {}
 
     void Run() {
         Measure();
@@ -117,7 +119,7 @@ private:
     std::size_t BandAt(std::size_t slot) const {
         const auto after = std::upper_bound(
             g_.runs.begin(), g_.runs.end(), slot,
-            [](std::size_t s, const World::CollisionScratch::Run& run) { return s < run.start; });
+            [](std::size_t s, const CollisionScratch::Run& run) { return s < run.start; });
         return static_cast<std::size_t>(after - g_.runs.begin()) - 1;
     }
 
@@ -175,7 +177,7 @@ private:
         }
         g_.shares.resize(threads);
         std::vector<std::size_t> looked(threads, 0);
-        WorkPool::Shared().Run(threads, [this, &cut, &looked](std::size_t w) {
+        pool_.Run(threads, [this, &cut, &looked](std::size_t w) {
             looked[w] = SweepSlots(cut[w], cut[w + 1], g_.shares[w].close, g_.shares[w].bounces);
         });
         g_.candidates = 0;
@@ -201,8 +203,8 @@ private:
             total += list->size();
         }
         const std::size_t threads = ThreadsFor(total, kBouncesPerThread);
-        if (threads >= 2 && ApplyBouncesTogether(w_.Creatures.data(), n_, lists, threads, g_.apply,
-                                                 WorkPool::Shared())) {
+        if (threads >= 2 &&
+            ApplyBouncesTogether(w_.Creatures.data(), n_, lists, threads, g_.apply, pool_)) {
             return;
         }
         if (shares > 0) {
@@ -374,7 +376,7 @@ private:
         const bool hand = w_.Contacts.HasHandMarks();
         const Item* items = g_.items.data();
         const Place* before = g_.before.data();
-        const World::CollisionScratch::Run* runs = g_.runs.data();
+        const CollisionScratch::Run* runs = g_.runs.data();
         closeBuffer.resize(n_ + 1);
         std::uint32_t* close = closeBuffer.data();
         std::size_t low[kReachBands];     // per following band: first item not too far left
@@ -519,7 +521,7 @@ private:
     template <class Layout, class XOf>
     std::size_t SweepLaid(const Layout& p, lanes::Visit<Layout> visit, XOf xOf, std::size_t first,
                           std::size_t last, std::vector<std::uint32_t>& bounces) const {
-        const World::CollisionScratch::Run* runs = g_.runs.data();
+        const CollisionScratch::Run* runs = g_.runs.data();
         std::size_t low[kReachBands];
         std::size_t lowEnd[kReachBands];
         std::size_t looked = 0;
@@ -553,7 +555,8 @@ private:
     }
 
     World& w_;
-    World::CollisionScratch& g_;
+    CollisionScratch& g_;
+    WorkPool& pool_;
     std::size_t n_;
     std::int64_t minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
     std::int64_t maxSize_ = 0;
@@ -572,6 +575,10 @@ void SetSweepLanes(SweepLanes lanes) {
 }
 
 void CollideCreatures(World& w) {
+    Stepper::OfThisThread().Collide(w);
+}
+
+void Stepper::Collide(World& w) {
     if (w.WorldActive == 0 || w.CreatureCount < 2) {
         return;
     }
@@ -581,7 +588,7 @@ void CollideCreatures(World& w) {
     if (n < kGridMinCount) {
         CollideAllPairs(w, n);
     } else {
-        BandSweep(w, n).Run();
+        BandSweep(w, scratch_, pool_, n).Run();
     }
     w.Contacts.Record(w.Creatures.data());
 }

@@ -1,6 +1,6 @@
 // The candidate tests of the collision sweep, several candidates at a time: for one creature,
 // which of the candidates in a run of sweep slots are close now and were not touching. Two
-// layouts of the same creatures (World::CollisionScratch): the packed one, sixteen-bit offsets in
+// layouts of the same creatures (CollisionScratch): the packed one, sixteen-bit offsets in
 // a small box, and the wide one, 32-bit coordinates anywhere within the exact bound.
 #pragma once
 
@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "sim/bounces.h"
+#include "sim/collision_scratch.h"
 #include "sim/simulation.h"
-#include "sim/world.h"
 
 namespace tirhan::lanes {
 
-using Packed = World::CollisionScratch::Packed;
-using Wide = World::CollisionScratch::Wide;
+using Packed = CollisionScratch::Packed;
+using Wide = CollisionScratch::Wide;
 
 // The most candidates a test takes at once, and what the layouts' arrays are padded with so that a
 // whole group of lanes can always be read.
