@@ -376,81 +376,61 @@ private:
         const bool hand = w_.Contacts.HasHandMarks();
         const Item* items = g_.items.data();
         const Place* before = g_.before.data();
-        const CollisionScratch::Run* runs = g_.runs.data();
         closeBuffer.resize(n_ + 1);
         std::uint32_t* close = closeBuffer.data();
-        std::size_t low[kReachBands];     // per following band: first item not too far left
-        std::size_t lowEnd[kReachBands];  // and the band's end
+        const auto xOf = [items](std::size_t slot) { return std::int64_t{items[slot].x}; };
         std::size_t looked = 0;
-        for (std::size_t t = BandAt(first); runs[t].start < last; ++t) {
-            const std::int64_t band = runs[t].band;
-            const std::size_t bandEnd = runs[t + 1].start;
-            std::size_t following = 0;
-            for (std::size_t u = t + 1; u < g_.runs.size() - 1 && following < kReachBands &&
-                                        runs[u].band <= band + kReachBands;
-                 ++u, ++following) {
-                low[following] = runs[u].start;
-                lowEnd[following] = runs[u + 1].start;
+        WalkBands(first, last, [&](std::size_t p, std::size_t bandEnd, Following& following) {
+            const Item a = items[p];
+            // Beyond this x distance no pair of `a` is within contact.
+            const std::int64_t reach = 3 * (std::int64_t{a.size} + maxSize_) / 2;
+            const std::int64_t left = std::int64_t{a.x} - reach;
+            const std::int64_t right = std::int64_t{a.x} + reach;
+            std::size_t found = 0;
+            std::size_t next = p + 1;
+            for (; next < bandEnd && items[next].x <= right; ++next) {
+                close[found] = static_cast<std::uint32_t>(next);
+                found +=
+                    Near<kExact>(a.x, a.y, a.size, items[next].x, items[next].y, items[next].size);
             }
-            for (std::size_t p = std::max<std::size_t>(runs[t].start, first);
-                 p < std::min(bandEnd, last); ++p) {
-                const Item a = items[p];
-                // Beyond this x distance no pair of `a` is within contact.
-                const std::int64_t reach = 3 * (std::int64_t{a.size} + maxSize_) / 2;
-                const std::int64_t left = std::int64_t{a.x} - reach;
-                const std::int64_t right = std::int64_t{a.x} + reach;
-                std::size_t found = 0;
-                std::size_t next = p + 1;
-                for (; next < bandEnd && items[next].x <= right; ++next) {
-                    close[found] = static_cast<std::uint32_t>(next);
-                    found += Near<kExact>(a.x, a.y, a.size, items[next].x, items[next].y,
-                                          items[next].size);
+            looked += next - p - 1;
+            for (std::size_t f = 0; f < following.count; ++f) {
+                std::size_t q = following.Skip(f, std::int64_t{a.x} - 3 * maxSize_, xOf);
+                const std::size_t lowEnd = following.end[f];
+                while (q < lowEnd && items[q].x < left) {
+                    ++q;
                 }
-                looked += next - p - 1;
-                for (std::size_t f = 0; f < following; ++f) {
-                    // The cursor follows the widest reach, which only moves right.
-                    const std::int64_t widest = std::int64_t{a.x} - 3 * maxSize_;
-                    while (low[f] < lowEnd[f] && items[low[f]].x < widest) {
-                        ++low[f];
-                    }
-                    std::size_t q = low[f];
-                    while (q < lowEnd[f] && items[q].x < left) {
-                        ++q;
-                    }
-                    const std::size_t from = q;
-                    for (; q < lowEnd[f] && items[q].x <= right; ++q) {
-                        close[found] = static_cast<std::uint32_t>(q);
-                        found +=
-                            Near<kExact>(a.x, a.y, a.size, items[q].x, items[q].y, items[q].size);
-                    }
-                    looked += q - from;
+                const std::size_t from = q;
+                for (; q < lowEnd && items[q].x <= right; ++q) {
+                    close[found] = static_cast<std::uint32_t>(q);
+                    found += Near<kExact>(a.x, a.y, a.size, items[q].x, items[q].y, items[q].size);
                 }
-                // Of the close ones, those that were not touching bounce.
-                const Place pa = before[p];
-                std::size_t bouncing = 0;
-                for (std::size_t k = 0; k < found; ++k) {
-                    const std::uint32_t q = close[k];
-                    bool touching;
-                    if (hand) {
-                        touching = w_.Contacts.SettledTouching(std::min(a.index, items[q].index),
-                                                               std::max(a.index, items[q].index));
-                    } else {
-                        const Place& pb = before[q];
-                        const bool placed = (pa.size | pb.size) >= 0;  // neither is kNoPlace
-                        touching =
-                            (pa.reach > items[q].index) | (pb.reach > a.index) |
-                            (placed & Near<kExact>(pa.x, pa.y, pa.size, pb.x, pb.y, pb.size));
-                    }
-                    close[bouncing] = q;
-                    bouncing += !touching;
-                }
-                for (std::size_t k = 0; k < bouncing; ++k) {
-                    const std::uint32_t i = std::min(a.index, items[close[k]].index);
-                    const std::uint32_t j = std::max(a.index, items[close[k]].index);
-                    bounces.push_back(PairKey(i, j));
-                }
+                looked += q - from;
             }
-        }
+            // Of the close ones, those that were not touching bounce.
+            const Place pa = before[p];
+            std::size_t bouncing = 0;
+            for (std::size_t k = 0; k < found; ++k) {
+                const std::uint32_t q = close[k];
+                bool touching;
+                if (hand) {
+                    touching = w_.Contacts.SettledTouching(std::min(a.index, items[q].index),
+                                                           std::max(a.index, items[q].index));
+                } else {
+                    const Place& pb = before[q];
+                    const bool placed = (pa.size | pb.size) >= 0;  // neither is kNoPlace
+                    touching = (pa.reach > items[q].index) | (pb.reach > a.index) |
+                               (placed & Near<kExact>(pa.x, pa.y, pa.size, pb.x, pb.y, pb.size));
+                }
+                close[bouncing] = q;
+                bouncing += !touching;
+            }
+            for (std::size_t k = 0; k < bouncing; ++k) {
+                const std::uint32_t i = std::min(a.index, items[close[k]].index);
+                const std::uint32_t j = std::max(a.index, items[close[k]].index);
+                bounces.push_back(PairKey(i, j));
+            }
+        });
         return looked;
     }
 
@@ -521,37 +501,59 @@ private:
     template <class Layout, class XOf>
     std::size_t SweepLaid(const Layout& p, lanes::Visit<Layout> visit, XOf xOf, std::size_t first,
                           std::size_t last, std::vector<std::uint32_t>& bounces) const {
-        const CollisionScratch::Run* runs = g_.runs.data();
-        std::size_t low[kReachBands];
-        std::size_t lowEnd[kReachBands];
         std::size_t looked = 0;
         const auto* const sizes = p.size.data();
+        WalkBands(first, last, [&](std::size_t slot, std::size_t bandEnd, Following& following) {
+            const std::int64_t x = xOf(slot);
+            const std::int64_t right = x + 3 * (std::int64_t{sizes[slot]} + maxSize_) / 2;
+            looked += visit(p, slot, slot + 1, bandEnd, right, bounces);
+            for (std::size_t f = 0; f < following.count; ++f) {
+                const std::size_t from = following.Skip(f, x - 3 * maxSize_, xOf);
+                looked += visit(p, slot, from, following.end[f], right, bounces);
+            }
+        });
+        return looked;
+    }
+
+    // The bands within reach below the band being walked: for each, a cursor at the first slot
+    // not too far left, and the band's end.
+    struct Following {
+        std::size_t count = 0;
+        std::size_t low[kReachBands];
+        std::size_t end[kReachBands];
+        // Moves the cursor of band f past the slots left of `widest` and gives it. The cursor
+        // follows the widest reach, which only moves right; xOf(slot) is the x of a slot.
+        template <class XOf>
+        std::size_t Skip(std::size_t f, std::int64_t widest, XOf xOf) {
+            while (low[f] < end[f] && xOf(low[f]) < widest) {
+                ++low[f];
+            }
+            return low[f];
+        }
+    };
+
+    // Calls visit(slot, end of its band, the bands within reach below) for every slot in
+    // [first, last), band after band.
+    template <class VisitSlot>
+    void WalkBands(std::size_t first, std::size_t last, VisitSlot visitSlot) const {
+        const CollisionScratch::Run* runs = g_.runs.data();
+        Following following;
         for (std::size_t t = BandAt(first); runs[t].start < last; ++t) {
             const std::int64_t band = runs[t].band;
             const std::size_t bandEnd = runs[t + 1].start;
-            std::size_t following = 0;
-            for (std::size_t u = t + 1; u < g_.runs.size() - 1 && following < kReachBands &&
+            following.count = 0;
+            for (std::size_t u = t + 1; u < g_.runs.size() - 1 && following.count < kReachBands &&
                                         runs[u].band <= band + kReachBands;
-                 ++u, ++following) {
-                low[following] = runs[u].start;
-                lowEnd[following] = runs[u + 1].start;
+                 ++u, ++following.count) {
+                following.low[following.count] = runs[u].start;
+                following.end[following.count] = runs[u + 1].start;
             }
             const std::size_t slotEnd = std::min(bandEnd, last);
             for (std::size_t slot = std::max<std::size_t>(runs[t].start, first); slot < slotEnd;
                  ++slot) {
-                const std::int64_t x = xOf(slot);
-                const std::int64_t right = x + 3 * (std::int64_t{sizes[slot]} + maxSize_) / 2;
-                looked += visit(p, slot, slot + 1, bandEnd, right, bounces);
-                for (std::size_t f = 0; f < following; ++f) {
-                    const std::int64_t widest = x - 3 * maxSize_;
-                    while (low[f] < lowEnd[f] && xOf(low[f]) < widest) {
-                        ++low[f];
-                    }
-                    looked += visit(p, slot, low[f], lowEnd[f], right, bounces);
-                }
+                visitSlot(slot, bandEnd, following);
             }
         }
-        return looked;
     }
 
     World& w_;
