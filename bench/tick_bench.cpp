@@ -1,9 +1,12 @@
 // Ticks per second of the headless tick (the three passes, food, day clock and the state-changing
 // side of drawing) for seeded worlds of several sizes, side by side with the plain all-pairs
 // collision pass (every pair, a byte per pair, a square root each) in the same run; the table at
-// the end gives how many times faster the whole tick is than that plain pass alone. With
-// --benchmark_repetitions the table uses the medians.
+// the end gives how many times faster the whole tick is than that plain pass alone; a second table
+// sets the tick on every core the process may use beside the same tick on one core. With
+// --benchmark_repetitions the tables use the medians.
 #include <benchmark/benchmark.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <cmath>
 #include <cstdio>
@@ -52,7 +55,45 @@ void TickBatches(benchmark::State& state, const World& start) {
 void BM_Tick(benchmark::State& state) {
     TickBatches(state, SeededWorld(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_Tick)->Arg(96)->Arg(480)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Tick)->Arg(96)->Arg(480)->Arg(2000)->Arg(10000)->Arg(65535)->Unit(
+    benchmark::kMicrosecond);
+
+// Keeps the calling thread to the first core it may use while it lives, as `taskset -c` with one
+// core would: the passes then share no work out (UsableCores is 1).
+class OnOneCore {
+public:
+    OnOneCore() {
+        pthread_getaffinity_np(pthread_self(), sizeof saved_, &saved_);
+        int first = 0;
+        while (first < CPU_SETSIZE && !CPU_ISSET(first, &saved_)) {
+            ++first;
+        }
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(first, &one);
+        pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+    }
+    ~OnOneCore() { pthread_setaffinity_np(pthread_self(), sizeof saved_, &saved_); }
+    OnOneCore(const OnOneCore&) = delete;
+    OnOneCore& operator=(const OnOneCore&) = delete;
+
+private:
+    cpu_set_t saved_;
+};
+
+// The same ticks on one core, for the table of what the threads give.
+void BM_TickOneCore(benchmark::State& state) {
+    const World start = SeededWorld(static_cast<int>(state.range(0)));
+    const OnOneCore one;
+    TickBatches(state, start);
+}
+BENCHMARK(BM_TickOneCore)
+    ->Arg(96)
+    ->Arg(480)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->Arg(65535)
+    ->Unit(benchmark::kMicrosecond);
 
 // The collision pass exactly as the rule words it: every pair (i, j) with i < j, i upwards and j
 // downwards; the distance of the centres with sqrtl; a byte matrix of marks.
@@ -141,6 +182,13 @@ void BM_GiantsTick(benchmark::State& state) {
 }
 BENCHMARK(BM_GiantsTick)->Unit(benchmark::kMicrosecond);
 
+void BM_GiantsTickOneCore(benchmark::State& state) {
+    const World& crowd = CrowdOfGiants();
+    const OnOneCore one;
+    TickBatches(state, crowd);
+}
+BENCHMARK(BM_GiantsTickOneCore)->Unit(benchmark::kMicrosecond);
+
 void BM_GiantsPlainPass(benchmark::State& state) {
     PlainWorld p;
     p.creatures = CrowdOfGiants().Creatures;
@@ -218,9 +266,13 @@ public:
             seconds /= benchmark::GetTimeUnitMultiplier(run.time_unit);
             // The crowd of giants is the row after the seeded sizes.
             const bool giants = name.rfind("BM_Giants", 0) == 0;
-            const std::string kind =
-                giants ? (name == "BM_GiantsTick" ? "BM_Tick" : "BM_PlainPass") : name;
-            if (kind == "BM_Tick") {
+            std::string kind = name;
+            if (giants) {
+                kind = name == "BM_GiantsTick"          ? "BM_Tick"
+                       : name == "BM_GiantsTickOneCore" ? "BM_TickOneCore"
+                                                        : "BM_PlainPass";
+            }
+            if (kind == "BM_Tick" || kind == "BM_TickOneCore") {
                 const auto ticks = run.counters.find("ticks");
                 seconds /= ticks != run.counters.end() ? ticks->second.value : kTicksPerBatch;
             } else if (kind != "BM_PlainPass") {
@@ -255,6 +307,31 @@ public:
         }
     }
 
+    // The tick on every core the process may use beside the same tick on one core.
+    void PrintThreads() const {
+        const auto tick = figures_.find("BM_Tick");
+        const auto one = figures_.find("BM_TickOneCore");
+        if (tick == figures_.end() || one == figures_.end()) {
+            return;
+        }
+        std::printf("\n%10s %16s %16s %10s %8s\n", "creatures", "one core (us)", "every core (us)",
+                    "ticks/s", "speed-up");
+        std::vector<int> rows = kSizes;
+        rows.push_back(65535);
+        rows.push_back(kGiantsRow);
+        for (int n : rows) {
+            const auto t = tick->second.find(n);
+            const auto o = one->second.find(n);
+            if (t == tick->second.end() || o == one->second.end()) {
+                continue;
+            }
+            const std::string label = n == kGiantsRow ? "giants" : std::to_string(n);
+            std::printf("%10s %16.1f %16.1f %10.1f %7.2fx\n", label.c_str(),
+                        o->second.seconds * 1e6, t->second.seconds * 1e6, 1 / t->second.seconds,
+                        o->second.seconds / t->second.seconds);
+        }
+    }
+
 private:
     struct Figure {
         double seconds = 0;
@@ -273,6 +350,7 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
+    reporter.PrintThreads();
     benchmark::Shutdown();
     return 0;
 }

@@ -8,16 +8,6 @@ namespace tirhan {
 
 namespace {
 
-// The world without its working memory, which holds nothing of the state; the world is left as
-// it was.
-World CopyState(World& w) {
-    World::CollisionScratch scratch = std::move(w.Scratch);
-    w.Scratch = {};
-    World copy = w;
-    w.Scratch = std::move(scratch);
-    return copy;
-}
-
 std::size_t WorldBytes(const World& w) {
     const std::vector<ContactMatrix::Place>& places = w.Contacts.Places();
     return sizeof(World) + w.Creatures.capacity() * sizeof(Creature) +
@@ -84,7 +74,7 @@ SnapshotStore::Dials SnapshotStore::DialsOf(const World& w) {
             w.Rng.State()};
 }
 
-void SnapshotStore::Reset(World& w, const Observation& o) {
+void SnapshotStore::Reset(const World& w, const Observation& o) {
     moments_.clear();
     stretch_.reset();
     interval_ = firstInterval_;
@@ -92,7 +82,7 @@ void SnapshotStore::Reset(World& w, const Observation& o) {
     Keep(w, o);
 }
 
-bool SnapshotStore::BeforeTick(World& w, const Observation& o) {
+bool SnapshotStore::BeforeTick(const World& w, const Observation& o) {
     const std::uint64_t tick = o.Tick();
     const bool onGrid = tick % interval_ == 0 && (moments_.empty() || moments_.back().tick != tick);
     if (onGrid || (afterTick_ && *afterTick_ != DialsOf(w))) {
@@ -106,10 +96,10 @@ void SnapshotStore::AfterTick(const World& w) {
     afterTick_ = DialsOf(w);
 }
 
-SnapshotStore::Moment SnapshotStore::Take(World& w, const Observation& o) {
+SnapshotStore::Moment SnapshotStore::Take(const World& w, const Observation& o) {
     Moment m;
     m.tick = o.Tick();
-    m.world = CopyState(w);
+    m.world = w;
     m.observation = o.WithoutSamples();
     const std::vector<Sample>& h = o.History();
     const std::size_t grid = GridSamples(o);
@@ -134,7 +124,7 @@ SnapshotStore::Moment SnapshotStore::Take(World& w, const Observation& o) {
     return m;
 }
 
-void SnapshotStore::Keep(World& w, const Observation& o) {
+void SnapshotStore::Keep(const World& w, const Observation& o) {
     const std::uint64_t tick = o.Tick();
     while (!moments_.empty() && moments_.back().tick >= tick) {
         moments_.pop_back();  // kept at this tick before the command, or a run that began anew
@@ -210,9 +200,7 @@ std::optional<std::uint64_t> SnapshotStore::ReturnTo(std::uint64_t tick, World& 
     }
     moments_.erase(after, moments_.end());
     const Moment& m = moments_.back();
-    World::CollisionScratch scratch = std::move(w.Scratch);
     w = m.world;
-    w.Scratch = std::move(scratch);
 
     // The history grows on from this moment's stretch; the samples of the branch left behind go.
     stretch_ = m.stretch;

@@ -36,21 +36,20 @@ public:
                            std::uint64_t firstInterval = kFirstInterval);
 
     // A new world (seeded or loaded) and its new observation: every moment is forgotten and this
-    // one is kept as the first. The world's working memory is set aside while it is copied; the
-    // world is left as it was.
-    void Reset(World& w, const Observation& o);
+    // one is kept as the first.
+    void Reset(const World& w, const Observation& o);
     // Before a tick: keeps this moment when its tick lies on the grid or when the world was changed
     // since the last tick ended. Returns whether it kept one.
-    bool BeforeTick(World& w, const Observation& o);
+    bool BeforeTick(const World& w, const Observation& o);
     // After a tick: remembers what the tick left, to tell a command from it.
     void AfterTick(const World& w);
     // Keeps this moment now, in place of one kept earlier at the same tick.
-    void Keep(World& w, const Observation& o);
+    void Keep(const World& w, const Observation& o);
 
     // The tick of the kept moment at or before `tick`; none when `tick` lies before the first.
     std::optional<std::uint64_t> MomentAtOrBefore(std::uint64_t tick) const;
     // Puts the world and the observation back to the kept moment at or before `tick`, exactly, and
-    // forgets the moments after it (the branch left behind). The world keeps its working memory.
+    // forgets the moments after it (the branch left behind).
     // Returns the tick of that moment, or none (and nothing changes) when no moment is kept at or
     // before `tick`.
     std::optional<std::uint64_t> ReturnTo(std::uint64_t tick, World& w, Observation& o);
@@ -79,7 +78,7 @@ private:
     };
     struct Moment {
         std::uint64_t tick = 0;
-        World world;              // without working memory
+        World world;
         Observation observation;  // without samples
         std::shared_ptr<Stretch> stretch;
         std::size_t gridSamples = 0;  // of the stretch
@@ -87,7 +86,7 @@ private:
         std::size_t bytes = 0;        // its own, the stretch aside
     };
 
-    Moment Take(World& w, const Observation& o);
+    Moment Take(const World& w, const Observation& o);
     void Thin();
     void Recount();
 

@@ -3,47 +3,22 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <thread>
 
+#include "sim/bounces.h"
 #include "sim/collision_lanes.h"
 #include "sim/simulation.h"
+#include "sim/stepper.h"
 #include "sim/work_pool.h"
 
 namespace tirhan {
 
 namespace {
 
-using Item = World::CollisionScratch::Item;
+using Item = CollisionScratch::Item;
 using Place = ContactMatrix::Place;
 
-Extended CentreDistance(const Creature& a, const Creature& b) {
-    const Extended dx = static_cast<Extended>(a.X) - static_cast<Extended>(b.X);
-    const Extended dy = static_cast<Extended>(a.Y) - static_cast<Extended>(b.Y);
-    return std::sqrt(dx * dx + dy * dy);
-}
-
-// Each of the pair takes over the other's velocity component along the line of centres and keeps
-// its own tangential one.
-void Bounce(Creature& a, Creature& b, Extended d) {
-    if (d == 0) {
-        d = 0.1L;
-    }
-    const Extended nx = (static_cast<Extended>(a.X) - static_cast<Extended>(b.X)) / d;
-    const Extended ny = (static_cast<Extended>(a.Y) - static_cast<Extended>(b.Y)) / d;
-    const Extended pa = ny * a.VY + nx * a.VX;
-    const Extended ta = ny * a.VX - nx * a.VY;
-    const Extended pb = ny * b.VY + nx * b.VX;
-    const Extended tb = ny * b.VX - nx * b.VY;
-    a.VX = nx * pb + ny * ta;
-    a.VY = ny * pb - nx * ta;
-    b.VX = nx * pa + ny * tb;
-    b.VY = ny * pa - nx * tb;
-}
-
 void BouncePair(World& w, std::size_t i, std::size_t j) {
-    Creature& a = w.Creatures[i];
-    Creature& b = w.Creatures[j];
-    Bounce(a, b, CentreDistance(a, b));
+    BouncePair(w.Creatures[i], w.Creatures[j]);
 }
 
 // Every pair in pass order. A pair changes velocities only when it is close and was not touching;
@@ -81,30 +56,6 @@ void CountingSort(const std::vector<std::uint32_t>& from, std::vector<std::uint3
     }
 }
 
-// Sorts the keys in three counting passes of 11, 11 and 10 bits; a short list by comparison.
-void SortPairs(std::vector<std::uint32_t>& keys, std::vector<std::uint32_t>& spare,
-               std::vector<std::uint32_t>& counts) {
-    if (keys.size() < 1024) {
-        std::sort(keys.begin(), keys.end());
-        return;
-    }
-    for (const int shift : {0, 11, 22}) {
-        const auto digit = [shift](std::uint32_t key) { return (key >> shift) & 0x7FF; };
-        counts.assign(0x801, 0);
-        for (const std::uint32_t key : keys) {
-            ++counts[digit(key) + 1];
-        }
-        for (std::size_t k = 0; k < 0x800; ++k) {
-            counts[k + 1] += counts[k];
-        }
-        spare.resize(keys.size());
-        for (const std::uint32_t key : keys) {
-            spare[counts[digit(key)]++] = key;
-        }
-        keys.swap(spare);
-    }
-}
-
 std::atomic<SweepLanes> gSweepLanes{SweepLanes::kWidest};
 
 // Bands of rows, each sorted by x, such that two creatures whose bands are more than kReachBands
@@ -114,16 +65,13 @@ std::atomic<SweepLanes> gSweepLanes{SweepLanes::kWidest};
 // the pairs that bounce need the pass order, and they are sorted into it.
 class BandSweep {
 public:
-    BandSweep(World& w, std::size_t n) : w_(w), g_(w.Scratch), n_(n) {}
+    BandSweep(World& w, CollisionScratch& scratch, WorkPool& pool, std::size_t n)
+        : w_(w), g_(scratch), pool_(pool), n_(n) {}
 
     void Run() {
         Measure();
         Lay();
-        FindBounces();
-        SortPairs(g_.bounces, g_.sorted, g_.counts);
-        for (const std::uint32_t pair : g_.bounces) {
-            BouncePair(w_, pair >> 16, 0xFFFFu - (pair & 0xFFFFu));
-        }
+        ApplyBounces(FindBounces());
     }
 
 private:
@@ -134,8 +82,12 @@ private:
     static constexpr std::size_t kCreaturesPerThread = 1024;
     static constexpr std::size_t kCandidatesPerThread = 32768;
     static constexpr std::size_t kPackedCandidatesPerThread = 131072;
+    // The wide lanes settle most candidates of a crowd by their places alone: the crowd of some
+    // 640 giants (about 200000 candidates) runs slower on six threads than on one.
+    static constexpr std::size_t kWideCandidatesPerThread = 262144;
     static constexpr std::size_t kLeastSlotsPerThread = 64;
-    static constexpr std::size_t kMostThreads = 8;
+    // Below this many bounces per thread they are faster one after another.
+    static constexpr std::size_t kBouncesPerThread = 2048;
 
     // The creatures in slots [first, last) with their candidates; gives how many candidates
     // were looked at.
@@ -167,7 +119,7 @@ private:
     std::size_t BandAt(std::size_t slot) const {
         const auto after = std::upper_bound(
             g_.runs.begin(), g_.runs.end(), slot,
-            [](std::size_t s, const World::CollisionScratch::Run& run) { return s < run.start; });
+            [](std::size_t s, const CollisionScratch::Run& run) { return s < run.start; });
         return static_cast<std::size_t>(after - g_.runs.begin()) - 1;
     }
 
@@ -190,17 +142,18 @@ private:
     // judged by the population and by the candidates the last pass looked at: a world of a few
     // hundred huge creatures, all within reach of each other, is as much work as a spread one
     // of many thousands.
-    void FindBounces() {
-        const std::size_t perThread = packed_ ? kPackedCandidatesPerThread : kCandidatesPerThread;
-        std::size_t threads = std::max(n_ / kCreaturesPerThread, g_.candidates / perThread);
-        threads = std::min({kMostThreads, threads, n_ / kLeastSlotsPerThread});
-        if (threads >= 2) {
-            static const std::size_t cores = std::thread::hardware_concurrency();  // a system call
-            threads = std::min(threads, cores);
-        }
+    // Gives how many of the shares' lists hold the pairs to bounce; 0: g_.bounces holds them.
+    std::size_t FindBounces() {
+        const std::size_t perThread = packed_ ? kPackedCandidatesPerThread
+                                      : wide_ ? kWideCandidatesPerThread
+                                              : kCandidatesPerThread;
+        const std::size_t wanted =
+            std::min(std::max(n_ / kCreaturesPerThread, g_.candidates / perThread),
+                     n_ / kLeastSlotsPerThread);
+        const std::size_t threads = ThreadsFor(wanted, 1);
         if (threads < 2) {
             g_.candidates = SweepSlots(0, n_, g_.close, g_.bounces);
-            return;
+            return 0;
         }
         // Cut where the running bound of candidates reaches each thread's share of it.
         const std::size_t bands = g_.runs.size() - 1;
@@ -224,15 +177,45 @@ private:
         }
         g_.shares.resize(threads);
         std::vector<std::size_t> looked(threads, 0);
-        WorkPool::Shared().Run(threads, [this, &cut, &looked](std::size_t w) {
+        pool_.Run(threads, [this, &cut, &looked](std::size_t w) {
             looked[w] = SweepSlots(cut[w], cut[w + 1], g_.shares[w].close, g_.shares[w].bounces);
         });
         g_.candidates = 0;
-        g_.bounces.clear();
         for (std::size_t w = 0; w < threads; ++w) {
             g_.candidates += looked[w];
-            const auto& share = g_.shares[w];
-            g_.bounces.insert(g_.bounces.end(), share.bounces.begin(), share.bounces.end());
+        }
+        return threads;
+    }
+
+    // The pairs found, in pass order: on several threads at once where there are enough of them
+    // and the pool is free, else one after another.
+    void ApplyBounces(std::size_t shares) {
+        std::vector<const std::vector<std::uint32_t>*>& lists = g_.lists;
+        lists.clear();
+        std::size_t total = 0;
+        if (shares == 0) {
+            lists.push_back(&g_.bounces);
+        }
+        for (std::size_t k = 0; k < shares; ++k) {
+            lists.push_back(&g_.shares[k].bounces);
+        }
+        for (const auto* list : lists) {
+            total += list->size();
+        }
+        const std::size_t threads = ThreadsFor(total, kBouncesPerThread);
+        if (threads >= 2 &&
+            ApplyBouncesTogether(w_.Creatures.data(), n_, lists, threads, g_.apply, pool_)) {
+            return;
+        }
+        if (shares > 0) {
+            g_.bounces.clear();
+            for (const auto* list : lists) {
+                g_.bounces.insert(g_.bounces.end(), list->begin(), list->end());
+            }
+        }
+        SortPairs(g_.bounces, g_.sorted, g_.counts);
+        for (const std::uint32_t pair : g_.bounces) {
+            BouncePair(w_, LowOf(pair), HighOf(pair));
         }
     }
 
@@ -393,81 +376,61 @@ private:
         const bool hand = w_.Contacts.HasHandMarks();
         const Item* items = g_.items.data();
         const Place* before = g_.before.data();
-        const World::CollisionScratch::Run* runs = g_.runs.data();
         closeBuffer.resize(n_ + 1);
         std::uint32_t* close = closeBuffer.data();
-        std::size_t low[kReachBands];     // per following band: first item not too far left
-        std::size_t lowEnd[kReachBands];  // and the band's end
+        const auto xOf = [items](std::size_t slot) { return std::int64_t{items[slot].x}; };
         std::size_t looked = 0;
-        for (std::size_t t = BandAt(first); runs[t].start < last; ++t) {
-            const std::int64_t band = runs[t].band;
-            const std::size_t bandEnd = runs[t + 1].start;
-            std::size_t following = 0;
-            for (std::size_t u = t + 1; u < g_.runs.size() - 1 && following < kReachBands &&
-                                        runs[u].band <= band + kReachBands;
-                 ++u, ++following) {
-                low[following] = runs[u].start;
-                lowEnd[following] = runs[u + 1].start;
+        WalkBands(first, last, [&](std::size_t p, std::size_t bandEnd, Following& following) {
+            const Item a = items[p];
+            // Beyond this x distance no pair of `a` is within contact.
+            const std::int64_t reach = 3 * (std::int64_t{a.size} + maxSize_) / 2;
+            const std::int64_t left = std::int64_t{a.x} - reach;
+            const std::int64_t right = std::int64_t{a.x} + reach;
+            std::size_t found = 0;
+            std::size_t next = p + 1;
+            for (; next < bandEnd && items[next].x <= right; ++next) {
+                close[found] = static_cast<std::uint32_t>(next);
+                found +=
+                    Near<kExact>(a.x, a.y, a.size, items[next].x, items[next].y, items[next].size);
             }
-            for (std::size_t p = std::max<std::size_t>(runs[t].start, first);
-                 p < std::min(bandEnd, last); ++p) {
-                const Item a = items[p];
-                // Beyond this x distance no pair of `a` is within contact.
-                const std::int64_t reach = 3 * (std::int64_t{a.size} + maxSize_) / 2;
-                const std::int64_t left = std::int64_t{a.x} - reach;
-                const std::int64_t right = std::int64_t{a.x} + reach;
-                std::size_t found = 0;
-                std::size_t next = p + 1;
-                for (; next < bandEnd && items[next].x <= right; ++next) {
-                    close[found] = static_cast<std::uint32_t>(next);
-                    found += Near<kExact>(a.x, a.y, a.size, items[next].x, items[next].y,
-                                          items[next].size);
+            looked += next - p - 1;
+            for (std::size_t f = 0; f < following.count; ++f) {
+                std::size_t q = following.Skip(f, std::int64_t{a.x} - 3 * maxSize_, xOf);
+                const std::size_t lowEnd = following.end[f];
+                while (q < lowEnd && items[q].x < left) {
+                    ++q;
                 }
-                looked += next - p - 1;
-                for (std::size_t f = 0; f < following; ++f) {
-                    // The cursor follows the widest reach, which only moves right.
-                    const std::int64_t widest = std::int64_t{a.x} - 3 * maxSize_;
-                    while (low[f] < lowEnd[f] && items[low[f]].x < widest) {
-                        ++low[f];
-                    }
-                    std::size_t q = low[f];
-                    while (q < lowEnd[f] && items[q].x < left) {
-                        ++q;
-                    }
-                    const std::size_t from = q;
-                    for (; q < lowEnd[f] && items[q].x <= right; ++q) {
-                        close[found] = static_cast<std::uint32_t>(q);
-                        found +=
-                            Near<kExact>(a.x, a.y, a.size, items[q].x, items[q].y, items[q].size);
-                    }
-                    looked += q - from;
+                const std::size_t from = q;
+                for (; q < lowEnd && items[q].x <= right; ++q) {
+                    close[found] = static_cast<std::uint32_t>(q);
+                    found += Near<kExact>(a.x, a.y, a.size, items[q].x, items[q].y, items[q].size);
                 }
-                // Of the close ones, those that were not touching bounce.
-                const Place pa = before[p];
-                std::size_t bouncing = 0;
-                for (std::size_t k = 0; k < found; ++k) {
-                    const std::uint32_t q = close[k];
-                    bool touching;
-                    if (hand) {
-                        touching = w_.Contacts.SettledTouching(std::min(a.index, items[q].index),
-                                                               std::max(a.index, items[q].index));
-                    } else {
-                        const Place& pb = before[q];
-                        const bool placed = (pa.size | pb.size) >= 0;  // neither is kNoPlace
-                        touching =
-                            (pa.reach > items[q].index) | (pb.reach > a.index) |
-                            (placed & Near<kExact>(pa.x, pa.y, pa.size, pb.x, pb.y, pb.size));
-                    }
-                    close[bouncing] = q;
-                    bouncing += !touching;
-                }
-                for (std::size_t k = 0; k < bouncing; ++k) {
-                    const std::uint32_t i = std::min(a.index, items[close[k]].index);
-                    const std::uint32_t j = std::max(a.index, items[close[k]].index);
-                    bounces.push_back(lanes::PairKey(i, j));
-                }
+                looked += q - from;
             }
-        }
+            // Of the close ones, those that were not touching bounce.
+            const Place pa = before[p];
+            std::size_t bouncing = 0;
+            for (std::size_t k = 0; k < found; ++k) {
+                const std::uint32_t q = close[k];
+                bool touching;
+                if (hand) {
+                    touching = w_.Contacts.SettledTouching(std::min(a.index, items[q].index),
+                                                           std::max(a.index, items[q].index));
+                } else {
+                    const Place& pb = before[q];
+                    const bool placed = (pa.size | pb.size) >= 0;  // neither is kNoPlace
+                    touching = (pa.reach > items[q].index) | (pb.reach > a.index) |
+                               (placed & Near<kExact>(pa.x, pa.y, pa.size, pb.x, pb.y, pb.size));
+                }
+                close[bouncing] = q;
+                bouncing += !touching;
+            }
+            for (std::size_t k = 0; k < bouncing; ++k) {
+                const std::uint32_t i = std::min(a.index, items[close[k]].index);
+                const std::uint32_t j = std::max(a.index, items[close[k]].index);
+                bounces.push_back(PairKey(i, j));
+            }
+        });
         return looked;
     }
 
@@ -538,41 +501,64 @@ private:
     template <class Layout, class XOf>
     std::size_t SweepLaid(const Layout& p, lanes::Visit<Layout> visit, XOf xOf, std::size_t first,
                           std::size_t last, std::vector<std::uint32_t>& bounces) const {
-        const World::CollisionScratch::Run* runs = g_.runs.data();
-        std::size_t low[kReachBands];
-        std::size_t lowEnd[kReachBands];
         std::size_t looked = 0;
         const auto* const sizes = p.size.data();
+        WalkBands(first, last, [&](std::size_t slot, std::size_t bandEnd, Following& following) {
+            const std::int64_t x = xOf(slot);
+            const std::int64_t right = x + 3 * (std::int64_t{sizes[slot]} + maxSize_) / 2;
+            looked += visit(p, slot, slot + 1, bandEnd, right, bounces);
+            for (std::size_t f = 0; f < following.count; ++f) {
+                const std::size_t from = following.Skip(f, x - 3 * maxSize_, xOf);
+                looked += visit(p, slot, from, following.end[f], right, bounces);
+            }
+        });
+        return looked;
+    }
+
+    // The bands within reach below the band being walked: for each, a cursor at the first slot
+    // not too far left, and the band's end.
+    struct Following {
+        std::size_t count = 0;
+        std::size_t low[kReachBands];
+        std::size_t end[kReachBands];
+        // Moves the cursor of band f past the slots left of `widest` and gives it. The cursor
+        // follows the widest reach, which only moves right; xOf(slot) is the x of a slot.
+        template <class XOf>
+        std::size_t Skip(std::size_t f, std::int64_t widest, XOf xOf) {
+            while (low[f] < end[f] && xOf(low[f]) < widest) {
+                ++low[f];
+            }
+            return low[f];
+        }
+    };
+
+    // Calls visit(slot, end of its band, the bands within reach below) for every slot in
+    // [first, last), band after band.
+    template <class VisitSlot>
+    void WalkBands(std::size_t first, std::size_t last, VisitSlot visitSlot) const {
+        const CollisionScratch::Run* runs = g_.runs.data();
+        Following following;
         for (std::size_t t = BandAt(first); runs[t].start < last; ++t) {
             const std::int64_t band = runs[t].band;
             const std::size_t bandEnd = runs[t + 1].start;
-            std::size_t following = 0;
-            for (std::size_t u = t + 1; u < g_.runs.size() - 1 && following < kReachBands &&
+            following.count = 0;
+            for (std::size_t u = t + 1; u < g_.runs.size() - 1 && following.count < kReachBands &&
                                         runs[u].band <= band + kReachBands;
-                 ++u, ++following) {
-                low[following] = runs[u].start;
-                lowEnd[following] = runs[u + 1].start;
+                 ++u, ++following.count) {
+                following.low[following.count] = runs[u].start;
+                following.end[following.count] = runs[u + 1].start;
             }
             const std::size_t slotEnd = std::min(bandEnd, last);
             for (std::size_t slot = std::max<std::size_t>(runs[t].start, first); slot < slotEnd;
                  ++slot) {
-                const std::int64_t x = xOf(slot);
-                const std::int64_t right = x + 3 * (std::int64_t{sizes[slot]} + maxSize_) / 2;
-                looked += visit(p, slot, slot + 1, bandEnd, right, bounces);
-                for (std::size_t f = 0; f < following; ++f) {
-                    const std::int64_t widest = x - 3 * maxSize_;
-                    while (low[f] < lowEnd[f] && xOf(low[f]) < widest) {
-                        ++low[f];
-                    }
-                    looked += visit(p, slot, low[f], lowEnd[f], right, bounces);
-                }
+                visitSlot(slot, bandEnd, following);
             }
         }
-        return looked;
     }
 
     World& w_;
-    World::CollisionScratch& g_;
+    CollisionScratch& g_;
+    WorkPool& pool_;
     std::size_t n_;
     std::int64_t minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
     std::int64_t maxSize_ = 0;
@@ -591,6 +577,10 @@ void SetSweepLanes(SweepLanes lanes) {
 }
 
 void CollideCreatures(World& w) {
+    Stepper::OfThisThread().Collide(w);
+}
+
+void Stepper::Collide(World& w) {
     if (w.WorldActive == 0 || w.CreatureCount < 2) {
         return;
     }
@@ -600,7 +590,7 @@ void CollideCreatures(World& w) {
     if (n < kGridMinCount) {
         CollideAllPairs(w, n);
     } else {
-        BandSweep(w, n).Run();
+        BandSweep(w, scratch_, pool_, n).Run();
     }
     w.Contacts.Record(w.Creatures.data());
 }

@@ -142,81 +142,32 @@ unsigned Bits(__m128i mask) {
 // wide visits test the places first, the reaches next, and where the creatures are now only for
 // lanes that still could bounce.
 
-// Two lanes of SSE2.
-std::size_t VisitWide2(const Wide& p, std::size_t slot, std::size_t from, std::size_t end,
-                       std::int64_t right, std::vector<std::uint32_t>& bounces) {
-    const auto load = [](const std::int32_t* v, std::size_t q) {
+// The lanes of one width: how a group of coordinates is loaded, and which of its lanes are far.
+// Two lanes of SSE2, which every x86-64 processor has.
+struct WideLanes2 {
+    static constexpr unsigned kLanes = 2;
+    static __m128i Load(const std::int32_t* v, std::size_t q) {
         return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + q));
-    };
-    const __m128d four = _mm_set1_pd(4.0);
-    const __m128d nine = _mm_set1_pd(9.0);
-    // Far lanes as two bits.
-    const auto far = [&](__m128i dx, __m128i dy, __m128i k) {
+    }
+    // Far lanes as bits: 4·(dx² + dy²) > 9·k².
+    static unsigned Far(__m128i dx, __m128i dy, __m128i k) {
         const __m128d x = _mm_cvtepi32_pd(dx);
         const __m128d y = _mm_cvtepi32_pd(dy);
         const __m128d s = _mm_cvtepi32_pd(k);
-        const __m128d distance = _mm_mul_pd(four, _mm_add_pd(_mm_mul_pd(x, x), _mm_mul_pd(y, y)));
-        return static_cast<unsigned>(
-            _mm_movemask_pd(_mm_cmpgt_pd(distance, _mm_mul_pd(nine, _mm_mul_pd(s, s)))));
-    };
-    const __m128i aX = _mm_set1_epi32(p.x[slot]);
-    const __m128i aY = _mm_set1_epi32(p.y[slot]);
-    const __m128i aSize = _mm_set1_epi32(p.size[slot]);
-    const __m128i aOldX = _mm_set1_epi32(p.oldX[slot]);
-    const __m128i aOldY = _mm_set1_epi32(p.oldY[slot]);
-    const __m128i aOldSize = _mm_set1_epi32(p.oldSize[slot]);
-    const __m128i aIndex = _mm_set1_epi32(p.index[slot]);
-    const __m128i aReach = _mm_set1_epi32(p.reach[slot]);
-    const unsigned aPlaced = p.oldSize[slot] >= 0 ? 0x3u : 0u;
-    // The arrays' starts held apart from the vectors, which the bounces could otherwise alias.
-    const std::int32_t* const x = p.x.data();
-    const std::int32_t* const y = p.y.data();
-    const std::int32_t* const size = p.size.data();
-    const std::int32_t* const oldX = p.oldX.data();
-    const std::int32_t* const oldY = p.oldY.data();
-    const std::int32_t* const oldSizes = p.oldSize.data();
-    const std::int32_t* const index = p.index.data();
-    const std::int32_t* const reach = p.reach.data();
-    std::size_t q = from;
-    for (; q < end; q += 2) {
-        if (x[q] > right) {
-            break;
-        }
-        const unsigned valid = end - q < 2 ? 0x1u : 0x3u;
-        const __m128i oldSize = load(oldSizes, q);
-        unsigned touching = Bits(_mm_cmpgt_epi32(oldSize, _mm_set1_epi32(-1))) & aPlaced;
-        if (touching != 0) {
-            touching &= ~far(_mm_sub_epi32(load(oldX, q), aOldX),
-                             _mm_sub_epi32(load(oldY, q), aOldY), _mm_add_epi32(oldSize, aOldSize));
-        }
-        if ((touching & valid) == valid) {
-            continue;
-        }
-        touching |= Bits(_mm_or_si128(_mm_cmpgt_epi32(load(reach, q), aIndex),
-                                      _mm_cmpgt_epi32(aReach, load(index, q)))) &
-                    0x3u;
-        if ((touching & valid) == valid) {
-            continue;
-        }
-        const unsigned farNow = far(_mm_sub_epi32(load(x, q), aX), _mm_sub_epi32(load(y, q), aY),
-                                    _mm_add_epi32(load(size, q), aSize));
-        const unsigned lanes = ~(farNow | touching) & valid;
-        if (lanes != 0) {
-            AddLanes(p, slot, q, lanes, bounces);
-        }
+        const __m128d distance =
+            _mm_mul_pd(_mm_set1_pd(4.0), _mm_add_pd(_mm_mul_pd(x, x), _mm_mul_pd(y, y)));
+        const __m128d contact = _mm_mul_pd(_mm_set1_pd(9.0), _mm_mul_pd(s, s));
+        return static_cast<unsigned>(_mm_movemask_pd(_mm_cmpgt_pd(distance, contact)));
     }
-    return std::min(q, end) - std::min(from, end);
-}
+};
 
 // Four lanes, where the processor has AVX2.
-__attribute__((target("avx2"))) std::size_t VisitWide4(const Wide& p, std::size_t slot,
-                                                       std::size_t from, std::size_t end,
-                                                       std::int64_t right,
-                                                       std::vector<std::uint32_t>& bounces) {
-    const auto load = [](const std::int32_t* v, std::size_t q) {
+struct WideLanes4 {
+    static constexpr unsigned kLanes = 4;
+    __attribute__((target("avx2"))) static __m128i Load(const std::int32_t* v, std::size_t q) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + q));
-    };
-    const auto far = [](__m128i dx, __m128i dy, __m128i k) __attribute__((target("avx2"))) {
+    }
+    __attribute__((target("avx2"))) static unsigned Far(__m128i dx, __m128i dy, __m128i k) {
         const __m256d x = _mm256_cvtepi32_pd(dx);
         const __m256d y = _mm256_cvtepi32_pd(dy);
         const __m256d s = _mm256_cvtepi32_pd(k);
@@ -225,7 +176,17 @@ __attribute__((target("avx2"))) std::size_t VisitWide4(const Wide& p, std::size_
         const __m256d contact = _mm256_mul_pd(_mm256_set1_pd(9.0), _mm256_mul_pd(s, s));
         return static_cast<unsigned>(
             _mm256_movemask_pd(_mm256_cmp_pd(distance, contact, _CMP_GT_OQ)));
-    };
+    }
+};
+
+// The wide visit over lanes L; inlined into each width's own function, which carries the
+// processor features L needs.
+template <class L>
+[[gnu::always_inline]] inline std::size_t VisitWideWith(const Wide& p, std::size_t slot,
+                                                        std::size_t from, std::size_t end,
+                                                        std::int64_t right,
+                                                        std::vector<std::uint32_t>& bounces) {
+    constexpr unsigned kAll = (1u << L::kLanes) - 1;
     const __m128i aX = _mm_set1_epi32(p.x[slot]);
     const __m128i aY = _mm_set1_epi32(p.y[slot]);
     const __m128i aSize = _mm_set1_epi32(p.size[slot]);
@@ -234,7 +195,7 @@ __attribute__((target("avx2"))) std::size_t VisitWide4(const Wide& p, std::size_
     const __m128i aOldSize = _mm_set1_epi32(p.oldSize[slot]);
     const __m128i aIndex = _mm_set1_epi32(p.index[slot]);
     const __m128i aReach = _mm_set1_epi32(p.reach[slot]);
-    const unsigned aPlaced = p.oldSize[slot] >= 0 ? 0xFu : 0u;
+    const unsigned aPlaced = p.oldSize[slot] >= 0 ? kAll : 0u;
     // The arrays' starts held apart from the vectors, which the bounces could otherwise alias.
     const std::int32_t* const x = p.x.data();
     const std::int32_t* const y = p.y.data();
@@ -245,33 +206,48 @@ __attribute__((target("avx2"))) std::size_t VisitWide4(const Wide& p, std::size_
     const std::int32_t* const index = p.index.data();
     const std::int32_t* const reach = p.reach.data();
     std::size_t q = from;
-    for (; q < end; q += 4) {
+    for (; q < end; q += L::kLanes) {
         if (x[q] > right) {
             break;
         }
-        const unsigned valid = end - q < 4 ? (1u << (end - q)) - 1 : 0xFu;
-        const __m128i oldSize = load(oldSizes, q);
+        const unsigned valid = end - q < L::kLanes ? (1u << (end - q)) - 1 : kAll;
+        const __m128i oldSize = L::Load(oldSizes, q);
         unsigned touching = Bits(_mm_cmpgt_epi32(oldSize, _mm_set1_epi32(-1))) & aPlaced;
         if (touching != 0) {
-            touching &= ~far(_mm_sub_epi32(load(oldX, q), aOldX),
-                             _mm_sub_epi32(load(oldY, q), aOldY), _mm_add_epi32(oldSize, aOldSize));
+            touching &=
+                ~L::Far(_mm_sub_epi32(L::Load(oldX, q), aOldX),
+                        _mm_sub_epi32(L::Load(oldY, q), aOldY), _mm_add_epi32(oldSize, aOldSize));
         }
         if ((touching & valid) == valid) {
             continue;
         }
-        touching |= Bits(_mm_or_si128(_mm_cmpgt_epi32(load(reach, q), aIndex),
-                                      _mm_cmpgt_epi32(aReach, load(index, q))));
+        touching |= Bits(_mm_or_si128(_mm_cmpgt_epi32(L::Load(reach, q), aIndex),
+                                      _mm_cmpgt_epi32(aReach, L::Load(index, q)))) &
+                    kAll;
         if ((touching & valid) == valid) {
             continue;
         }
-        const unsigned farNow = far(_mm_sub_epi32(load(x, q), aX), _mm_sub_epi32(load(y, q), aY),
-                                    _mm_add_epi32(load(size, q), aSize));
+        const unsigned farNow =
+            L::Far(_mm_sub_epi32(L::Load(x, q), aX), _mm_sub_epi32(L::Load(y, q), aY),
+                   _mm_add_epi32(L::Load(size, q), aSize));
         const unsigned lanes = ~(farNow | touching) & valid;
         if (lanes != 0) {
             AddLanes(p, slot, q, lanes, bounces);
         }
     }
     return std::min(q, end) - std::min(from, end);
+}
+
+std::size_t VisitWide2(const Wide& p, std::size_t slot, std::size_t from, std::size_t end,
+                       std::int64_t right, std::vector<std::uint32_t>& bounces) {
+    return VisitWideWith<WideLanes2>(p, slot, from, end, right, bounces);
+}
+
+__attribute__((target("avx2"))) std::size_t VisitWide4(const Wide& p, std::size_t slot,
+                                                       std::size_t from, std::size_t end,
+                                                       std::int64_t right,
+                                                       std::vector<std::uint32_t>& bounces) {
+    return VisitWideWith<WideLanes4>(p, slot, from, end, right, bounces);
 }
 
 bool HasAvx2() {

@@ -1,6 +1,6 @@
 // The candidate tests of the collision sweep, several candidates at a time: for one creature,
 // which of the candidates in a run of sweep slots are close now and were not touching. Two
-// layouts of the same creatures (World::CollisionScratch): the packed one, sixteen-bit offsets in
+// layouts of the same creatures (CollisionScratch): the packed one, sixteen-bit offsets in
 // a small box, and the wide one, 32-bit coordinates anywhere within the exact bound.
 #pragma once
 
@@ -8,23 +8,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "sim/bounces.h"
+#include "sim/collision_scratch.h"
 #include "sim/simulation.h"
-#include "sim/world.h"
 
 namespace tirhan::lanes {
 
-using Packed = World::CollisionScratch::Packed;
-using Wide = World::CollisionScratch::Wide;
+using Packed = CollisionScratch::Packed;
+using Wide = CollisionScratch::Wide;
 
 // The most candidates a test takes at once, and what the layouts' arrays are padded with so that a
 // whole group of lanes can always be read.
 inline constexpr std::size_t kPad = 8;
-
-// A pair i < j to bounce as one number that sorts in pass order: i upwards, then j downwards.
-// The population is counted in 16 bits, so both fit.
-inline std::uint32_t PairKey(std::uint32_t i, std::uint32_t j) {
-    return i << 16 | (0xFFFFu - j);
-}
 
 // Adds to `bounces` the pairs of the creature in `slot` with the candidates from slot `from` up to
 // the end of its band `end`, and no further right than `right`, that are close now and were not

@@ -31,6 +31,7 @@ void SeedWorld(World& w, WorldHost& host, Word maxSize, const ColorCounts& count
 Extended FreshVelocityComponent(Random& rng);
 
 // --- The passes of a tick ---------------------------------------------------------------------
+// With the calling thread's working memory (Stepper::OfThisThread, sim/stepper.h).
 void CollideCreatures(World& w);
 // How many candidate pairs the collision pass tests at once: as many as the processor allows
 // (with AVX2 eight, or four where radii or spans need more than sixteen bits), the SSE2 lanes
@@ -74,6 +75,7 @@ void SwitchToNight(World& w, WorldHost& host);
 // ticked, the drawing step (DrawingStep, with `sink` null when nothing is to be drawn). The world
 // is stepping meanwhile: a tick asked for inside a tick (a timer event delivered by a nested event
 // loop) is refused and returns false. The extinction notice is the one exception (KillCreature).
+// With the calling thread's working memory (Stepper::OfThisThread, sim/stepper.h).
 bool RunTick(World& w, WorldHost& host, DrawingSink* sink = nullptr);
 
 }  // namespace tirhan

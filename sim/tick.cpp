@@ -1,4 +1,5 @@
 #include "sim/simulation.h"
+#include "sim/stepper.h"
 
 namespace tirhan {
 
@@ -57,9 +58,9 @@ private:
     World& w_;
 };
 
-void RunSteps(World& w, WorldHost& host, DrawingSink* sink) {
+void RunSteps(Stepper& stepper, World& w, WorldHost& host, DrawingSink* sink) {
     const SteppingGuard stepping(w);
-    CollideCreatures(w);
+    stepper.Collide(w);
     MoveCreatures(w, host);
     ApplySelection(w, host);
     if (!w.Menu.N21) {
@@ -75,11 +76,20 @@ void RunSteps(World& w, WorldHost& host, DrawingSink* sink) {
 
 }  // namespace
 
+Stepper& Stepper::OfThisThread() {
+    thread_local Stepper stepper;
+    return stepper;
+}
+
 bool RunTick(World& w, WorldHost& host, DrawingSink* sink) {
+    return Stepper::OfThisThread().Tick(w, host, sink);
+}
+
+bool Stepper::Tick(World& w, WorldHost& host, DrawingSink* sink) {
     if (w.Stepping) {
         return false;
     }
-    RunSteps(w, host, sink);
+    RunSteps(*this, w, host, sink);
     ++w.TicksSinceSeeding;
     // The last death of this tick is told once the tick is over; the world is no longer locked,
     // so the ticks that run while the notice is open are ordinary ticks.

@@ -1,6 +1,27 @@
 #include "sim/work_pool.h"
 
+#include <sched.h>
+
+#include <algorithm>
+
 namespace tirhan {
+
+unsigned UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+std::size_t ThreadsFor(std::size_t work, std::size_t perThread) {
+    const std::size_t wanted = work / std::max<std::size_t>(perThread, 1);
+    if (wanted < 2) {
+        return 1;
+    }
+    return std::min<std::size_t>(wanted, UsableCores());
+}
 
 WorkPool& WorkPool::Shared() {
     static WorkPool pool;
@@ -26,9 +47,29 @@ void WorkPool::Run(std::size_t count, const std::function<void(std::size_t)>& jo
         }
         return;
     }
+    RunHeld(count, job);
+}
+
+bool WorkPool::RunTogether(std::size_t count, const std::function<void(std::size_t)>& job) {
+    std::unique_lock<std::mutex> mine(busy_, std::try_to_lock);
+    if (!mine.owns_lock()) {
+        return false;
+    }
+    if (count == 1) {
+        job(0);
+    } else if (count > 1) {
+        // Every thread takes one job and keeps it until it ends, and there is a thread for each
+        // job besides the caller's: so all of them run at once, however they wait for each other.
+        RunHeld(count, job);
+    }
+    return true;
+}
+
+void WorkPool::RunHeld(std::size_t count, const std::function<void(std::size_t)>& job) {
     std::unique_lock<std::mutex> lock(lock_);
     while (threads_.size() + 1 < count) {
-        threads_.emplace_back([this] { Work(); });
+        // It takes part from this round on, however late it first gets the lock.
+        threads_.emplace_back([this, seen = round_] { Work(seen); });
     }
     job_ = &job;
     count_ = count;
@@ -57,9 +98,8 @@ void WorkPool::Drain(std::unique_lock<std::mutex>& lock) {
     }
 }
 
-void WorkPool::Work() {
+void WorkPool::Work(std::size_t seen) {
     std::unique_lock<std::mutex> lock(lock_);
-    std::size_t seen = round_;
     for (;;) {
         wake_.wait(lock, [&] { return stopping_ || round_ != seen; });
         if (stopping_) {

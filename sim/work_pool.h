@@ -11,6 +11,17 @@
 
 namespace tirhan {
 
+// The one thread policy of the program: the cores the calling thread may run on, as its CPU
+// affinity mask counts them (a Slurm allocation or `taskset` narrows it), or the processor count
+// where the mask cannot be read; at least 1. A system call each time, so that a mask changed
+// while the program runs is kept to: ask when about to share work out, not per item.
+unsigned UsableCores();
+
+// How many threads a share-out of `work` units takes, when a thread pays for waking it from
+// `perThread` units on: work / perThread, at most the usable cores; 1 (the calling thread alone)
+// below two threads' worth, without asking for the cores.
+std::size_t ThreadsFor(std::size_t work, std::size_t perThread);
+
 class WorkPool {
 public:
     // The pool of the process. Its threads start with the first share handed out.
@@ -25,9 +36,17 @@ public:
     // thread, the others on the pool's threads. While another caller has the pool, every job runs
     // on the calling thread instead, one after another. Jobs must not throw.
     void Run(std::size_t count, const std::function<void(std::size_t)>& job);
+    // Runs job(0) … job(count - 1) each on a thread of its own at the same time (job(0) on the
+    // calling thread), so that the jobs may wait for each other (std::barrier); returns when every
+    // one has ended. Runs nothing and returns false when another caller has the pool. Jobs must
+    // not throw.
+    bool RunTogether(std::size_t count, const std::function<void(std::size_t)>& job);
 
 private:
-    void Work();
+    // With the pool held: hands the jobs out and runs job(0) and whatever is left on the caller.
+    void RunHeld(std::size_t count, const std::function<void(std::size_t)>& job);
+    // A thread of the pool, which has seen the rounds up to `seen`.
+    void Work(std::size_t seen);
     // Takes and runs shares of the current round until none is left; with the lock held.
     void Drain(std::unique_lock<std::mutex>& lock);
 

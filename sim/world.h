@@ -114,50 +114,6 @@ struct World {
     } Walk;
 
     Random Rng;
-
-    // Working memory of the collision pass, kept between ticks so that the pass allocates
-    // nothing once it has seen the largest population. Holds no state of the world.
-    struct CollisionScratch {
-        // A creature as the sweep holds it: where it is now.
-        struct Item {
-            std::int32_t x, y, size;
-            std::uint32_t index;
-        };
-        std::vector<std::uint32_t> order;   // creature indices in sweep order
-        std::vector<std::uint32_t> sorted;  // the same half-way through sorting
-        std::vector<std::uint32_t> counts;
-        std::vector<std::int64_t> bandOf;          // by creature
-        std::vector<Item> items;                   // in sweep order
-        std::vector<ContactMatrix::Place> before;  // by item, as items
-        struct Run {
-            std::int64_t band;
-            std::uint32_t start;  // its first item
-        };
-        std::vector<Run> runs;  // the bands that hold creatures, in order, and an end mark
-        std::vector<std::uint32_t> close;    // one creature's close partners, by item
-        std::vector<std::uint32_t> bounces;  // pairs to bounce, as (i << 16 | ~j)
-        // The creatures in sweep order as the packed sweep reads them, several lanes at a time:
-        // sixteen-bit offsets in a small box around every centre, now and at the last pass.
-        struct Packed {
-            std::vector<std::uint32_t> centre, oldCentre;  // x | y << 16, offsets in the box
-            std::vector<std::int16_t> size, oldSize;
-            std::vector<std::int32_t> index, reach;
-        } packed;
-        // The same with whole coordinates, for radii or spans beyond sixteen bits.
-        struct Wide {
-            std::vector<std::int32_t> x, y, size;
-            std::vector<std::int32_t> oldX, oldY, oldSize;  // radius -1: no place at the last pass
-            std::vector<std::int32_t> index, reach;
-        } wide;
-        // What each thread of a shared pass works with.
-        struct Share {
-            std::vector<std::uint32_t> close;
-            std::vector<std::uint32_t> bounces;
-        };
-        std::vector<Share> shares;
-        // How many candidates the last pass looked at, to judge how many threads the next takes.
-        std::size_t candidates = 0;
-    } Scratch;
 };
 
 }  // namespace tirhan

@@ -1,7 +1,5 @@
 #include "tools/sweep.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -18,6 +16,7 @@
 
 #include "persist/file_system.h"
 #include "persist/planet_file.h"
+#include "sim/work_pool.h"
 #include "tools/experiment.h"
 #include "tools/options.h"
 #include "tools/progress.h"
@@ -32,17 +31,6 @@ namespace tirhan {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The cores this process may run on: those of its CPU set (a batch system's allocation, taskset),
-// else all the machine has.
-unsigned UsableCores() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
-        return static_cast<unsigned>(CPU_COUNT(&set));
-    }
-    return std::max(1u, std::thread::hardware_concurrency());
-}
 
 // What one run leaves.
 struct Done {

@@ -1,0 +1,244 @@
+#include "sim/bounces.h"
+
+#include <algorithm>
+#include <atomic>
+#include <barrier>
+#include <thread>
+
+#include "sim/work_pool.h"
+
+namespace tirhan {
+
+namespace {
+
+// Sorts keys[0, count) in three counting passes of 11, 11 and 10 bits through `spare`; the
+// result lies in `spare`.
+void RadixSort(std::uint32_t* keys, std::uint32_t* spare, std::size_t count,
+               std::vector<std::uint32_t>& counts) {
+    std::uint32_t* from = keys;
+    std::uint32_t* to = spare;
+    for (const int shift : {0, 11, 22}) {
+        const auto digit = [shift](std::uint32_t key) { return (key >> shift) & 0x7FF; };
+        counts.assign(0x801, 0);
+        for (std::size_t k = 0; k < count; ++k) {
+            ++counts[digit(from[k]) + 1];
+        }
+        for (std::size_t k = 0; k < 0x800; ++k) {
+            counts[k + 1] += counts[k];
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+            to[counts[digit(from[k])]++] = from[k];
+        }
+        std::swap(from, to);
+    }
+    // Three passes: the sorted keys are in `spare`.
+}
+
+// Sorts keys[0, count) into spare[0, count): a short run by comparison.
+void SortInto(std::uint32_t* keys, std::uint32_t* spare, std::size_t count,
+              std::vector<std::uint32_t>& counts) {
+    if (count < 1024) {
+        std::sort(keys, keys + count);
+        std::copy(keys, keys + count, spare);
+        return;
+    }
+    RadixSort(keys, spare, count, counts);
+}
+
+// A moment's pause in a wait for another thread.
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+}  // namespace
+
+void SortPairs(std::vector<std::uint32_t>& keys, std::vector<std::uint32_t>& spare,
+               std::vector<std::uint32_t>& counts) {
+    if (keys.size() < 1024) {
+        std::sort(keys.begin(), keys.end());
+        return;
+    }
+    spare.resize(keys.size());
+    RadixSort(keys.data(), spare.data(), keys.size(), counts);
+    keys.swap(spare);
+}
+
+bool ApplyBouncesTogether(Creature* creatures, std::size_t n,
+                          std::span<const std::vector<std::uint32_t>* const> lists,
+                          std::size_t threads, BounceScratch& s, WorkPool& pool) {
+    const std::size_t sources = lists.size();
+    std::size_t total = 0;
+    for (const auto* list : lists) {
+        total += list->size();
+    }
+    // The pairs are sorted by spans of rows, a few per thread.
+    const std::size_t spans = 4 * threads;
+    const std::uint64_t scale = (static_cast<std::uint64_t>(spans) << 32) / n;
+    const auto spanOf = [scale](std::uint32_t key) {
+        return static_cast<std::size_t>((LowOf(key) * scale) >> 32);
+    };
+    s.counts.assign(sources * spans, 0);  // by list, then span
+    s.spanStart.assign(spans + 1, 0);
+    s.keys.resize(total);
+    s.sorted.resize(total);
+    s.rank.resize(total);
+    s.done.resize(n);
+    s.highs.resize(n);
+    s.highCount.resize(threads * n);
+    if (s.threads.size() < threads) {
+        s.threads.resize(threads);
+    }
+    // Thread t's part of the creatures, and of the sorted pairs.
+    const auto creaturesFrom = [n, threads](std::size_t t) { return n * t / threads; };
+    const auto pairsFrom = [total, threads](std::size_t t) { return total * t / threads; };
+    std::atomic<std::size_t> nextSpan{0};
+    std::atomic<std::size_t> nextBatch{0};
+    std::barrier<> everyone(static_cast<std::ptrdiff_t>(threads));
+
+    const auto job = [&](std::size_t t) {
+        BounceScratch::Thread& mine = s.threads[t];
+        // 1. How many pairs of each list fall in each span.
+        for (std::size_t l = t; l < sources; l += threads) {
+            std::uint32_t* counts = &s.counts[l * spans];
+            for (const std::uint32_t key : *lists[l]) {
+                ++counts[spanOf(key)];
+            }
+        }
+        everyone.arrive_and_wait();
+        // 2. The pairs by span, each list's in a place of its own.
+        std::vector<std::uint32_t>& start = mine.start;
+        start.assign(spans + 1, 0);
+        for (std::size_t e = 0; e < spans; ++e) {
+            std::uint32_t sum = 0;
+            for (std::size_t l = 0; l < sources; ++l) {
+                sum += s.counts[l * spans + e];
+            }
+            start[e + 1] = start[e] + sum;
+        }
+        if (t == 0) {
+            std::copy(start.begin(), start.end(), s.spanStart.begin());
+        }
+        for (std::size_t l = t; l < sources; l += threads) {
+            std::vector<std::uint32_t>& at = mine.at;
+            at.resize(spans);
+            for (std::size_t e = 0; e < spans; ++e) {
+                at[e] = start[e];
+                for (std::size_t before = 0; before < l; ++before) {
+                    at[e] += s.counts[before * spans + e];
+                }
+            }
+            for (const std::uint32_t key : *lists[l]) {
+                s.keys[at[spanOf(key)]++] = key;
+            }
+        }
+        everyone.arrive_and_wait();
+        // 3. Each span sorted: all the pairs in pass order.
+        for (std::size_t e = nextSpan++; e < spans; e = nextSpan++) {
+            SortInto(s.keys.data() + start[e], s.sorted.data() + start[e], start[e + 1] - start[e],
+                     mine.counts);
+        }
+        everyone.arrive_and_wait();
+        // 4. How many pairs of this thread's part each creature is the higher of.
+        const std::uint32_t* const sorted = s.sorted.data();
+        std::uint32_t* const highs = &s.highCount[t * n];
+        std::fill(highs, highs + n, 0);
+        for (std::size_t q = pairsFrom(t); q < pairsFrom(t + 1); ++q) {
+            ++highs[HighOf(sorted[q])];
+        }
+        everyone.arrive_and_wait();
+        // 5. For this thread's creatures: their bounces as the higher of a pair, and how many of
+        // them each part before holds.
+        for (std::size_t j = creaturesFrom(t); j < creaturesFrom(t + 1); ++j) {
+            std::uint32_t running = 0;
+            for (std::size_t o = 0; o < threads; ++o) {
+                const std::uint32_t c = s.highCount[o * n + j];
+                s.highCount[o * n + j] = running;
+                running += c;
+            }
+            s.highs[j] = running;
+            s.done[j] = 0;
+        }
+        everyone.arrive_and_wait();
+        // 6. Which of its higher creature's bounces each pair is.
+        for (std::size_t q = pairsFrom(t); q < pairsFrom(t + 1); ++q) {
+            s.rank[q] = highs[HighOf(sorted[q])]++;
+        }
+        everyone.arrive_and_wait();
+        // 7. This thread's rows in pass order, a few at once: each pair is bounced once the
+        // bounces of its creatures before it are done, and a row whose next pair has to wait lets
+        // the next rows on meanwhile.
+        const auto doneOf = [&s](std::uint32_t c) {
+            return std::atomic_ref<std::uint32_t>(s.done[c]);
+        };
+        struct Row {
+            std::size_t at, end;
+            bool begun;
+        };
+        // Rows are taken in batches of pairs: a thread bounces the rows that begin in its batch.
+        constexpr std::size_t kBatch = 64;
+        constexpr std::size_t kOpenRows = 2 * kBatch;
+        Row open[kOpenRows];
+        std::size_t opened = 0;
+        bool more = true;
+        unsigned idle = 0;
+        for (;;) {
+            bool moved = false;
+            std::size_t kept = 0;
+            for (std::size_t r = 0; r < opened; ++r) {
+                Row row = open[r];
+                const std::uint32_t lower = LowOf(sorted[row.at]);
+                if (!row.begun) {
+                    // Every bounce of its lower creature as the higher is done.
+                    row.begun = doneOf(lower).load(std::memory_order_acquire) == s.highs[lower];
+                }
+                if (row.begun) {
+                    for (; row.at < row.end; ++row.at) {
+                        const std::uint32_t j = HighOf(sorted[row.at]);
+                        if (doneOf(j).load(std::memory_order_acquire) != s.rank[row.at]) {
+                            break;
+                        }
+                        BouncePair(creatures[lower], creatures[j]);
+                        doneOf(j).store(s.rank[row.at] + 1, std::memory_order_release);
+                        moved = true;
+                    }
+                }
+                if (row.at < row.end) {
+                    open[kept++] = row;
+                }
+            }
+            opened = kept;
+            if (more && opened < kBatch / 8) {
+                const std::size_t from = nextBatch.fetch_add(kBatch);
+                more = from < total;
+                std::size_t at = from;
+                while (at > 0 && at < total && LowOf(sorted[at - 1]) == LowOf(sorted[at])) {
+                    ++at;  // the row begun before belongs to the batch before
+                }
+                while (at < total && at < from + kBatch) {
+                    std::size_t end = at + 1;
+                    while (end < total && LowOf(sorted[end]) == LowOf(sorted[at])) {
+                        ++end;
+                    }
+                    open[opened++] = {at, end, false};
+                    at = end;
+                }
+                moved = true;
+            }
+            if (opened == 0 && !more) {
+                break;
+            }
+            if (moved) {
+                idle = 0;
+            } else if (++idle < 1024) {
+                Pause();
+            } else {
+                std::this_thread::yield();
+            }
+        }
+    };
+    return pool.RunTogether(threads, job);
+}
+
+}  // namespace tirhan

@@ -1,0 +1,77 @@
+// The bounces of the collision pass: one bounce of a pair, and a pass's bounces applied on
+// several threads with exactly the bytes of applying them one after another in pass order.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "sim/collision_scratch.h"
+#include "sim/world.h"
+
+namespace tirhan {
+
+class WorkPool;
+
+// Each of the pair takes over the other's velocity component along the line of centres and keeps
+// its own tangential one; centres 0 apart count as 0.1 apart.
+inline void BouncePair(Creature& a, Creature& b) {
+    const Extended dx = static_cast<Extended>(a.X) - static_cast<Extended>(b.X);
+    const Extended dy = static_cast<Extended>(a.Y) - static_cast<Extended>(b.Y);
+    Extended d = std::sqrt(dx * dx + dy * dy);
+    if (d == 0) {
+        d = 0.1L;
+    }
+    const Extended nx = (static_cast<Extended>(a.X) - static_cast<Extended>(b.X)) / d;
+    const Extended ny = (static_cast<Extended>(a.Y) - static_cast<Extended>(b.Y)) / d;
+    const Extended pa = ny * a.VY + nx * a.VX;
+    const Extended ta = ny * a.VX - nx * a.VY;
+    const Extended pb = ny * b.VY + nx * b.VX;
+    const Extended tb = ny * b.VX - nx * b.VY;
+    a.VX = nx * pb + ny * ta;
+    a.VY = ny * pb - nx * ta;
+    b.VX = nx * pa + ny * tb;
+    b.VY = ny * pa - nx * tb;
+}
+
+// A pair i < j to bounce as one number that sorts in pass order: i upwards, then j downwards.
+// The population is counted in 16 bits, so both fit.
+inline std::uint32_t PairKey(std::uint32_t i, std::uint32_t j) {
+    return i << 16 | (0xFFFFu - j);
+}
+inline std::uint32_t LowOf(std::uint32_t key) {
+    return key >> 16;
+}
+inline std::uint32_t HighOf(std::uint32_t key) {
+    return 0xFFFFu - (key & 0xFFFFu);
+}
+
+// Applies the pairs of every list in `lists` (PairKey, in any order, each pair once) to
+// `creatures`, on `threads` threads of `pool` at once, with exactly the bytes of bouncing them one
+// after another in pass order. Returns false, having changed nothing, when the pool is taken.
+//
+// Why the bytes are the same. A bounce reads and writes its two creatures alone, so a creature's
+// velocities depend only on its own bounces, taken in pass order, and on its partners' velocities
+// at each one. Pass order is row after row, the rows upwards, so a creature's bounces are first
+// those where it is the higher of the pair, in the order of their rows, then its own row. Before
+// the bouncing starts, every pair learns which of its higher creature's bounces it is (its rank),
+// and every creature how many such bounces it has; each creature counts those done. The rows are
+// handed out in pass order, a batch at a time, to whichever thread asks; a thread keeps the rows
+// of a few batches open and bounces each row in pass order: it begins row i once all of creature
+// i's bounces as the higher are done, and bounces the pair (i, j) once exactly `rank` of j's are,
+// then counts it (a release that the next one's wait acquires); a row that has to wait lets the
+// thread's other open rows on. So every bounce sees its two creatures exactly as the plain order
+// leaves them, and no later bounce of either begins before it ends. Nobody waits for ever: the
+// lowest row not yet done is open (batches are handed out in order), its thread keeps trying it,
+// and it waits only for bounces in rows below it, which are done.
+bool ApplyBouncesTogether(Creature* creatures, std::size_t n,
+                          std::span<const std::vector<std::uint32_t>* const> lists,
+                          std::size_t threads, BounceScratch& scratch, WorkPool& pool);
+
+// Sorts pair keys ascending (pass order) with `spare` and `counts` as working memory.
+void SortPairs(std::vector<std::uint32_t>& keys, std::vector<std::uint32_t>& spare,
+               std::vector<std::uint32_t>& counts);
+
+}  // namespace tirhan

@@ -1,0 +1,75 @@
+// The working memory of the collision pass: what the sweep lays out and finds, and what sharing
+// its bounces out between threads needs. Holds no state of any world (sim/stepper.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "sim/contact_matrix.h"
+
+namespace tirhan {
+
+// Working memory of applying a collision pass's bounces on several threads (sim/bounces.h).
+// Holds no state of the world.
+struct BounceScratch {
+    std::vector<std::uint32_t> counts;        // pairs by list, then span of rows
+    std::vector<std::uint32_t> spanStart;     // where each span begins in keys, and the end
+    std::vector<std::uint32_t> keys, sorted;  // every pair: by span, then in pass order
+    std::vector<std::uint32_t> rank;          // by sorted pair: which bounce of its higher it is
+    std::vector<std::uint32_t> done, highs;   // by creature: bounces as the higher, done and all
+    std::vector<std::uint32_t> highCount;     // by part of the sorted pairs, then creature
+    // What each thread works with.
+    struct Thread {
+        std::vector<std::uint32_t> start, at, counts;
+    };
+    std::vector<Thread> threads;
+};
+
+// Working memory of the collision pass, kept between ticks so that the pass allocates nothing
+// once it has seen the largest population. Holds no state of the world; a Stepper owns it.
+struct CollisionScratch {
+    // A creature as the sweep holds it: where it is now.
+    struct Item {
+        std::int32_t x, y, size;
+        std::uint32_t index;
+    };
+    std::vector<std::uint32_t> order;   // creature indices in sweep order
+    std::vector<std::uint32_t> sorted;  // the same half-way through sorting
+    std::vector<std::uint32_t> counts;
+    std::vector<std::int64_t> bandOf;          // by creature
+    std::vector<Item> items;                   // in sweep order
+    std::vector<ContactMatrix::Place> before;  // by item, as items
+    struct Run {
+        std::int64_t band;
+        std::uint32_t start;  // its first item
+    };
+    std::vector<Run> runs;               // the bands that hold creatures, in order, and an end mark
+    std::vector<std::uint32_t> close;    // one creature's close partners, by item
+    std::vector<std::uint32_t> bounces;  // pairs to bounce, as (i << 16 | ~j)
+    // The creatures in sweep order as the packed sweep reads them, several lanes at a time:
+    // sixteen-bit offsets in a small box around every centre, now and at the last pass.
+    struct Packed {
+        std::vector<std::uint32_t> centre, oldCentre;  // x | y << 16, offsets in the box
+        std::vector<std::int16_t> size, oldSize;
+        std::vector<std::int32_t> index, reach;
+    } packed;
+    // The same with whole coordinates, for radii or spans beyond sixteen bits.
+    struct Wide {
+        std::vector<std::int32_t> x, y, size;
+        std::vector<std::int32_t> oldX, oldY, oldSize;  // radius -1: no place at the last pass
+        std::vector<std::int32_t> index, reach;
+    } wide;
+    // What each thread of a shared pass works with.
+    struct Share {
+        std::vector<std::uint32_t> close;
+        std::vector<std::uint32_t> bounces;
+    };
+    std::vector<Share> shares;
+    std::vector<const std::vector<std::uint32_t>*> lists;  // the lists of pairs to bounce
+    BounceScratch apply;
+    // How many candidates the last pass looked at, to judge how many threads the next takes.
+    std::size_t candidates = 0;
+};
+
+}  // namespace tirhan

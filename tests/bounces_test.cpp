@@ -1,0 +1,218 @@
+// The bounces of a pass applied on several threads against the same pairs bounced one after
+// another in pass order, bit for bit; and the thread policy the passes share out work by.
+#include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <latch>
+#include <random>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "sim/bounces.h"
+#include "sim/work_pool.h"
+#include "tests/test_support.h"
+
+namespace tirhan {
+namespace {
+
+// How the pairs of a case are chosen.
+enum class Pairs {
+    kNeighbours,  // each creature with a few near it in index order and a few anywhere
+    kHub,         // every pair has creature 0 or creature 1 in it: one long chain of dependencies
+    kChain,       // (k, k + 1) for every k: each bounce waits for the one before
+    kDense,       // every pair of the first 200 creatures, each row a long one
+};
+
+struct Case {
+    const char* name;
+    std::size_t creatures;
+    Pairs pairs;
+    std::size_t
+        lists;  // how many lists the pairs are dealt into, as the sweep's threads leave them
+};
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<Creature> RandomCreatures(std::size_t n, std::mt19937_64& gen) {
+    std::vector<Creature> cs(n);
+    for (Creature& c : cs) {
+        // Some centres coincide, which the bounce counts as 0.1 apart.
+        c.X = static_cast<std::int32_t>(gen() % 300);
+        c.Y = static_cast<std::int32_t>(gen() % 300);
+        c.VX = static_cast<long double>(static_cast<int>(gen() % 2001) - 1000) / 7.0L;
+        c.VY = static_cast<long double>(static_cast<int>(gen() % 2001) - 1000) / 3.0L;
+    }
+    return cs;
+}
+
+std::vector<std::uint32_t> PairsOf(const Case& c, std::mt19937_64& gen) {
+    std::set<std::uint32_t> keys;
+    const auto n = static_cast<std::uint32_t>(c.creatures);
+    const auto add = [&](std::uint32_t a, std::uint32_t b) {
+        if (a != b) {
+            keys.insert(PairKey(std::min(a, b), std::max(a, b)));
+        }
+    };
+    switch (c.pairs) {
+        case Pairs::kNeighbours:
+            for (std::uint32_t i = 0; i < n; ++i) {
+                for (int k = 0; k < 6; ++k) {
+                    add(i, std::min<std::uint32_t>(n - 1, i + 1 + gen() % 40));
+                }
+                add(i, static_cast<std::uint32_t>(gen() % n));
+            }
+            break;
+        case Pairs::kHub:
+            for (std::uint32_t i = 2; i < n; ++i) {
+                add(i % 3 == 0 ? 1 : 0, i);
+                add(i, static_cast<std::uint32_t>(2 + gen() % (n - 2)));
+            }
+            break;
+        case Pairs::kChain:
+            for (std::uint32_t i = 0; i + 1 < n; ++i) {
+                add(i, i + 1);
+            }
+            break;
+        case Pairs::kDense:
+            for (std::uint32_t i = 0; i < 200; ++i) {
+                for (std::uint32_t j = i + 1; j < 200; ++j) {
+                    add(i, j);
+                }
+            }
+            break;
+    }
+    std::vector<std::uint32_t> shuffled(keys.begin(), keys.end());
+    std::shuffle(shuffled.begin(), shuffled.end(), gen);
+    return shuffled;
+}
+
+class BouncesTogetherTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(BouncesTogetherTest, GiveTheBytesOfBouncingInPassOrder) {
+    const Case& c = GetParam();
+    std::mt19937_64 gen(c.creatures * 31 + static_cast<std::size_t>(c.pairs));
+    const std::vector<Creature> start = RandomCreatures(c.creatures, gen);
+    const std::vector<std::uint32_t> keys = PairsOf(c, gen);
+
+    std::vector<Creature> plain = start;
+    std::vector<std::uint32_t> sorted = keys;
+    std::vector<std::uint32_t> spare, counts;
+    SortPairs(sorted, spare, counts);
+    ASSERT_TRUE(std::is_sorted(sorted.begin(), sorted.end()));
+    for (const std::uint32_t key : sorted) {
+        BouncePair(plain[LowOf(key)], plain[HighOf(key)]);
+    }
+
+    std::vector<std::vector<std::uint32_t>> lists(c.lists);
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        lists[gen() % c.lists].push_back(keys[k]);  // some lists may stay empty
+    }
+    std::vector<const std::vector<std::uint32_t>*> pointers;
+    for (const auto& list : lists) {
+        pointers.push_back(&list);
+    }
+    WorkPool pool;
+    BounceScratch scratch;  // reused from round to round, as the pass reuses it
+    for (const std::size_t threads : {2, 3, 7, 16}) {
+        for (int round = 0; round < 3; ++round) {
+            std::vector<Creature> together = start;
+            ASSERT_TRUE(ApplyBouncesTogether(together.data(), together.size(), pointers, threads,
+                                             scratch, pool));
+            for (std::size_t k = 0; k < together.size(); ++k) {
+                ASSERT_TRUE(testing::SameCreature(together[k], plain[k]))
+                    << c.name << ", " << threads << " threads, round " << round << ", creature "
+                    << k;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BouncesTogetherTest,
+                         ::testing::Values(Case{"Neighbours", 5000, Pairs::kNeighbours, 5},
+                                           Case{"NeighboursOneList", 3000, Pairs::kNeighbours, 1},
+                                           Case{"Hub", 4000, Pairs::kHub, 8},
+                                           Case{"Chain", 3000, Pairs::kChain, 3},
+                                           Case{"Dense", 300, Pairs::kDense, 4},
+                                           // The most creatures the pair keys hold.
+                                           Case{"Largest", 65536, Pairs::kNeighbours, 15}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// While another caller has the pool, nothing is bounced and the caller is told so.
+TEST(BouncesTogetherTest, RefusedAndUntouchedWhileThePoolIsTaken) {
+    std::mt19937_64 gen(5);
+    std::vector<Creature> cs = RandomCreatures(100, gen);
+    const std::vector<Creature> before = cs;
+    const std::vector<std::uint32_t> keys = {PairKey(0, 1), PairKey(1, 2), PairKey(0, 99)};
+    const std::vector<const std::vector<std::uint32_t>*> lists = {&keys};
+    WorkPool pool;
+    BounceScratch scratch;
+    std::latch holding(1);
+    std::latch release(1);
+    std::jthread holder([&] {
+        pool.RunTogether(2, [&](std::size_t k) {
+            if (k == 0) {
+                holding.count_down();
+                release.wait();
+            }
+        });
+    });
+    holding.wait();
+    EXPECT_FALSE(ApplyBouncesTogether(cs.data(), cs.size(), lists, 2, scratch, pool));
+    release.count_down();
+    for (std::size_t k = 0; k < cs.size(); ++k) {
+        ASSERT_TRUE(testing::SameCreature(cs[k], before[k])) << "creature " << k;
+    }
+}
+
+// The jobs of RunTogether all run at the same time: each waits for all the others.
+TEST(WorkPoolTogetherTest, JobsRunAtOnceAndCanWaitForEachOther) {
+    WorkPool pool;
+    for (const std::size_t count : {1, 2, 5, 16, 3, 16}) {
+        std::latch all(static_cast<std::ptrdiff_t>(count));
+        std::vector<int> ran(count, 0);
+        ASSERT_TRUE(pool.RunTogether(count, [&](std::size_t k) {
+            all.arrive_and_wait();
+            ran[k] = 1;
+        }));
+        EXPECT_EQ(std::count(ran.begin(), ran.end(), 1), static_cast<long>(count));
+    }
+}
+
+// The cores the thread may use are those of its affinity mask, as `taskset` or a Slurm allocation
+// leaves it: on one core, no work is shared out however much there is.
+TEST(ThreadPolicyTest, FollowsTheAffinityMask) {
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    ASSERT_EQ(sched_getaffinity(0, sizeof mask, &mask), 0);
+    EXPECT_EQ(UsableCores(), static_cast<unsigned>(CPU_COUNT(&mask)));
+    EXPECT_EQ(ThreadsFor(0, 100), 1u);
+    EXPECT_EQ(ThreadsFor(199, 100), 1u);
+    EXPECT_EQ(ThreadsFor(1000000, 1), std::min<std::size_t>(1000000, UsableCores()));
+
+    int first = 0;
+    while (!CPU_ISSET(first, &mask)) {
+        ++first;
+    }
+    unsigned alone = 0;
+    std::size_t threads = 0;
+    std::thread pinned([&] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(first, &one);
+        if (pthread_setaffinity_np(pthread_self(), sizeof one, &one) == 0) {
+            alone = UsableCores();
+            threads = ThreadsFor(1000000, 1);
+        }
+    });
+    pinned.join();
+    EXPECT_EQ(alone, 1u);
+    EXPECT_EQ(threads, 1u);
+}
+
+}  // namespace
+}  // namespace tirhan
