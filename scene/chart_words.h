@@ -23,11 +23,13 @@ inline ChartTexts ChartWords() {
     t.tickAxis = QStringLiteral("такт");
     t.shareAxis = QStringLiteral("доля, %");
     t.foodAxis = QStringLiteral("корм");
+    t.rateAxis = QStringLiteral("событий за 1000 тактов");
     t.spared = QStringLiteral("шанс уцелеть");
     t.creatures = QStringLiteral("Чудиков");
     t.food = QStringLiteral("корм");
-    t.eatenTotal = QStringLiteral("съедено");
-    t.starvedTotal = QStringLiteral("от голода");
+    t.born = QStringLiteral("родилось");
+    t.eaten = QStringLiteral("съедено");
+    t.starved = QStringLiteral("от голода");
     t.meanColour = QStringLiteral("средний цвет");
     t.spread = QStringLiteral("среднее ± отклонение");
     t.marker = QStringLiteral("выбранный такт");
