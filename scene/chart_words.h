@@ -19,11 +19,11 @@ inline ChartTexts ChartWords() {
     t.meanTitle = QStringLiteral("Средний цвет и разброс");
     t.colourAxis = QStringLiteral("цвет");
     t.creaturesAxis = QStringLiteral("Чудиков");
-    t.sparedAxis = QStringLiteral("шанс уцелеть, %");
+    t.sparedAxis = QStringLiteral("шанс уцелеть за один<br>проход у дна, %");
     t.tickAxis = QStringLiteral("такт");
     t.shareAxis = QStringLiteral("доля, %");
     t.foodAxis = QStringLiteral("корм");
-    t.rateAxis = QStringLiteral("событий за 1000 тактов");
+    t.rateAxis = QStringLiteral("за 1000 тактов");
     t.spared = QStringLiteral("шанс уцелеть");
     t.creatures = QStringLiteral("Чудиков");
     t.food = QStringLiteral("корм");

@@ -193,7 +193,8 @@ double Rate(const std::vector<std::uint64_t>& sums, const std::vector<Sample>& h
 
 // The lines of the totals chart and the mean colour for the drawn samples of a history (from
 // its sample `start` on): the population and the food at each, the births and deaths as rates
-// over the time since the drawn sample before (from the second drawn one on).
+// (from the second drawn sample on) over the time since the drawn sample before, or over the
+// last kRateTicks ticks when that is shorter: single events of a short run are not spikes.
 struct TotalsLines {
     std::array<QList<QPointF>, HistoryCharts::kLineCount> lines;
     QList<QPointF> top, bottom;  // the spread
@@ -217,12 +218,22 @@ void DrawTotals(const std::vector<Sample>& history, std::size_t start, std::vect
         out.mostCreatures = std::max(out.mostCreatures, static_cast<double>(s.creatures));
         out.mostFood = std::max(out.mostFood, static_cast<double>(s.food));
         if (before) {
+            // The first kept sample in the last kRateTicks ticks, or the drawn one before.
+            const double since =
+                std::min(t - kRateTicks, static_cast<double>(history[*before].tick));
+            const std::size_t from = static_cast<std::size_t>(
+                std::lower_bound(history.begin(), history.begin() + static_cast<std::ptrdiff_t>(k),
+                                 since,
+                                 [](const Sample& a, double tick) {
+                                     return static_cast<double>(a.tick) < tick;
+                                 }) -
+                history.begin());
             const std::pair<HistoryCharts::LineIndex, const std::vector<std::uint64_t>*> rates[] = {
                 {HistoryCharts::kBorn, &sums.born},
                 {HistoryCharts::kEaten, &sums.eaten},
                 {HistoryCharts::kStarved, &sums.starved}};
             for (const auto& [index, sum] : rates) {
-                const double rate = Rate(*sum, history, *before, k);
+                const double rate = Rate(*sum, history, from, k);
                 out.lines[index].append({t, rate});
                 out.mostRate = std::max(out.mostRate, rate);
             }
@@ -394,7 +405,10 @@ std::vector<double> TimeMarks(double first, double last, qreal width, qreal room
                     widest = std::max(widest, label);
                 }
             }
-            if (count <= 1 || apart >= widest + gap) {
+            // Qt Charts cuts a label wider than the axis's share per mark (the start counts as
+            // one).
+            const double share = width / static_cast<double>(marks.size() + 1);
+            if (count <= 1 || (apart >= widest + gap && share >= widest + gap / 2)) {
                 return marks;
             }
         }
@@ -579,7 +593,8 @@ void HistoryCharts::CreateTotalsChart() {
             series->attachAxis(totalsTickAxis_);
             series->attachAxis(line.axis);
             (branch ? branchLines_ : lines_)[line.index] = series;
-            if (branch) {
+            // The population and the food are named by their axes, in their colours.
+            if (branch || line.axis != rateAxis_) {
                 Unlisted(chart, series);
             }
         }

@@ -76,8 +76,9 @@ inline constexpr double kRateTicks = 1000;
 QString ShortTicks(double ticks, const ChartTexts& texts);
 // The marks of a time axis from `first` to `last` that is `width` pixels wide: multiples of 1, 2,
 // 2.5 or 5 times a power of ten (whole ticks), as many as fit with their labels (ShortTicks in
-// this font, centred on their marks) at least two average characters apart, leaving out those
-// whose label would reach more than `room` pixels past the axis's right end.
+// this font, centred on their marks) at least two average characters apart and each narrower
+// than the axis's width shared among the marks and its start, leaving out those whose label
+// would reach more than `room` pixels past the axis's right end.
 std::vector<double> TimeMarks(double first, double last, qreal width, qreal room,
                               const QFontMetricsF& font, const ChartTexts& texts);
 

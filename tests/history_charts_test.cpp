@@ -7,6 +7,8 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QLineSeries>
 #include <QValueAxis>
@@ -265,6 +267,30 @@ TEST(HistoryChartsTest, EachLineOfTheTotalsHasAnAxisThatFollowsIt) {
     EXPECT_LT(charts.FoodAxis()->max(), 80000);
 }
 
+// A short run sampled at every tick, one death every tenth tick: 100 per 1000 ticks once 1000
+// ticks have passed, not 1000 at the ticks with a death and 0 between.
+TEST(HistoryChartsTest, RatesOfAShortRunAreOverTheLastThousandTicks) {
+    std::vector<Sample> history = SteadyHistory(300);
+    for (std::uint64_t t = 301; t <= 3000; ++t) {
+        Sample s = history.back();
+        s.tick = t;
+        s.eaten = t % 10 == 0 ? 1 : 0;
+        history.push_back(s);
+    }
+    for (Sample& s : history) {
+        s.eaten = s.tick % 10 == 0 && s.tick > 0 ? 1 : 0;
+    }
+    HistoryCharts charts(Words());
+    charts.ShowHistory(history);
+    const QLineSeries* eaten = charts.Line(HistoryCharts::kEaten);
+    ASSERT_GT(eaten->count(), 100);
+    for (const QPointF& p : eaten->points()) {
+        if (p.x() >= 1000) {
+            ASSERT_NEAR(p.y(), 100, 1) << p.x();
+        }
+    }
+}
+
 // A single sample has no interval to make a rate of; nobody alive makes no division by zero.
 TEST(HistoryChartsTest, RatesNeedTwoSamples) {
     HistoryCharts charts(Words());
@@ -322,7 +348,7 @@ struct MarksCase {
 class TimeMarksTest : public ::testing::TestWithParam<MarksCase> {};
 
 // Whatever the span and the width: marks within the span on whole ticks, their labels short,
-// apart and not past the room right of the axis; and as many as fit: two or three on a chart's
+// apart and not past the room right of the axis; and as many as fit: two at least on a chart's
 // least width, six or more on a wide one.
 TEST_P(TimeMarksTest, LabelsNeitherCollideNorAreCut) {
     const auto [name, first, last, width, least] = GetParam();
@@ -346,10 +372,10 @@ TEST_P(TimeMarksTest, LabelsNeitherCollideNorAreCut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Spans, TimeMarksTest,
-                         ::testing::Values(MarksCase{"TwentyTicksNarrow", 0, 20, 250, 3},
-                                           MarksCase{"TenThousandNarrow", 0, 10'000, 250, 3},
-                                           MarksCase{"FourMillionNarrow", 0, 4'000'000, 250, 3},
-                                           MarksCase{"TenMillionNarrow", 0, 10'000'000, 250, 3},
+                         ::testing::Values(MarksCase{"TwentyTicksNarrow", 0, 20, 250, 2},
+                                           MarksCase{"TenThousandNarrow", 0, 10'000, 250, 2},
+                                           MarksCase{"FourMillionNarrow", 0, 4'000'000, 250, 2},
+                                           MarksCase{"TenMillionNarrow", 0, 10'000'000, 250, 2},
                                            MarksCase{"TwentyMillionWide", 0, 20'000'000, 900, 6},
                                            MarksCase{"OddSpanNarrow", 1'234'567, 123'456'789, 250,
                                                      2},
@@ -383,6 +409,16 @@ TEST(HistoryChartsTest, TimeLabelsOfALongRunFitTheirCharts) {
                 EXPECT_LE(x + w / 2, chart->size().width()) << label.toStdString();
                 EXPECT_GT(x - w / 2, lastRight) << label.toStdString();
                 lastRight = x + w / 2;
+                // Shown whole (Qt Charts ends a label it cuts with "..."; its text shows the
+                // no-break space as a space).
+                const QString shown = QString(label).replace(QChar(0x00A0), QLatin1Char(' '));
+                bool whole = false;
+                for (const QGraphicsItem* item : chart->scene()->items()) {
+                    const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+                    whole = whole ||
+                            (text != nullptr && text->isVisible() && text->toPlainText() == shown);
+                }
+                EXPECT_TRUE(whole) << label.toStdString();
             }
         }
     }
