@@ -6,6 +6,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QGraphicsItem>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
@@ -40,17 +41,29 @@ double ColourCentre(int colour) {
     return kGroupLeft + (colour + 0.5) / kColors;
 }
 
-// The smallest of 1, 2 and 5 times a power of ten that is at least `value` (and at least
-// `least`): the top of an axis.
-double NiceCeiling(double value, double least) {
+// The smallest of `steps` times a power of ten that is at least `value` (and at least `least`).
+double Ceiling(double value, double least, std::initializer_list<double> steps) {
     value = std::max(value, least);
     const double power = std::pow(10.0, std::floor(std::log10(value)));
-    for (const double step : {1.0, 2.0, 5.0, 10.0}) {
+    for (const double step : steps) {
         if (step * power >= value) {
             return step * power;
         }
     }
     return 10 * power;
+}
+
+// The smallest of 1, 2 and 5 times a power of ten that is at least `value` (and at least
+// `least`): the top of an axis, or its marks' interval.
+double NiceCeiling(double value, double least) {
+    return Ceiling(value, least, {1.0, 2.0, 5.0, 10.0});
+}
+
+// The top of an axis that follows its line closely: the least of finer steps a little over the
+// most, so that a steady line runs under the top edge, not on it.
+double CloseCeiling(double value, double least) {
+    return Ceiling(value * 1.08, least,
+                   {1.0, 1.2, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 10.0});
 }
 
 QValueAxis* NewValueAxis(const QString& title, const char* format) {
@@ -60,21 +73,31 @@ QValueAxis* NewValueAxis(const QString& title, const char* format) {
     return axis;
 }
 
-// An axis from 0 to `top` (1, 2 or 5 times a power of ten) marked at whole fifths or tenths.
-void SetCountRange(QValueAxis* axis, double top) {
+// An axis from 0 to `top` marked at round numbers, about five of them (`least`: the finest
+// interval, 1 for whole counts).
+void SetCountRange(QValueAxis* axis, double top, double least = 1) {
     if (axis->min() == 0 && axis->max() == top) {
         return;
     }
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(0);
-    axis->setTickInterval(NiceCeiling(top / 5, 1));
+    axis->setTickInterval(NiceCeiling(top / 5, least));
     axis->setRange(0, top);
 }
 
-QValueAxis* NewTickAxis(const QString& title) {
-    QValueAxis* axis = NewValueAxis(title, "%.0f");
-    axis->setTickType(QValueAxis::TicksDynamic);
+// A time axis: marked by TimeMarks, the labels on the marks.
+QCategoryAxis* NewTickAxis(const QString& title) {
+    auto* axis = new QCategoryAxis;
+    axis->setTitleText(title);
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     return axis;
+}
+
+// An axis in the colour of its lines.
+void Colour(QValueAxis* axis, QColor colour) {
+    axis->setLabelsColor(colour);
+    axis->setTitleBrush(colour);
+    axis->setLinePenColor(colour);
 }
 
 // A legend under the chart, a little smaller than the axes' labels, so that four lines' names
@@ -101,20 +124,30 @@ QChart* NewChart(const QString& title, const QLocale& locale) {
     return chart;
 }
 
-// The time axis runs from the first drawn tick to the last (one tick at least), marked at round
-// numbers of ticks.
-void SetTickRange(QValueAxis* axis, const std::vector<Sample>& drawn,
-                  const std::vector<Sample>& branch) {
+// The time a chart spans: from the first drawn tick to the last (one tick at least).
+std::pair<double, double> TimeSpan(const std::vector<Sample>& drawn,
+                                   const std::vector<Sample>& branch) {
     const double first = drawn.empty() ? 0 : static_cast<double>(drawn.front().tick);
     double last = drawn.empty() ? 1 : static_cast<double>(drawn.back().tick);
     if (!branch.empty()) {
         last = std::max(last, static_cast<double>(branch.back().tick));  // the branch goes on
     }
-    last = std::max(last, first + 1);
-    // The marks first: a wide range with the narrow marks of a short one would make thousands.
-    axis->setTickAnchor(0);
-    axis->setTickInterval(NiceCeiling((last - first) / 5, 1));
-    axis->setRange(first, last);
+    return {first, std::max(last, first + 1)};
+}
+
+// The number in at most three decimals, without the zeros that end them.
+QString Trimmed(double value, const QLocale& locale) {
+    QString text = locale.toString(value, 'f', 3);
+    const QChar point = locale.decimalPoint().front();
+    if (text.contains(point)) {
+        while (text.endsWith(QLatin1Char('0'))) {
+            text.chop(1);
+        }
+        if (text.endsWith(point)) {
+            text.chop(1);
+        }
+    }
+    return text;
 }
 
 // The faint colour of a line of the branch left behind.
@@ -136,18 +169,76 @@ void Unlisted(QChart* chart, QAbstractSeries* series) {
     }
 }
 
-// The deaths by cause up to each sample of a history.
-void Deaths(const std::vector<Sample>& history, std::vector<std::uint64_t>& eaten,
-            std::vector<std::uint64_t>& starved) {
-    eaten.assign(history.size(), 0);
-    starved.assign(history.size(), 0);
-    std::uint64_t eatenSum = 0;
-    std::uint64_t starvedSum = 0;
-    for (std::size_t k = 0; k < history.size(); ++k) {
-        eatenSum += history[k].eaten;
-        starvedSum += history[k].starved;
-        eaten[k] = eatenSum;
-        starved[k] = starvedSum;
+// The births and deaths by cause up to each sample of a history.
+struct Events {
+    std::vector<std::uint64_t> born, eaten, starved;
+};
+Events EventsUpTo(const std::vector<Sample>& history) {
+    Events sums;
+    std::uint64_t born = 0, eaten = 0, starved = 0;
+    for (const Sample& s : history) {
+        sums.born.push_back(born += s.born);
+        sums.eaten.push_back(eaten += s.eaten);
+        sums.starved.push_back(starved += s.starved);
+    }
+    return sums;
+}
+
+// Events per kRateTicks ticks between two samples of a history (`from` before `to`).
+double Rate(const std::vector<std::uint64_t>& sums, const std::vector<Sample>& history,
+            std::size_t from, std::size_t to) {
+    const double ticks = static_cast<double>(history[to].tick - history[from].tick);
+    return ticks <= 0 ? 0.0 : kRateTicks * static_cast<double>(sums[to] - sums[from]) / ticks;
+}
+
+// The lines of the totals chart and the mean colour for the drawn samples of a history (from
+// its sample `start` on): the population and the food at each, the births and deaths as rates
+// (from the second drawn sample on) over the time since the drawn sample before, or over the
+// last kRateTicks ticks when that is shorter: single events of a short run are not spikes.
+struct TotalsLines {
+    std::array<QList<QPointF>, HistoryCharts::kLineCount> lines;
+    QList<QPointF> top, bottom;  // the spread
+    double mostCreatures = 0, mostFood = 0, mostRate = 0;
+};
+void DrawTotals(const std::vector<Sample>& history, std::size_t start, std::vector<Sample>& drawn,
+                TotalsLines& out) {
+    const Events sums = EventsUpTo(history);
+    const std::size_t count = history.size() > start ? history.size() - start : 0;
+    std::optional<std::size_t> before;
+    for (const std::size_t d : DrawnSamples(count, HistoryCharts::kMostPoints)) {
+        const std::size_t k = start + d;
+        const Sample& s = history[k];
+        drawn.push_back(s);
+        const double t = static_cast<double>(s.tick);
+        out.lines[HistoryCharts::kCreatures].append({t, static_cast<double>(s.creatures)});
+        out.lines[HistoryCharts::kFood].append({t, static_cast<double>(s.food)});
+        out.lines[HistoryCharts::kMeanLine].append({t, s.meanColour});
+        out.top.append({t, std::min(s.meanColour + s.sdColour, double{kColors - 1})});
+        out.bottom.append({t, std::max(s.meanColour - s.sdColour, 0.0)});
+        out.mostCreatures = std::max(out.mostCreatures, static_cast<double>(s.creatures));
+        out.mostFood = std::max(out.mostFood, static_cast<double>(s.food));
+        if (before) {
+            // The first kept sample in the last kRateTicks ticks, or the drawn one before.
+            const double since =
+                std::min(t - kRateTicks, static_cast<double>(history[*before].tick));
+            const std::size_t from = static_cast<std::size_t>(
+                std::lower_bound(history.begin(), history.begin() + static_cast<std::ptrdiff_t>(k),
+                                 since,
+                                 [](const Sample& a, double tick) {
+                                     return static_cast<double>(a.tick) < tick;
+                                 }) -
+                history.begin());
+            const std::pair<HistoryCharts::LineIndex, const std::vector<std::uint64_t>*> rates[] = {
+                {HistoryCharts::kBorn, &sums.born},
+                {HistoryCharts::kEaten, &sums.eaten},
+                {HistoryCharts::kStarved, &sums.starved}};
+            for (const auto& [index, sum] : rates) {
+                const double rate = Rate(*sum, history, from, k);
+                out.lines[index].append({t, rate});
+                out.mostRate = std::max(out.mostRate, rate);
+            }
+        }
+        before = k;
     }
 }
 
@@ -226,6 +317,105 @@ private:
     const HistoryCharts& charts_;
 };
 
+// The key of the colours chart: the palette as a strip right of the plot area, colour 0 at the
+// bottom as its band, every twelfth colour numbered.
+class ColourKey : public QGraphicsItem {
+public:
+    static constexpr qreal kGap = 6, kStrip = 9;
+    // The room right of the plot area the key needs.
+    static constexpr int kRoom = 36;
+
+    explicit ColourKey(QChart* chart) : QGraphicsItem(chart), chart_(chart) {}
+
+    void Moved() { prepareGeometryChange(); }
+
+    QRectF boundingRect() const override {
+        const QRectF plot = chart_->plotArea();
+        return QRectF(plot.right() + kGap, plot.top() - kRoom / 2.0, kRoom - kGap,
+                      plot.height() + kRoom);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+        const QRectF plot = chart_->plotArea();
+        const qreal row = plot.height() / kColors;
+        const qreal left = plot.right() + kGap;
+        painter->save();
+        painter->setPen(Qt::NoPen);
+        for (int c = 0; c < kColors; ++c) {
+            painter->setBrush(QColor(PaletteColor(c)));
+            painter->drawRect(QRectF(left, plot.bottom() - (c + 1) * row, kStrip, row));
+        }
+        QFont font = chart_->axes(Qt::Vertical).front()->labelsFont();
+        font.setPointSizeF(font.pointSizeF() - 1);
+        painter->setFont(font);
+        painter->setPen(QColor(60, 60, 60));
+        const QFontMetricsF metrics(font);
+        for (const int c : {0, 12, 24, 36, 47}) {
+            const qreal centre = plot.bottom() - (c + 0.5) * row;
+            painter->drawText(QRectF(left + kStrip + 2, centre - metrics.height() / 2,
+                                     kRoom - kGap - kStrip - 2, metrics.height()),
+                              Qt::AlignLeft | Qt::AlignVCenter, QString::number(c));
+        }
+        painter->restore();
+    }
+
+private:
+    QChart* chart_;
+};
+
+QString ShortTicks(double ticks, const ChartTexts& texts) {
+    const struct {
+        double size;
+        const QString& word;
+    } units[] = {{1e9, texts.billions}, {1e6, texts.millions}, {1e3, texts.thousands}};
+    for (const auto& unit : units) {
+        if (std::abs(ticks) >= unit.size) {
+            return Trimmed(ticks / unit.size, texts.locale) + QChar(0x00A0) + unit.word;
+        }
+    }
+    return Trimmed(ticks, texts.locale);
+}
+
+std::vector<double> TimeMarks(double first, double last, qreal width, qreal room,
+                              const QFontMetricsF& font, const ChartTexts& texts) {
+    const double span = std::max(last - first, 1.0);
+    const double gap = 2 * font.averageCharWidth();
+    std::vector<double> marks;
+    for (double power = 1; power < 1e19; power *= 10) {
+        for (const double step : {1.0, 2.0, 2.5, 5.0}) {
+            const double interval = step * power;
+            if (interval < 2 && step == 2.5) {
+                continue;  // whole ticks only
+            }
+            const double from = std::ceil(first / interval);
+            const double to = std::floor(last / interval);
+            const double count = std::max(to - from + 1, 0.0);
+            const double apart = interval * width / span;  // pixels between marks
+            if (count > 1 && apart < gap) {
+                continue;
+            }
+            marks.clear();
+            double widest = 0;
+            for (double k = from; k <= to; ++k) {
+                const double mark = k * interval;
+                const qreal label = font.horizontalAdvance(ShortTicks(mark, texts));
+                // A label past the room right of the axis would be cut.
+                if ((mark - first) * width / span + label / 2 <= width + room) {
+                    marks.push_back(mark);
+                    widest = std::max(widest, label);
+                }
+            }
+            // Qt Charts cuts a label wider than the axis's share per mark (the start counts as
+            // one).
+            const double share = width / static_cast<double>(marks.size() + 1);
+            if (count <= 1 || (apart >= widest + gap && share >= widest + gap / 2)) {
+                return marks;
+            }
+        }
+    }
+    return marks;
+}
+
 double SparedChance(std::int64_t survivalValue) {
     if (survivalValue <= 1) {
         return 0;
@@ -268,6 +458,13 @@ HistoryCharts::HistoryCharts(const ChartTexts& texts, QObject* parent)
     CreateTotalsChart();
     CreateMeanChart();
     CreateMarkers();
+    for (const int k : {kColours, kTotals, kMean}) {
+        connect(Chart(k), &QChart::plotAreaChanged, this, [this, k](const QRectF& plot) {
+            if (std::abs(plot.width() - markedWidth_[static_cast<std::size_t>(k - 1)]) >= 1) {
+                MarkTime(k);
+            }
+        });
+    }
     ShowNow(Sample{}, std::nullopt);
     ShowHistory({});
 }
@@ -331,6 +528,9 @@ void HistoryCharts::CreateColoursChart() {
     chart->legend()->hide();
     // The bands lie where the plot area's background would be.
     chart->setPlotAreaBackgroundVisible(false);
+    QMargins margins = chart->margins();
+    margins.setRight(ColourKey::kRoom);
+    chart->setMargins(margins);
     coloursTickAxis_ = NewTickAxis(texts_.tickAxis);
     shareAxis_ = NewValueAxis(texts_.shareAxis, "%.0f");
     chart->addAxis(coloursTickAxis_, Qt::AlignBottom);
@@ -341,9 +541,15 @@ void HistoryCharts::CreateColoursChart() {
     topEdge_->attachAxis(coloursTickAxis_);
     topEdge_->attachAxis(shareAxis_);
     bands_ = new ColourBands(chart, *this);
-    connect(chart, &QChart::plotAreaChanged, this, [this] { bands_->Moved(); });
+    auto* key = new ColourKey(chart);
+    connect(chart, &QChart::plotAreaChanged, this, [this, key] {
+        bands_->Moved();
+        key->Moved();
+    });
 }
 
+// The population on the left, the food and the events' rates on the right, each axis in the
+// colour of its lines.
 void HistoryCharts::CreateTotalsChart() {
     QChart* chart = NewChart(texts_.totalsTitle, texts_.locale);
     charts_[kTotals] = chart;
@@ -351,38 +557,47 @@ void HistoryCharts::CreateTotalsChart() {
     totalsTickAxis_ = NewTickAxis(texts_.tickAxis);
     totalsCountAxis_ = NewValueAxis(texts_.creaturesAxis, "%.0f");
     foodAxis_ = NewValueAxis(texts_.foodAxis, "%.0f");
+    rateAxis_ = NewValueAxis(texts_.rateAxis, "%.4g");
+    const QColor creatures(30, 90, 200);
+    const QColor food(150, 110, 30);
+    Colour(totalsCountAxis_, creatures);
+    Colour(foodAxis_, food);
     chart->addAxis(totalsTickAxis_, Qt::AlignBottom);
     chart->addAxis(totalsCountAxis_, Qt::AlignLeft);
+    chart->addAxis(rateAxis_, Qt::AlignRight);
     chart->addAxis(foodAxis_, Qt::AlignRight);
+    // The rates' grid would cross the population's.
+    rateAxis_->setGridLineVisible(false);
+    foodAxis_->setGridLineVisible(false);
     const struct {
         LineIndex index;
         QString name;
         QColor colour;
-        bool food;
+        QValueAxis* axis;
     } lines[] = {
-        {kCreatures, texts_.creatures, QColor(30, 90, 200), false},
-        {kFood, texts_.food, QColor(150, 110, 30), true},
-        {kEaten, texts_.eatenTotal, QColor(200, 30, 30), false},
-        {kStarved, texts_.starvedTotal, QColor(110, 110, 110), false},
+        {kCreatures, texts_.creatures, creatures, totalsCountAxis_},
+        {kFood, texts_.food, food, foodAxis_},
+        {kBorn, texts_.born, QColor(40, 150, 60), rateAxis_},
+        {kEaten, texts_.eaten, QColor(200, 30, 30), rateAxis_},
+        {kStarved, texts_.starved, QColor(110, 110, 110), rateAxis_},
     };
-    for (const auto& line : lines) {
-        auto* series = new QLineSeries;
-        series->setName(line.name);
-        series->setPen(QPen(line.colour, 2));
-        chart->addSeries(series);
-        series->attachAxis(totalsTickAxis_);
-        series->attachAxis(line.food ? foodAxis_ : totalsCountAxis_);
-        lines_[line.index] = series;
-    }
-    for (const auto& line : lines) {
-        auto* series = new QLineSeries;
-        series->setName(texts_.branch);
-        series->setPen(QPen(Faint(line.colour), 2));
-        chart->addSeries(series);
-        series->attachAxis(totalsTickAxis_);
-        series->attachAxis(line.food ? foodAxis_ : totalsCountAxis_);
-        Unlisted(chart, series);
-        branchLines_[line.index] = series;
+    for (const bool branch : {false, true}) {
+        for (const auto& line : lines) {
+            auto* series = new QLineSeries;
+            series->setName(branch ? texts_.branch : line.name);
+            // The births dashed: where as many are born as die, they run along the deaths.
+            series->setPen(QPen(branch ? Faint(line.colour) : line.colour,
+                                line.index == kCreatures ? 2.5 : 1.5,
+                                line.index == kBorn ? Qt::DashLine : Qt::SolidLine));
+            chart->addSeries(series);
+            series->attachAxis(totalsTickAxis_);
+            series->attachAxis(line.axis);
+            (branch ? branchLines_ : lines_)[line.index] = series;
+            // The population and the food are named by their axes, in their colours.
+            if (branch || line.axis != rateAxis_) {
+                Unlisted(chart, series);
+            }
+        }
     }
 }
 
@@ -397,6 +612,10 @@ void HistoryCharts::CreateMeanChart() {
     // Marked every twelfth colour, lined every sixth: nine marks would not fit a small chart.
     colourAxis->setTickCount(5);
     colourAxis->setMinorTickCount(1);
+    // Room for half a time label right of the plot area.
+    QMargins margins = chart->margins();
+    margins.setRight(24);
+    chart->setMargins(margins);
     chart->addAxis(meanTickAxis_, Qt::AlignBottom);
     chart->addAxis(colourAxis, Qt::AlignLeft);
 
@@ -443,6 +662,58 @@ void HistoryCharts::CreateMarkers() {
         marker->attachAxis(axes[k].second);
         Unlisted(chart, marker);
         markers_[k] = marker;
+    }
+}
+
+QCategoryAxis* HistoryCharts::TimeAxis(int chart) const {
+    switch (chart) {
+        case kColours:
+            return coloursTickAxis_;
+        case kTotals:
+            return totalsTickAxis_;
+        case kMean:
+            return meanTickAxis_;
+        default:
+            return nullptr;
+    }
+}
+
+// The room right of a time chart's plot area its time labels may take: the margin, or the
+// width of the right axes.
+qreal HistoryCharts::TimeRoom(int chart) const {
+    QChart* c = Chart(chart);
+    return c->size().width() > 0 && c->plotArea().width() > 0
+               ? c->size().width() - c->plotArea().right()
+               : c->margins().right();
+}
+
+// Marks the time axis of a chart for the width of its plot area (or, before it is laid out, the
+// least a chart has), labels replaced only when they change.
+void HistoryCharts::MarkTime(int chart) {
+    QCategoryAxis* axis = TimeAxis(chart);
+    const auto a = static_cast<std::size_t>(chart - 1);
+    const qreal plotWidth = Chart(chart)->plotArea().width();
+    const qreal width = plotWidth > 0 ? plotWidth : kLeastChartSize.width() - 120;
+    markedWidth_[a] = width;
+    const double first = timeFirst_[a];
+    const double last = timeLast_[a];
+    QStringList labels;
+    const std::vector<double> marks =
+        TimeMarks(first, last, width, TimeRoom(chart), QFontMetricsF(axis->labelsFont()), texts_);
+    for (const double mark : marks) {
+        labels.append(ShortTicks(mark, texts_));
+    }
+    if (axis->categoriesLabels() != labels || axis->startValue() != first) {
+        for (const QString& label : axis->categoriesLabels()) {
+            axis->remove(label);
+        }
+        axis->setStartValue(first);
+        for (std::size_t k = 0; k < marks.size(); ++k) {
+            axis->append(labels[static_cast<qsizetype>(k)], marks[k]);
+        }
+    }
+    if (axis->min() != first || axis->max() != last) {
+        axis->setRange(first, last);
     }
 }
 
@@ -533,74 +804,34 @@ std::optional<int> HistoryCharts::BarAt(QPointF scenePoint) const {
 
 void HistoryCharts::ShowHistory(const std::vector<Sample>& history,
                                 const std::vector<Sample>& branch, std::uint64_t branchFrom) {
-    double mostCount = 0;
-    double mostFood = 0;
-    // The branch, from its last sample at or before the moment returned to on; its deaths add
-    // up over its whole history.
+    // The branch, from its last sample at or before the moment returned to on.
+    std::size_t start = 0;
+    while (start + 1 < branch.size() && branch[start + 1].tick <= branchFrom) {
+        ++start;
+    }
     branchDrawn_.clear();
-    {
-        std::vector<std::uint64_t> eaten;
-        std::vector<std::uint64_t> starved;
-        Deaths(branch, eaten, starved);
-        std::size_t start = 0;
-        while (start + 1 < branch.size() && branch[start + 1].tick <= branchFrom) {
-            ++start;
-        }
-        QList<QPointF> creatures, food, eatenLine, starvedLine, mean;
-        const std::size_t count = branch.size() > start ? branch.size() - start : 0;
-        for (const std::size_t d : DrawnSamples(count, kMostPoints)) {
-            const std::size_t k = start + d;
-            const Sample& s = branch[k];
-            branchDrawn_.push_back(s);
-            const double t = static_cast<double>(s.tick);
-            creatures.append({t, static_cast<double>(s.creatures)});
-            food.append({t, static_cast<double>(s.food)});
-            eatenLine.append({t, static_cast<double>(eaten[k])});
-            starvedLine.append({t, static_cast<double>(starved[k])});
-            mean.append({t, s.meanColour});
-            mostCount = std::max({mostCount, static_cast<double>(s.creatures),
-                                  static_cast<double>(eaten[k]), static_cast<double>(starved[k])});
-            mostFood = std::max(mostFood, static_cast<double>(s.food));
-        }
-        branchLines_[kCreatures]->replace(creatures);
-        branchLines_[kFood]->replace(food);
-        branchLines_[kEaten]->replace(eatenLine);
-        branchLines_[kStarved]->replace(starvedLine);
-        branchLines_[kMeanLine]->replace(mean);
-    }
-
-    // Deaths add up over the whole history, drawn or not.
-    std::vector<std::uint64_t> eaten;
-    std::vector<std::uint64_t> starved;
-    Deaths(history, eaten, starved);
+    TotalsLines left;
+    DrawTotals(branch, start, branchDrawn_, left);
     drawn_.clear();
-    QList<QPointF> creatures, food, eatenLine, starvedLine, mean, top, bottom;
-    for (const std::size_t k : DrawnSamples(history.size(), kMostPoints)) {
-        const Sample& s = history[k];
-        drawn_.push_back(s);
-        const double t = static_cast<double>(s.tick);
-        creatures.append({t, static_cast<double>(s.creatures)});
-        food.append({t, static_cast<double>(s.food)});
-        eatenLine.append({t, static_cast<double>(eaten[k])});
-        starvedLine.append({t, static_cast<double>(starved[k])});
-        mostCount = std::max({mostCount, static_cast<double>(s.creatures),
-                              static_cast<double>(eaten[k]), static_cast<double>(starved[k])});
-        mostFood = std::max(mostFood, static_cast<double>(s.food));
-        mean.append({t, s.meanColour});
-        top.append({t, std::min(s.meanColour + s.sdColour, double{kColors - 1})});
-        bottom.append({t, std::max(s.meanColour - s.sdColour, 0.0)});
+    TotalsLines own;
+    DrawTotals(history, 0, drawn_, own);
+    for (int k = 0; k < kLineCount; ++k) {
+        const auto line = static_cast<std::size_t>(k);
+        branchLines_[line]->replace(left.lines[line]);
+        lines_[line]->replace(own.lines[line]);
     }
-    lines_[kCreatures]->replace(creatures);
-    lines_[kFood]->replace(food);
-    lines_[kEaten]->replace(eatenLine);
-    lines_[kStarved]->replace(starvedLine);
-    lines_[kMeanLine]->replace(mean);
-    spreadTop_->replace(top);
-    spreadBottom_->replace(bottom);
-    SetTickRange(totalsTickAxis_, drawn_, branchDrawn_);
-    SetTickRange(meanTickAxis_, drawn_, branchDrawn_);
-    SetCountRange(totalsCountAxis_, NiceCeiling(mostCount, 5));
-    SetCountRange(foodAxis_, NiceCeiling(mostFood, 10));
+    spreadTop_->replace(own.top);
+    spreadBottom_->replace(own.bottom);
+    SetCountRange(totalsCountAxis_,
+                  CloseCeiling(std::max(own.mostCreatures, left.mostCreatures), 5));
+    SetCountRange(foodAxis_, CloseCeiling(std::max(own.mostFood, left.mostFood), 10));
+    SetCountRange(rateAxis_, CloseCeiling(std::max(own.mostRate, left.mostRate), 0.01), 0.001);
+    const auto [first, last] = TimeSpan(drawn_, branchDrawn_);
+    for (const int chart : {kColours, kTotals, kMean}) {
+        timeFirst_[static_cast<std::size_t>(chart - 1)] = first;
+        timeLast_[static_cast<std::size_t>(chart - 1)] = last;
+        MarkTime(chart);
+    }
     DrawColours();
 }
 
@@ -636,7 +867,6 @@ void HistoryCharts::DrawColours() {
     };
     stack(drawn_, edges_);
     stack(branchDrawn_, branchEdges_);
-    SetTickRange(coloursTickAxis_, drawn_, branchDrawn_);
     SetCountRange(shareAxis_, absolute_ ? NiceCeiling(most, 5) : 100);
     topEdge_->replace(edges_[kColors - 1]);
     PlaceMarkers();
@@ -657,9 +887,12 @@ void HistoryCharts::Paint(QPainter& painter, QSize size) {
         }
         if (chart->scene() == own.get()) {
             chart->setGeometry(QRectF(QPointF(0, 0), cell.size()));
-            // Lay the chart out now: its layout and its series' geometry wait for events.
-            QCoreApplication::sendPostedEvents();
-            chart->layout()->activate();
+            // Lay the chart out now: its layout and its series' geometry wait for events. Twice:
+            // the time axis is marked anew for the width the first layout gives.
+            for (int pass = 0; pass < 2; ++pass) {
+                QCoreApplication::sendPostedEvents();
+                chart->layout()->activate();
+            }
         }
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing, Smoothed(k));

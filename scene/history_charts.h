@@ -1,12 +1,15 @@
 // The four charts of a population's history (Qt Charts): the population now with each colour's
-// chance of being spared by the monster, the colours' shares over time as a stacked area, the
-// population, food and deaths by cause over time, and the mean colour with its spread. They are
+// chance of being spared by the monster, the colours' shares over time as a stacked area with a
+// key of the palette, the population, food, births and deaths by cause over time (each on an axis
+// that follows it: the events as rates), and the mean colour with its spread. Time axes are
+// marked in short forms ("250 тыс.", "10 млн"), as many marks as fit their width. They are
 // built from a Sample and a history, in the palette's colours, with the texts the caller gives;
 // a window shows them in its views, a headless program paints them (offscreen platform, inside a
 // QApplication: Qt Charts draws with Qt Widgets).
 #pragma once
 
 #include <QChart>
+#include <QFontMetricsF>
 #include <QList>
 #include <QLocale>
 #include <QObject>
@@ -26,6 +29,7 @@
 
 class QBarSeries;
 class QBarSet;
+class QCategoryAxis;
 class QGraphicsScene;
 class QImage;
 class QLineSeries;
@@ -46,17 +50,37 @@ struct ChartTexts {
     QString tickAxis;
     QString shareAxis;
     QString foodAxis;
+    QString rateAxis;  // births and deaths per kRateTicks ticks
     QString spared;
     QString creatures;
     QString food;
-    QString eatenTotal;
-    QString starvedTotal;
+    QString born;
+    QString eaten;
+    QString starved;
     QString meanColour;
     QString spread;
     QString marker;  // the picked tick's line
     QString branch;  // the lines of a branch the run has left
+    // The short forms of large numbers of ticks: "250 тыс.", "10 млн", "2 млрд".
+    QString thousands = QStringLiteral("тыс.");
+    QString millions = QStringLiteral("млн");
+    QString billions = QStringLiteral("млрд");
     QLocale locale = QLocale::c();
 };
+
+// Births and deaths are drawn as so many per this many ticks.
+inline constexpr double kRateTicks = 1000;
+
+// A number of ticks in its short form: "750", "250 тыс.", "1,25 млн", "10 млн" (in the texts'
+// locale and words).
+QString ShortTicks(double ticks, const ChartTexts& texts);
+// The marks of a time axis from `first` to `last` that is `width` pixels wide: multiples of 1, 2,
+// 2.5 or 5 times a power of ten (whole ticks), as many as fit with their labels (ShortTicks in
+// this font, centred on their marks) at least two average characters apart and each narrower
+// than the axis's width shared among the marks and its start, leaving out those whose label
+// would reach more than `room` pixels past the axis's right end.
+std::vector<double> TimeMarks(double first, double last, qreal width, qreal room,
+                              const QFontMetricsF& font, const ChartTexts& texts);
 
 // The chance that one exposure in the danger zone spares a creature whose colour has this
 // survival value: 0 at 1 or below (always eaten), 1 at 80 (never eaten), 1 - 1/v otherwise.
@@ -136,7 +160,7 @@ public:
     const QList<QPointF>& ColourTop(int colour) const {
         return edges_[static_cast<std::size_t>(colour)];
     }
-    enum LineIndex { kCreatures, kFood, kEaten, kStarved, kMeanLine };
+    enum LineIndex { kCreatures, kFood, kBorn, kEaten, kStarved, kMeanLine, kLineCount };
     QLineSeries* Line(int index) const { return lines_[static_cast<std::size_t>(index)]; }
     // The faint lines of the branch left behind, by the same index, and its colours' edges.
     QLineSeries* BranchLine(int index) const {
@@ -147,6 +171,12 @@ public:
     }
     // The marker line of a time chart; null for the population chart.
     QLineSeries* MarkerLine(int chart) const;
+    // The time axis of a time chart; null for the population chart.
+    QCategoryAxis* TimeAxis(int chart) const;
+    // The vertical axes of the totals chart: the population, the food, the events' rates.
+    QValueAxis* CreaturesAxis() const { return totalsCountAxis_; }
+    QValueAxis* FoodAxis() const { return foodAxis_; }
+    QValueAxis* RateAxis() const { return rateAxis_; }
 
 private:
     friend class ColourBands;
@@ -158,6 +188,8 @@ private:
     void CreateMarkers();
     void PlaceMarkers();
     void DrawColours();
+    void MarkTime(int chart);
+    qreal TimeRoom(int chart) const;
 
     ChartTexts texts_;
     std::array<QPointer<QChart>, kChartCount> charts_{};
@@ -178,24 +210,27 @@ private:
     std::array<QList<QPointF>, kObservedColors> edges_;
     ColourBands* bands_ = nullptr;
     QLineSeries* topEdge_ = nullptr;
-    QValueAxis* coloursTickAxis_ = nullptr;
+    QCategoryAxis* coloursTickAxis_ = nullptr;
     QValueAxis* shareAxis_ = nullptr;
     bool absolute_ = false;
     std::vector<Sample> drawn_;        // the samples the time charts show
     std::vector<Sample> branchDrawn_;  // those of the branch left behind
     std::array<QList<QPointF>, kObservedColors> branchEdges_;
-    std::array<QLineSeries*, 5> branchLines_{};
+    std::array<QLineSeries*, kLineCount> branchLines_{};
     std::array<QLineSeries*, 3> markers_{};  // on kColours, kTotals, kMean
     std::optional<std::uint64_t> marker_;
     QValueAxis* meanColourAxis_ = nullptr;
 
-    std::array<QLineSeries*, 5> lines_{};
+    std::array<QLineSeries*, kLineCount> lines_{};
     QLineSeries* spreadTop_ = nullptr;
     QLineSeries* spreadBottom_ = nullptr;
-    QValueAxis* totalsTickAxis_ = nullptr;
+    QCategoryAxis* totalsTickAxis_ = nullptr;
     QValueAxis* totalsCountAxis_ = nullptr;
     QValueAxis* foodAxis_ = nullptr;
-    QValueAxis* meanTickAxis_ = nullptr;
+    QValueAxis* rateAxis_ = nullptr;
+    QCategoryAxis* meanTickAxis_ = nullptr;
+    // The time range each time axis spans and the width its marks were made for.
+    std::array<double, 3> timeFirst_{}, timeLast_{}, markedWidth_{};
 };
 
 }  // namespace tirhan

@@ -1,9 +1,14 @@
 // The charts of a population's history, built and painted with no window: the spared chance,
-// which samples a time chart draws, the bars' facts and a picture painted headless.
+// which samples a time chart draws, the bars' facts, a picture painted headless, the axes of the
+// totals that follow their lines and the time labels of long runs.
 #include <gtest/gtest.h>
 
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
+#include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QLineSeries>
 #include <QValueAxis>
@@ -186,6 +191,251 @@ TEST(HistoryChartsTest, PaintsAgainAtAnotherSize) {
     const int largeBand = CountPixels(large, QRect(804, 0, 800, 500), PaletteColor(40));
     ASSERT_GT(smallBand, 0);
     EXPECT_GT(largeBand, 3 * smallBand);
+}
+
+// A long run at a small population: 40 creatures every 1000 ticks up to `last`, 50 born, 45
+// eaten and 5 starved in each 1000 ticks, the food at `food`.
+std::vector<Sample> LongHistory(std::uint64_t last, std::uint32_t food) {
+    std::vector<Sample> history;
+    for (std::uint64_t t = 0; t <= last; t += 1000) {
+        Sample s;
+        s.tick = t;
+        s.counts[10] = 40;
+        s.creatures = 40;
+        s.food = food;
+        s.meanColour = 10;
+        if (t > 0) {
+            s.born = 50;
+            s.eaten = 45;
+            s.starved = 5;
+        }
+        history.push_back(s);
+    }
+    return history;
+}
+
+bool AttachedTo(QLineSeries* line, QAbstractAxis* axis) {
+    return line->attachedAxes().contains(axis);
+}
+
+// Deaths that reach a million no longer hold the population of 40 on the floor: it has its axis,
+// the births and deaths are rates on theirs, the food follows the food.
+TEST(HistoryChartsTest, EachLineOfTheTotalsHasAnAxisThatFollowsIt) {
+    HistoryCharts charts(Words());
+    const std::vector<Sample> history = LongHistory(20'000'000, 1200);
+    charts.ShowHistory(history);
+    EXPECT_TRUE(AttachedTo(charts.Line(HistoryCharts::kCreatures), charts.CreaturesAxis()));
+    EXPECT_TRUE(AttachedTo(charts.Line(HistoryCharts::kFood), charts.FoodAxis()));
+    for (const int rate : {HistoryCharts::kBorn, HistoryCharts::kEaten, HistoryCharts::kStarved}) {
+        EXPECT_TRUE(AttachedTo(charts.Line(rate), charts.RateAxis()));
+    }
+    // The top a little over the line, never on it.
+    EXPECT_GT(charts.CreaturesAxis()->max(), 40);
+    EXPECT_LE(charts.CreaturesAxis()->max(), 60);
+    EXPECT_GT(charts.FoodAxis()->max(), 1200);
+    EXPECT_LE(charts.FoodAxis()->max(), 1500);
+    EXPECT_GT(charts.RateAxis()->max(), 50);
+    EXPECT_LE(charts.RateAxis()->max(), 75);
+
+    // The rates per 1000 ticks between drawn samples (400 of 20001, so about 50 rows apart),
+    // from the second drawn sample on.
+    const struct {
+        int line;
+        double rate;
+    } rates[] = {
+        {HistoryCharts::kBorn, 50}, {HistoryCharts::kEaten, 45}, {HistoryCharts::kStarved, 5}};
+    for (const auto& [line, rate] : rates) {
+        const QLineSeries* series = charts.Line(line);
+        ASSERT_EQ(series->count(), static_cast<int>(HistoryCharts::kMostPoints) - 1);
+        EXPECT_GT(series->at(0).x(), 0);
+        for (const QPointF& p : series->points()) {
+            ASSERT_DOUBLE_EQ(p.y(), rate) << line << " at " << p.x();
+        }
+    }
+
+    // In the picture the population line runs in the upper part of the plot, off its floor.
+    charts.Picture(QSize(1204, 804));
+    QChart* chart = charts.Chart(HistoryCharts::kTotals);
+    const QRectF plot = chart->plotArea();
+    const QPointF at =
+        chart->mapToPosition(QPointF(1e7, 40), charts.Line(HistoryCharts::kCreatures));
+    EXPECT_LT(at.y(), plot.top() + plot.height() / 3);
+
+    // Food at the cap: its axis reaches over 60000 but not to a round 100000.
+    charts.ShowHistory(LongHistory(20'000, 60000));
+    EXPECT_GT(charts.FoodAxis()->max(), 60000);
+    EXPECT_LT(charts.FoodAxis()->max(), 80000);
+}
+
+// A short run sampled at every tick, one death every tenth tick: 100 per 1000 ticks once 1000
+// ticks have passed, not 1000 at the ticks with a death and 0 between.
+TEST(HistoryChartsTest, RatesOfAShortRunAreOverTheLastThousandTicks) {
+    std::vector<Sample> history = SteadyHistory(300);
+    for (std::uint64_t t = 301; t <= 3000; ++t) {
+        Sample s = history.back();
+        s.tick = t;
+        s.eaten = t % 10 == 0 ? 1 : 0;
+        history.push_back(s);
+    }
+    for (Sample& s : history) {
+        s.eaten = s.tick % 10 == 0 && s.tick > 0 ? 1 : 0;
+    }
+    HistoryCharts charts(Words());
+    charts.ShowHistory(history);
+    const QLineSeries* eaten = charts.Line(HistoryCharts::kEaten);
+    ASSERT_GT(eaten->count(), 100);
+    for (const QPointF& p : eaten->points()) {
+        if (p.x() >= 1000) {
+            ASSERT_NEAR(p.y(), 100, 1) << p.x();
+        }
+    }
+}
+
+// A single sample has no interval to make a rate of; nobody alive makes no division by zero.
+TEST(HistoryChartsTest, RatesNeedTwoSamples) {
+    HistoryCharts charts(Words());
+    charts.ShowHistory(LongHistory(0, 10));
+    EXPECT_EQ(charts.Line(HistoryCharts::kEaten)->count(), 0);
+    EXPECT_EQ(charts.Line(HistoryCharts::kCreatures)->count(), 1);
+    charts.ShowHistory({Sample{}, Sample{.tick = 5}});
+    EXPECT_EQ(charts.Line(HistoryCharts::kEaten)->at(0).y(), 0);
+    EXPECT_GT(charts.CreaturesAxis()->max(), 0);
+}
+
+struct ShortCase {
+    double ticks;
+    const char* text;
+};
+
+TEST(ShortTicksTest, LargeNumbersInShortForms) {
+    const ChartTexts words = Words();  // the Russian locale: a decimal comma
+    const ShortCase cases[] = {
+        {0, "0"},
+        {750, "750"},
+        {1000, "1\u00A0тыс."},
+        {12500, "12,5\u00A0тыс."},
+        {250000, "250\u00A0тыс."},
+        {1250000, "1,25\u00A0млн"},
+        {10000000, "10\u00A0млн"},
+        {125000000, "125\u00A0млн"},
+        {2500000000, "2,5\u00A0млрд"},
+    };
+    for (const auto& [ticks, text] : cases) {
+        EXPECT_EQ(ShortTicks(ticks, words).toStdString(), text) << ticks;
+    }
+}
+
+// The rectangles of time labels centred on their marks over an axis `width` wide, in order.
+std::vector<QRectF> LabelRects(const std::vector<double>& marks, double first, double last,
+                               qreal width, const QFontMetricsF& font, const ChartTexts& words) {
+    std::vector<QRectF> rects;
+    for (const double mark : marks) {
+        const qreal x = (mark - first) * width / std::max(last - first, 1.0);
+        const qreal w = font.horizontalAdvance(ShortTicks(mark, words));
+        rects.emplace_back(x - w / 2, 0, w, font.height());
+    }
+    return rects;
+}
+
+struct MarksCase {
+    const char* name;
+    double first;
+    double last;
+    qreal width;
+    std::size_t least;  // marks at least
+};
+
+class TimeMarksTest : public ::testing::TestWithParam<MarksCase> {};
+
+// Whatever the span and the width: marks within the span on whole ticks, their labels short,
+// apart and not past the room right of the axis; and as many as fit: two at least on a chart's
+// least width, six or more on a wide one.
+TEST_P(TimeMarksTest, LabelsNeitherCollideNorAreCut) {
+    const auto [name, first, last, width, least] = GetParam();
+    const ChartTexts words = Words();
+    const QFontMetricsF font(QFont{});
+    const qreal room = 10;
+    const std::vector<double> marks = TimeMarks(first, last, width, room, font, words);
+    ASSERT_GE(marks.size(), least);
+    const std::vector<QRectF> rects = LabelRects(marks, first, last, width, font, words);
+    for (std::size_t k = 0; k < marks.size(); ++k) {
+        EXPECT_GE(marks[k], first);
+        EXPECT_LE(marks[k], last);
+        EXPECT_EQ(marks[k], std::round(marks[k]));
+        EXPECT_LE(ShortTicks(marks[k], words).size(), 9)
+            << ShortTicks(marks[k], words).toStdString();
+        EXPECT_LE(rects[k].right(), width + room);
+        if (k > 0) {
+            EXPECT_GT(rects[k].left(), rects[k - 1].right() + font.averageCharWidth()) << k;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Spans, TimeMarksTest,
+                         ::testing::Values(MarksCase{"TwentyTicksNarrow", 0, 20, 250, 2},
+                                           MarksCase{"TenThousandNarrow", 0, 10'000, 250, 2},
+                                           MarksCase{"FourMillionNarrow", 0, 4'000'000, 250, 2},
+                                           MarksCase{"TenMillionNarrow", 0, 10'000'000, 250, 2},
+                                           MarksCase{"TwentyMillionWide", 0, 20'000'000, 900, 6},
+                                           MarksCase{"OddSpanNarrow", 1'234'567, 123'456'789, 250,
+                                                     2},
+                                           MarksCase{"OddSpanWide", 1'234'567, 123'456'789, 900, 6},
+                                           MarksCase{"TenBillionWide", 0, 1e10, 900, 6}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// In the painted picture each time chart's labels are its marks' short forms, inside the chart,
+// apart from each other.
+TEST(HistoryChartsTest, TimeLabelsOfALongRunFitTheirCharts) {
+    HistoryCharts charts(Words());
+    charts.ShowHistory(LongHistory(12'000'000, 60000));
+    for (const QSize size :
+         {QSize(1204, 804), QSize(2 * HistoryCharts::kLeastChartSize.width() + 4,
+                                  2 * HistoryCharts::kLeastChartSize.height() + 4)}) {
+        charts.Picture(size);
+        for (const int k :
+             {HistoryCharts::kColours, HistoryCharts::kTotals, HistoryCharts::kMean}) {
+            QChart* chart = charts.Chart(k);
+            QCategoryAxis* axis = charts.TimeAxis(k);
+            const QFontMetricsF font(axis->labelsFont());
+            const QStringList labels = axis->categoriesLabels();
+            ASSERT_GE(labels.size(), 3) << k;
+            qreal lastRight = -1e9;
+            for (const QString& label : labels) {
+                const double tick = axis->endValue(label);
+                EXPECT_EQ(label, ShortTicks(tick, Words()));
+                const qreal x = chart->mapToPosition(QPointF(tick, 0), charts.MarkerLine(k)).x();
+                const qreal w = font.horizontalAdvance(label);
+                EXPECT_GE(x - w / 2, 0) << label.toStdString();
+                EXPECT_LE(x + w / 2, chart->size().width()) << label.toStdString();
+                EXPECT_GT(x - w / 2, lastRight) << label.toStdString();
+                lastRight = x + w / 2;
+                // Shown whole (Qt Charts ends a label it cuts with "..."; its text shows the
+                // no-break space as a space).
+                const QString shown = QString(label).replace(QChar(0x00A0), QLatin1Char(' '));
+                bool whole = false;
+                for (const QGraphicsItem* item : chart->scene()->items()) {
+                    const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+                    whole = whole ||
+                            (text != nullptr && text->isVisible() && text->toPlainText() == shown);
+                }
+                EXPECT_TRUE(whole) << label.toStdString();
+            }
+        }
+    }
+}
+
+// The colours chart carries the palette as its key: colours no band has are in the picture too,
+// right of the bands.
+TEST(HistoryChartsTest, TheColoursChartHasAKey) {
+    HistoryCharts charts(Words());
+    charts.ShowHistory(SteadyHistory(20));
+    const QImage picture = charts.Picture(QSize(1204, 804)).convertToFormat(QImage::Format_RGB32);
+    const QRectF plot = charts.Chart(HistoryCharts::kColours)->plotArea();
+    const QRect key(static_cast<int>(604 + plot.right()), 0, 600 - static_cast<int>(plot.right()),
+                    400);
+    for (const int colour : {0, 20, 47}) {
+        EXPECT_GT(CountPixels(picture, key, PaletteColor(colour)), 20) << colour;
+    }
 }
 
 }  // namespace
