@@ -9,6 +9,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QLabel>
@@ -367,7 +368,8 @@ void ObservationWindowTest::redrawsOnlyWhenTicksHappen() {
     h.showForm();
     h.trigger("N43");
     ObservationWindow& window = h.feed().Observer();
-    h.trigger("N53");  // as fast as it goes
+    window.StopWhenExtinct()->setChecked(false);  // the swimmers may starve out: run on
+    h.trigger("N53");                             // as fast as it goes
     h.form().Timer1().setInterval(1);
     QElapsedTimer elapsed;
     elapsed.start();

@@ -51,6 +51,35 @@ inline QString Extinct() {
 inline QString Speed() {
     return QStringLiteral("Скорость");
 }
+// "Остановить, когда...": the stop conditions, written as tirhan-sim's --until takes them.
+inline QString StopWhen() {
+    return QStringLiteral("Остановить, когда...");
+}
+inline QString WhenExtinct() {
+    return QStringLiteral("когда все вымерли");
+}
+inline QString StopConditionsHint() {
+    return QStringLiteral("и когда: dominant:P, population>=X, population<=X, ticks:N");
+}
+inline QString StopConditionsTip() {
+    return QStringLiteral(
+        "Условия через пробел, как у tirhan-sim run --until: dominant:60 (один цвет — не меньше "
+        "60 % Чудиков), population>=200, population<=10, ticks:100000 (такт от начала истории). "
+        "Каждое останавливает мир один раз; Enter применяет.");
+}
+inline QString StopConditionRefused(const QString& why) {
+    return QStringLiteral("Условие не принято: %1").arg(why);
+}
+// Which condition stopped the run, and at which tick.
+inline QString StoppedBy(const QString& condition, std::uint64_t tick) {
+    if (condition == QStringLiteral("extinct")) {
+        return QStringLiteral("Остановлено на такте %1: все Чудики вымерли.").arg(tick);
+    }
+    return QStringLiteral("Остановлено на такте %1: выполнено условие «%2».")
+        .arg(tick)
+        .arg(condition);
+}
+
 // The history line: what began it and when, how many samples it keeps and how far apart.
 inline QString HistoryBegan(const QString& how, const QString& time) {
     return QStringLiteral("История начата заново в %1: %2.").arg(time, how);

@@ -1,10 +1,12 @@
 #include "ui/observation_window.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QShortcut>
@@ -91,6 +93,7 @@ ObservationWindow::ObservationWindow(const World& world, const Observation& obse
     pick_ = new QLabel(this);
     pick_->setObjectName(QStringLiteral("PickedTick"));
     column->addWidget(pick_);
+    column->addLayout(CreateStopRow());
 
     auto* body = new QHBoxLayout;
     charts_ = new ObservationCharts(this);
@@ -118,10 +121,77 @@ ObservationWindow::ObservationWindow(const World& world, const Observation& obse
         ShowSpeed();
         ShowPause();
         runState_->setText(RunStateText());
+        ShowStop();
     });
+    connect(&form_, &TForm1::runStopped, this, [this] {
+        ShowStop();
+        Refresh();  // the charts end where the run stopped
+    });
+    connect(&form_, &TForm1::historyStarted, this, &ObservationWindow::ShowStop);
+    connect(&travel_, &TimeTravel::returned, this, [this] {
+        form_.Stops().Arm();
+        form_.Stops().ForgetStop();
+        ShowStop();
+    });
+    form_.Stops().SetInForce(true);
     resize(kFirstSize);
     clock_.start();
     Refresh();
+}
+
+QLayout* ObservationWindow::CreateStopRow() {
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(texts::StopWhen(), this);
+    stopExtinct_ = new QCheckBox(texts::WhenExtinct(), this);
+    stopExtinct_->setObjectName(QStringLiteral("StopWhenExtinct"));
+    stopExtinct_->setChecked(form_.Stops().WhenExtinct());
+    connect(stopExtinct_, &QCheckBox::toggled, this, [this](bool on) {
+        form_.Stops().SetWhenExtinct(on);
+        ShowStop();
+    });
+    stopWritten_ = new QLineEdit(this);
+    stopWritten_->setObjectName(QStringLiteral("StopConditions"));
+    stopWritten_->setPlaceholderText(texts::StopConditionsHint());
+    stopWritten_->setToolTip(texts::StopConditionsTip());
+    stopWritten_->setText(QString::fromStdString(form_.Stops().WrittenText()));
+    stopWritten_->setMinimumWidth(
+        stopWritten_->fontMetrics().horizontalAdvance(texts::StopConditionsHint()) + 16);
+    connect(stopWritten_, &QLineEdit::editingFinished, this,
+            &ObservationWindow::ApplyStopConditions);
+    stopNote_ = new QLabel(this);
+    stopNote_->setObjectName(QStringLiteral("StopNote"));
+    QFont bold = stopNote_->font();
+    bold.setBold(true);
+    stopNote_->setFont(bold);
+    row->addWidget(label);
+    row->addWidget(stopExtinct_);
+    row->addWidget(stopWritten_);
+    row->addWidget(stopNote_, 1);
+    return row;
+}
+
+void ObservationWindow::ApplyStopConditions() {
+    const QString text = stopWritten_->text();
+    if (const auto why = form_.Stops().SetWritten(text.toStdString())) {
+        stopRefused_ = texts::StopConditionRefused(QString::fromStdString(*why));
+    } else {
+        stopRefused_.clear();
+    }
+    ShowStop();
+}
+
+QString ObservationWindow::StopText() const {
+    if (!stopRefused_.isEmpty()) {
+        return stopRefused_;
+    }
+    if (const auto& stop = form_.Stops().LatestStop()) {
+        return texts::StoppedBy(QString::fromStdString(stop->condition), stop->tick);
+    }
+    return {};
+}
+
+void ObservationWindow::ShowStop() {
+    stopNote_->setText(StopText());
 }
 
 void ObservationWindow::CreateToolBar() {

@@ -22,9 +22,12 @@
 #include "ui/run_moments.h"
 
 class QAction;
+class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QToolBar;
 class QToolButton;
+class QLayout;
 
 namespace tirhan::ui {
 
@@ -57,6 +60,12 @@ public:
     QString TickText() const;
     QString RunStateText() const;
     QString HistoryText() const;
+    // "Остановить, когда...": the extinction switch, the written conditions (applied with Enter
+    // or when the box loses the keyboard), and which condition stopped the run (or why the text
+    // was refused).
+    QCheckBox* StopWhenExtinct() const { return stopExtinct_; }
+    QLineEdit* StopConditions() const { return stopWritten_; }
+    QString StopText() const;
     // Whether every chart shows the observation's latest tick.
     bool ChartsCurrent() const;
     // How many times a chart has been redrawn.
@@ -86,6 +95,9 @@ private:
     // Moves and if need be shrinks the window so that its frame lies within `area`.
     void KeepFrameWithin(const QRect& area);
     void ShowPick();
+    QLayout* CreateStopRow();
+    void ApplyStopConditions();
+    void ShowStop();
 
     const World& world_;
     const Observation& observation_;
@@ -101,6 +113,10 @@ private:
     QLabel* history_ = nullptr;
     QAction* return_ = nullptr;
     QLabel* pick_ = nullptr;
+    QCheckBox* stopExtinct_ = nullptr;
+    QLineEdit* stopWritten_ = nullptr;
+    QLabel* stopNote_ = nullptr;
+    QString stopRefused_;  // why the written conditions were refused, until they are accepted
     std::optional<std::uint64_t> picked_;
     QString returned_;  // what the latest return did, until the next pick or new world
     ObservationCharts* charts_ = nullptr;
