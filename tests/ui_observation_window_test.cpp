@@ -78,6 +78,8 @@ private slots:
     void menuItems();
     void newKeysCollideWithNone();
     void feedingBoxKeepsItsSpaces();
+    void speedKeysSetThePaceInBothWindows();
+    void pauseButtonSaysWhatItDoes();
 
     // --- The window ----------------------------------------------------------------------
     void windowShowsWithoutBlockingAndKeepsItsPlace();
@@ -120,13 +122,13 @@ void ObservationWindowTest::menuItems_data() {
         {"N44", "Пауза", "Pause; Space", 0},
         {"N45", "Один шаг", "Ctrl+T", -1},
         {"N46", "Скорость", "", -1},
-        {"N47", "1 такт в секунду", "", 0},
-        {"N48", "4 такта в секунду", "", 0},
-        {"N49", "16 тактов в секунду", "", 0},
-        {"N50", "64 такта в секунду", "", 1},  // the default pace
-        {"N51", "256 тактов в секунду", "", 0},
-        {"N52", "1024 такта в секунду", "", 0},
-        {"N53", "Предельная", "", 0},
+        {"N47", "1 такт в секунду", "Ctrl+1", 0},
+        {"N48", "4 такта в секунду", "Ctrl+2", 0},
+        {"N49", "16 тактов в секунду", "Ctrl+3", 0},
+        {"N50", "64 такта в секунду", "Ctrl+4", 1},  // the default pace
+        {"N51", "256 тактов в секунду", "Ctrl+5", 0},
+        {"N52", "1024 такта в секунду", "Ctrl+6", 0},
+        {"N53", "Предельная", "Ctrl+7", 0},
         {"N54", "-", "", -1},
         {"N55", "Сохранить данные наблюдения (CSV)...", "", -1},
         {"N56", "Сохранить график...", "", -1},
@@ -202,6 +204,46 @@ void ObservationWindowTest::feedingBoxKeepsItsSpaces() {
     // The other key of the pause still pauses there.
     QTest::keyClick(h.form().Edit1(), Qt::Key_Pause);
     QVERIFY(h.form().Timer1().Paused());
+    h.form().Timer1().setInterval(0);
+}
+
+// Ctrl+1 to Ctrl+7 set the paces of the menu "Скорость" in its order, from either window.
+void ObservationWindowTest::speedKeysSetThePaceInBothWindows() {
+    Harness h;
+    h.activateForm();
+    h.trigger("N43");
+    ObservationWindow& window = h.feed().Observer();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    for (int k = 1; k <= 7; ++k) {
+        for (QWidget* target : {static_cast<QWidget*>(&window), static_cast<QWidget*>(&h.form())}) {
+            // Another pace first, so that each key is seen to change it.
+            h.form().Timer1().SetTicksPerSecond(k == 4 ? 1 : 64);
+            target->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(target));
+            QTest::keyClick(target, Qt::Key(Qt::Key_0 + k), Qt::ControlModifier);
+            QCOMPARE(h.form().Timer1().ticksPerSecond(), kSpeeds[k - 1]);
+            QVERIFY(h.item(QStringLiteral("N%1").arg(46 + k))->isChecked());
+        }
+    }
+}
+
+// The tool bar's pause button reads "Продолжить" while paused; the menu item stays "Пауза".
+void ObservationWindowTest::pauseButtonSaysWhatItDoes() {
+    Harness h;
+    SetUsualSettings(h.world());
+    Populate(h.world(), Swimmers());
+    h.showForm();
+    h.form().Timer1().setInterval(1);
+    h.trigger("N43");
+    ObservationWindow& window = h.feed().Observer();
+    auto* button = qobject_cast<QToolButton*>(window.ToolBar()->widgetForAction(h.item("N44")));
+    QVERIFY(button != nullptr);
+    QCOMPARE(button->text(), QStringLiteral("Пауза"));
+    h.trigger("N44");
+    QCOMPARE(button->text(), QStringLiteral("Продолжить"));
+    QCOMPARE(h.item("N44")->text(), QStringLiteral("Пауза"));
+    h.trigger("N44");
+    QCOMPARE(button->text(), QStringLiteral("Пауза"));
     h.form().Timer1().setInterval(0);
 }
 

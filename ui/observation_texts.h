@@ -48,6 +48,9 @@ inline QString NoWorld() {
 inline QString Extinct() {
     return QStringLiteral("все Чудики вымерли");
 }
+inline QString GoOn() {
+    return QStringLiteral("Продолжить");
+}
 inline QString Speed() {
     return QStringLiteral("Скорость");
 }

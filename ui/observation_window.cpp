@@ -104,7 +104,8 @@ ObservationWindow::ObservationWindow(const World& world, const Observation& obse
     column->addLayout(body, 1);
 
     // The commands of the menu "Наблюдение" work here with their keys as in the main window.
-    for (const char* name : {"N43", "N44", "N45", "N55", "N56"}) {
+    for (const char* name :
+         {"N43", "N44", "N45", "N47", "N48", "N49", "N50", "N51", "N52", "N53", "N55", "N56"}) {
         addAction(form_.Item(QString::fromLatin1(name)));
     }
 
@@ -236,9 +237,11 @@ void ObservationWindow::CreateToolBar() {
 
 // The pause button shows what pressing it does: go on (while paused) or pause.
 void ObservationWindow::ShowPause() {
-    form_.Item(QStringLiteral("N44"))
-        ->setIcon(style()->standardIcon(form_.Timer1().Paused() ? QStyle::SP_MediaPlay
-                                                                : QStyle::SP_MediaPause));
+    QAction* pause = form_.Item(QStringLiteral("N44"));
+    const bool paused = form_.Timer1().Paused();
+    pause->setIcon(style()->standardIcon(paused ? QStyle::SP_MediaPlay : QStyle::SP_MediaPause));
+    // The button's words (the menu keeps its caption).
+    pause->setIconText(paused ? texts::GoOn() : pause->text());
 }
 
 void ObservationWindow::ShowSpeed() {
