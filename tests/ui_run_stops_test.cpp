@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include "scene/scene.h"
 #include "tests/main_window_support.h"
 #include "ui/observation_window.h"
 
@@ -17,10 +18,18 @@ using namespace tirhan::ui::testing;
 
 namespace {
 
-// A world of one creature that starves in the first tick; its observation begins now.
-void DyingWorld(Harness& h) {
+// Tells nobody anything: the world drawn for a reference picture.
+class QuietHost final : public WorldHost {
+public:
+    void PlayCue(const std::string&) override {}
+    void ShowExtinctionNotice() override {}
+    void LoadDaytimePictures(bool) override {}
+};
+
+// A world of one creature that starves after `hunger` ticks; its observation begins now.
+void DyingWorld(Harness& h, Word hunger = 0) {
     SetUsualSettings(h.world());
-    Populate(h.world(), {MakeCreature(300, 200, 1, 1, 1, 5, 0)});
+    Populate(h.world(), {MakeCreature(300, 200, 1, 1, 1, 5, hunger)});
     h.form().StartObservation();
 }
 
@@ -65,7 +74,7 @@ void RunStopsTest::extinctionStopsAtTheLastDeath_data() {
 void RunStopsTest::extinctionStopsAtTheLastDeath() {
     QFETCH(int, noticeOpenMs);
     Harness h;
-    DyingWorld(h);
+    DyingWorld(h, 3000);  // at full pace, most of its ticks are not drawn
     h.showForm();
     h.trigger("N43");
     ObservationWindow& window = h.feed().Observer();
@@ -75,27 +84,37 @@ void RunStopsTest::extinctionStopsAtTheLastDeath() {
         h.dialogs->whileShown = [&] { QTest::qWait(noticeOpenMs); };
     }
     h.trigger("N53");
-    const Word dayBefore = h.world().DayClock;
     h.form().Timer1().setInterval(1);
 
-    QTRY_VERIFY(h.form().Timer1().Paused());
+    QTRY_VERIFY_WITH_TIMEOUT(h.form().Timer1().Paused(), 20000);
     QTest::qWait(100);  // nothing more comes
+    // The history ends with the tick of the death: one sample a tick, the one before it alive.
     const Observation& o = h.program->observation();
-    QCOMPARE(o.Tick(), std::uint64_t{1});
-    QCOMPARE(o.History().back().tick, std::uint64_t{1});
-    QCOMPARE(o.History().back().creatures, std::uint32_t{0});
-    QCOMPARE(h.world().DayClock, Word(dayBefore + 1));
+    const std::vector<Sample>& history = o.History();
+    QCOMPARE(history.size(), std::size_t(o.Tick() + 1));
+    QVERIFY2(o.Tick() > 200, qPrintable(QString::number(o.Tick())));
+    QCOMPARE(history.back().creatures, std::uint32_t{0});
+    QCOMPARE(history[history.size() - 2].creatures, std::uint32_t{1});
     QCOMPARE(h.dialogs->boxes.size(), std::size_t{1});
     QCOMPARE(h.dialogs->boxes[0].text, QStringLiteral("Все Чудики вымерли!"));
     QVERIFY(!h.dialogs->boxes[0].parentVisible);
     QVERIFY(h.form().isVisible());
-    QCOMPARE(window.StopText(), QStringLiteral("Остановлено на такте 1: все Чудики вымерли."));
+    QCOMPARE(window.StopText(),
+             QStringLiteral("Остановлено на такте %1: все Чудики вымерли.").arg(o.Tick()));
+    // The world window shows the world where it stopped, though the pace skips pictures.
+    Scene reference;
+    QVERIFY(reference.LoadDaytimePictures(h.world().SourceDir, h.world().Menu.N19).empty());
+    World copy = h.world();
+    QuietHost quiet;
+    reference.InitPage(copy, quiet);
+    QCOMPARE(SceneCopy(h), reference.Image());
     QVERIFY(h.item("N44")->isChecked());
     QCOMPARE(h.form().Timer1().interval(), 1);
 
     // Going on: the run goes on over the empty world, and the note goes.
     h.trigger("N44");
-    QTRY_VERIFY(o.Tick() > 20);
+    const std::uint64_t stoppedAt = o.Tick();
+    QTRY_VERIFY(o.Tick() > stoppedAt + 20);
     QVERIFY(!h.form().Timer1().Paused());
     QCOMPARE(window.StopText(), QString());
     QCOMPARE(h.dialogs->boxes.size(), std::size_t{1});

@@ -148,7 +148,8 @@ void TForm1::Timer1Timer() {
     }
     observation_.OnTickEnd(w);
     moments_.AfterTick(w, timer1_->interval());
-    const bool stopped = StopIfHeld(false);
+    // Paused during the tick (a stop under the extinction notice) or just after it.
+    const bool stopped = StopIfHeld(false) || timer1_->Paused();
     if (w.Menu.N40) {
         return;
     }
