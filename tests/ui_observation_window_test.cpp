@@ -31,6 +31,7 @@
 #include "ui/observation_charts.h"
 #include "ui/observation_window.h"
 #include "ui/paint_box.h"
+#include "ui/palette_view.h"
 #include "ui/start_dialog.h"
 
 using namespace tirhan;
@@ -80,6 +81,7 @@ private slots:
     void feedingBoxKeepsItsSpaces();
     void speedKeysSetThePaceInBothWindows();
     void pauseButtonSaysWhatItDoes();
+    void largePaletteNumbersEveryColour();
 
     // --- The window ----------------------------------------------------------------------
     void windowShowsWithoutBlockingAndKeepsItsPlace();
@@ -245,6 +247,39 @@ void ObservationWindowTest::pauseButtonSaysWhatItDoes() {
     h.trigger("N44");
     QCOMPARE(button->text(), QStringLiteral("Пауза"));
     h.form().Timer1().setInterval(0);
+}
+
+// The switch shows the palette large: each class's swatch in its colour with its number written
+// on it, in one row where the numbers fit and in two rows of 24 where they do not.
+void ObservationWindowTest::largePaletteNumbersEveryColour() {
+    Harness h;
+    h.trigger("N43");
+    ObservationWindow& window = h.feed().Observer();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    PaletteView* palette = window.LargePalette();
+    QVERIFY(!palette->isVisible());
+    window.LargePaletteSwitch()->trigger();
+    QVERIFY(palette->isVisible());
+    for (const int width : {palette->sizeHint().width(), palette->minimumSizeHint().width()}) {
+        palette->resize(width, palette->height());
+        QCOMPARE(palette->Columns(), width == palette->sizeHint().width() ? 48 : 24);
+        const QImage shot = palette->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int c = 0; c < kPaletteSize; ++c) {
+            const QRect swatch = palette->SwatchRect(c);
+            QVERIFY2(shot.rect().contains(swatch), qPrintable(QString::number(c)));
+            QCOMPARE(shot.pixel(swatch.topLeft() + QPoint(1, 1)) & 0xFFFFFF,
+                     PaletteColor(c) & 0xFFFFFF);
+            int written = 0;  // pixels of the number
+            for (int y = swatch.top(); y <= swatch.bottom(); ++y) {
+                for (int x = swatch.left(); x <= swatch.right(); ++x) {
+                    written += (shot.pixel(x, y) & 0xFFFFFF) != (PaletteColor(c) & 0xFFFFFF);
+                }
+            }
+            QVERIFY2(written > 10, qPrintable(QStringLiteral("colour %1: %2").arg(c).arg(written)));
+        }
+    }
+    window.LargePaletteSwitch()->trigger();
+    QVERIFY(!palette->isVisible());
 }
 
 // --- The window ----------------------------------------------------------------------------------

@@ -105,6 +105,12 @@ inline QString Samples(std::size_t count, std::uint64_t interval) {
 // Their words are the chart code's own (scene/chart_words.h), which tirhan-draw takes too.
 using ::tirhan::ChartWords;
 
+inline QString LargePaletteSwitch() {
+    return QStringLiteral("Гамма с номерами");
+}
+inline QString LargePaletteTip() {
+    return QStringLiteral("Цвета Чудиков с их номерами: по ним цвет называют числом от 0 до 47.");
+}
 inline QString AbsoluteSwitch() {
     return QStringLiteral("Числа Чудиков вместо долей");
 }

@@ -22,6 +22,7 @@
 #include "ui/observation_charts.h"
 #include "ui/observation_feed.h"
 #include "ui/observation_texts.h"
+#include "ui/palette_view.h"
 #include "ui/time_travel.h"
 
 namespace tirhan::ui {
@@ -94,6 +95,11 @@ ObservationWindow::ObservationWindow(const World& world, const Observation& obse
     pick_->setObjectName(QStringLiteral("PickedTick"));
     column->addWidget(pick_);
     column->addLayout(CreateStopRow());
+    palette_ = new PaletteView(this);
+    palette_->setObjectName(QStringLiteral("LargePalette"));
+    palette_->setToolTip(texts::LargePaletteTip());
+    palette_->hide();
+    column->addWidget(palette_);
 
     auto* body = new QHBoxLayout;
     charts_ = new ObservationCharts(this);
@@ -168,6 +174,14 @@ QLayout* ObservationWindow::CreateStopRow() {
     row->addWidget(stopExtinct_);
     row->addWidget(stopWritten_);
     row->addWidget(stopNote_, 1);
+    // The switch of the large palette, at the row's end (the tool bar has no room left).
+    showPalette_ = new QAction(texts::LargePaletteSwitch(), this);
+    showPalette_->setObjectName(QStringLiteral("ShowLargePalette"));
+    showPalette_->setCheckable(true);
+    connect(showPalette_, &QAction::toggled, this, [this](bool on) { palette_->setVisible(on); });
+    auto* paletteButton = new QToolButton(this);
+    paletteButton->setDefaultAction(showPalette_);
+    row->addWidget(paletteButton);
     return row;
 }
 
@@ -217,7 +231,6 @@ void ObservationWindow::CreateToolBar() {
     absolute_->setObjectName(QStringLiteral("AbsoluteCounts"));
     absolute_->setCheckable(true);
     connect(absolute_, &QAction::toggled, this, [this](bool on) { charts_->SetAbsolute(on); });
-    toolBar_->addSeparator();
     return_ = toolBar_->addAction(style()->standardIcon(QStyle::SP_MediaSeekBackward),
                                   texts::ReturnCommand());
     return_->setObjectName(QStringLiteral("ReturnToMoment"));

@@ -32,6 +32,7 @@ class QLayout;
 namespace tirhan::ui {
 
 class ObservationCharts;
+class PaletteView;
 class CreaturePanel;
 class ObservationFeed;
 class TForm1;
@@ -66,6 +67,9 @@ public:
     QCheckBox* StopWhenExtinct() const { return stopExtinct_; }
     QLineEdit* StopConditions() const { return stopWritten_; }
     QString StopText() const;
+    // The palette drawn large with the colour numbers, shown by a switch on the tool bar.
+    QAction* LargePaletteSwitch() const { return showPalette_; }
+    PaletteView* LargePalette() const { return palette_; }
     // Whether every chart shows the observation's latest tick.
     bool ChartsCurrent() const;
     // How many times a chart has been redrawn.
@@ -116,6 +120,8 @@ private:
     QCheckBox* stopExtinct_ = nullptr;
     QLineEdit* stopWritten_ = nullptr;
     QLabel* stopNote_ = nullptr;
+    QAction* showPalette_ = nullptr;
+    PaletteView* palette_ = nullptr;
     QString stopRefused_;  // why the written conditions were refused, until they are accepted
     std::optional<std::uint64_t> picked_;
     QString returned_;  // what the latest return did, until the next pick or new world
