@@ -9,6 +9,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QLabel>
@@ -30,6 +31,7 @@
 #include "ui/observation_charts.h"
 #include "ui/observation_window.h"
 #include "ui/paint_box.h"
+#include "ui/palette_view.h"
 #include "ui/start_dialog.h"
 
 using namespace tirhan;
@@ -77,6 +79,9 @@ private slots:
     void menuItems();
     void newKeysCollideWithNone();
     void feedingBoxKeepsItsSpaces();
+    void speedKeysSetThePaceInBothWindows();
+    void pauseButtonSaysWhatItDoes();
+    void largePaletteNumbersEveryColour();
 
     // --- The window ----------------------------------------------------------------------
     void windowShowsWithoutBlockingAndKeepsItsPlace();
@@ -119,13 +124,13 @@ void ObservationWindowTest::menuItems_data() {
         {"N44", "Пауза", "Pause; Space", 0},
         {"N45", "Один шаг", "Ctrl+T", -1},
         {"N46", "Скорость", "", -1},
-        {"N47", "1 такт в секунду", "", 0},
-        {"N48", "4 такта в секунду", "", 0},
-        {"N49", "16 тактов в секунду", "", 0},
-        {"N50", "64 такта в секунду", "", 1},  // the default pace
-        {"N51", "256 тактов в секунду", "", 0},
-        {"N52", "1024 такта в секунду", "", 0},
-        {"N53", "Предельная", "", 0},
+        {"N47", "1 такт в секунду", "Ctrl+1", 0},
+        {"N48", "4 такта в секунду", "Ctrl+2", 0},
+        {"N49", "16 тактов в секунду", "Ctrl+3", 0},
+        {"N50", "64 такта в секунду", "Ctrl+4", 1},  // the default pace
+        {"N51", "256 тактов в секунду", "Ctrl+5", 0},
+        {"N52", "1024 такта в секунду", "Ctrl+6", 0},
+        {"N53", "Предельная", "Ctrl+7", 0},
         {"N54", "-", "", -1},
         {"N55", "Сохранить данные наблюдения (CSV)...", "", -1},
         {"N56", "Сохранить график...", "", -1},
@@ -202,6 +207,79 @@ void ObservationWindowTest::feedingBoxKeepsItsSpaces() {
     QTest::keyClick(h.form().Edit1(), Qt::Key_Pause);
     QVERIFY(h.form().Timer1().Paused());
     h.form().Timer1().setInterval(0);
+}
+
+// Ctrl+1 to Ctrl+7 set the paces of the menu "Скорость" in its order, from either window.
+void ObservationWindowTest::speedKeysSetThePaceInBothWindows() {
+    Harness h;
+    h.activateForm();
+    h.trigger("N43");
+    ObservationWindow& window = h.feed().Observer();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    for (int k = 1; k <= 7; ++k) {
+        for (QWidget* target : {static_cast<QWidget*>(&window), static_cast<QWidget*>(&h.form())}) {
+            // Another pace first, so that each key is seen to change it.
+            h.form().Timer1().SetTicksPerSecond(k == 4 ? 1 : 64);
+            target->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(target));
+            QTest::keyClick(target, Qt::Key(Qt::Key_0 + k), Qt::ControlModifier);
+            QCOMPARE(h.form().Timer1().ticksPerSecond(), kSpeeds[k - 1]);
+            QVERIFY(h.item(QStringLiteral("N%1").arg(46 + k))->isChecked());
+        }
+    }
+}
+
+// The tool bar's pause button reads "Продолжить" while paused; the menu item stays "Пауза".
+void ObservationWindowTest::pauseButtonSaysWhatItDoes() {
+    Harness h;
+    SetUsualSettings(h.world());
+    Populate(h.world(), Swimmers());
+    h.showForm();
+    h.form().Timer1().setInterval(1);
+    h.trigger("N43");
+    ObservationWindow& window = h.feed().Observer();
+    auto* button = qobject_cast<QToolButton*>(window.ToolBar()->widgetForAction(h.item("N44")));
+    QVERIFY(button != nullptr);
+    QCOMPARE(button->text(), QStringLiteral("Пауза"));
+    h.trigger("N44");
+    QCOMPARE(button->text(), QStringLiteral("Продолжить"));
+    QCOMPARE(h.item("N44")->text(), QStringLiteral("Пауза"));
+    h.trigger("N44");
+    QCOMPARE(button->text(), QStringLiteral("Пауза"));
+    h.form().Timer1().setInterval(0);
+}
+
+// The switch shows the palette large: each class's swatch in its colour with its number written
+// on it, in one row where the numbers fit and in two rows of 24 where they do not.
+void ObservationWindowTest::largePaletteNumbersEveryColour() {
+    Harness h;
+    h.trigger("N43");
+    ObservationWindow& window = h.feed().Observer();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    PaletteView* palette = window.LargePalette();
+    QVERIFY(!palette->isVisible());
+    window.LargePaletteSwitch()->trigger();
+    QVERIFY(palette->isVisible());
+    for (const int width : {palette->sizeHint().width(), palette->minimumSizeHint().width()}) {
+        palette->resize(width, palette->height());
+        QCOMPARE(palette->Columns(), width == palette->sizeHint().width() ? 48 : 24);
+        const QImage shot = palette->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int c = 0; c < kPaletteSize; ++c) {
+            const QRect swatch = palette->SwatchRect(c);
+            QVERIFY2(shot.rect().contains(swatch), qPrintable(QString::number(c)));
+            QCOMPARE(shot.pixel(swatch.topLeft() + QPoint(1, 1)) & 0xFFFFFF,
+                     PaletteColor(c) & 0xFFFFFF);
+            int written = 0;  // pixels of the number
+            for (int y = swatch.top(); y <= swatch.bottom(); ++y) {
+                for (int x = swatch.left(); x <= swatch.right(); ++x) {
+                    written += (shot.pixel(x, y) & 0xFFFFFF) != (PaletteColor(c) & 0xFFFFFF);
+                }
+            }
+            QVERIFY2(written > 10, qPrintable(QStringLiteral("colour %1: %2").arg(c).arg(written)));
+        }
+    }
+    window.LargePaletteSwitch()->trigger();
+    QVERIFY(!palette->isVisible());
 }
 
 // --- The window ----------------------------------------------------------------------------------
@@ -367,7 +445,8 @@ void ObservationWindowTest::redrawsOnlyWhenTicksHappen() {
     h.showForm();
     h.trigger("N43");
     ObservationWindow& window = h.feed().Observer();
-    h.trigger("N53");  // as fast as it goes
+    window.StopWhenExtinct()->setChecked(false);  // the swimmers may starve out: run on
+    h.trigger("N53");                             // as fast as it goes
     h.form().Timer1().setInterval(1);
     QElapsedTimer elapsed;
     elapsed.start();

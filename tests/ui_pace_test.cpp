@@ -4,6 +4,7 @@
 // the same world run without any window, byte for byte.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -140,6 +141,8 @@ QByteArray RunInWindow(const QString& planet, int pace, std::uint64_t ticks, con
     }
     h.world().Rng.Reseed(kSeed);
     h.trigger("N43");
+    // The planet dies out on the way: the run goes on past that, as without a stop condition.
+    h.feed().Observer().StopWhenExtinct()->setChecked(false);
     const Creature& last = h.world().Creatures[h.world().CreatureCount - 1];
     QTest::mouseClick(h.form().PaintBox1(), Qt::LeftButton, {}, QPoint(last.X, last.Y));
     if (!h.program->observation().SelectedIndex()) {

@@ -61,6 +61,11 @@ TForm1::TForm1(World& world, Scene& scene, SoundCues& sound, Dialogs& dialogs,
     timer1_->setObjectName(QStringLiteral("Timer1"));
     timer1_->setInterval(0);
     connect(timer1_, &SimulationTimer::timeout, this, &TForm1::Timer1Timer);
+    connect(timer1_, &SimulationTimer::stateChanged, this, [this] {
+        if (timer1_->Ticking()) {
+            stops_.ForgetStop();  // the run goes on
+        }
+    });
     connect(timer1_, &SimulationTimer::stateChanged, this, &TForm1::SyncObservationMarks);
     clock_.start();
     CreateMenu();
@@ -128,6 +133,11 @@ void TForm1::ShowWindow() {
 // world exactly as drawing does.
 void TForm1::Timer1Timer() {
     World& w = world_;
+    // A condition that holds already (at the first tick of a history, or under the extinction
+    // notice, opened by the tick that ended the world) stops the run before another tick.
+    if (StopIfHeld(inNotice_)) {
+        return;
+    }
     const qint64 now = clock_.nsecsElapsed();
     const bool compose = pacer_.Due(timer1_->ticksPerSecond(), now) || timer1_->Paused();
     if (!w.Stepping && !inNotice_) {
@@ -138,6 +148,8 @@ void TForm1::Timer1Timer() {
     }
     observation_.OnTickEnd(w);
     moments_.AfterTick(w, timer1_->interval());
+    // Paused during the tick (a stop under the extinction notice) or just after it.
+    const bool stopped = StopIfHeld(false) || timer1_->Paused();
     if (w.Menu.N40) {
         return;
     }
@@ -146,7 +158,32 @@ void TForm1::Timer1Timer() {
         ShowScene();
     } else {
         pacer_.Skipped();
+        if (stopped) {
+            ComposeStill();  // the picture shows the world where it stopped
+        }
     }
+}
+
+bool TForm1::StopIfHeld(bool underWay) {
+    if (!stops_.InForce() || timer1_->interval() == 0 || observation_.History().empty()) {
+        return false;
+    }
+    std::uint64_t tick = observation_.Tick();
+    Sample s;
+    if (underWay) {
+        s = observation_.Now(world_);
+        ++tick;
+    } else if (observation_.History().back().tick == tick) {
+        s = observation_.History().back();
+    } else {
+        s = observation_.Now(world_);
+    }
+    if (stops_.Check(tick, s) == nullptr) {
+        return false;
+    }
+    timer1_->SetPaused(true);
+    emit runStopped();
+    return true;
 }
 
 void TForm1::DrawPage() {
@@ -279,6 +316,8 @@ bool TForm1::LoadPlanet(const QString& fileName) {
 void TForm1::StartObservation(const QString& planetFile) {
     observation_.Reset(world_);
     moments_.Reset(world_, observation_, timer1_->interval());
+    stops_.Arm();
+    stops_.ForgetStop();
     emit historyStarted(planetFile);
 }
 

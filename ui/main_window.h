@@ -28,6 +28,7 @@
 #include "ui/frame_pacer.h"
 #include "ui/platform.h"
 #include "ui/run_moments.h"
+#include "ui/run_stops.h"
 
 class QAction;
 class QActionGroup;
@@ -93,6 +94,10 @@ public:
     // Reports a failure once the current tick has ended.
     void ReportLater(const QString& text);
     const FramePacer& Pacer() const { return pacer_; }
+    // "Остановить, когда...": checked before each tick and after it, between ticks; one that
+    // holds pauses the run as "Пауза" does (then runStopped).
+    RunStops& Stops() { return stops_; }
+    const RunStops& Stops() const { return stops_; }
 
     SimulationTimer& Timer1() { return *timer1_; }
     const SimulationTimer& Timer1() const { return *timer1_; }
@@ -123,6 +128,8 @@ signals:
     void sceneClicked(QPoint scenePoint);
     // A new history has begun (see StartObservation); `planetFile` empty for a seeded world.
     void historyStarted(const QString& planetFile);
+    // A stop condition has paused the run (RunStops::LatestStop says which, and when).
+    void runStopped();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;  // FormKeyDown: Alt+F4 is swallowed
@@ -139,6 +146,9 @@ private:
     // Whether the key is the shortcut of one of the window's menu items.
     bool IsMenuShortcut(const QKeyEvent& key) const;
     void ShowSoundAvailability();
+    // Pauses the run when an armed stop condition holds now. `underWay`: inside a tick that has
+    // not ended (a box opened by the tick runs the timer's events), whose tick is the next one.
+    bool StopIfHeld(bool underWay);
 
     World& world_;
     Scene& scene_;
@@ -159,6 +169,7 @@ private:
     FramePacer pacer_;
     QElapsedTimer clock_;    // the pacer's clock
     bool inNotice_ = false;  // the extinction notice is open
+    RunStops stops_;
 };
 
 }  // namespace tirhan::ui

@@ -48,9 +48,41 @@ inline QString NoWorld() {
 inline QString Extinct() {
     return QStringLiteral("все Чудики вымерли");
 }
+inline QString GoOn() {
+    return QStringLiteral("Продолжить");
+}
 inline QString Speed() {
     return QStringLiteral("Скорость");
 }
+// "Остановить, когда...": the stop conditions, written as tirhan-sim's --until takes them.
+inline QString StopWhen() {
+    return QStringLiteral("Остановить, когда...");
+}
+inline QString WhenExtinct() {
+    return QStringLiteral("когда все вымерли");
+}
+inline QString StopConditionsHint() {
+    return QStringLiteral("и когда: dominant:P, population>=X, population<=X, ticks:N");
+}
+inline QString StopConditionsTip() {
+    return QStringLiteral(
+        "Условия через пробел, как у tirhan-sim run --until: dominant:60 (один цвет — не меньше "
+        "60 % Чудиков), population>=200, population<=10, ticks:100000 (такт от начала истории). "
+        "Каждое останавливает мир один раз; Enter применяет.");
+}
+inline QString StopConditionRefused(const QString& why) {
+    return QStringLiteral("Условие не принято: %1").arg(why);
+}
+// Which condition stopped the run, and at which tick.
+inline QString StoppedBy(const QString& condition, std::uint64_t tick) {
+    if (condition == QStringLiteral("extinct")) {
+        return QStringLiteral("Остановлено на такте %1: все Чудики вымерли.").arg(tick);
+    }
+    return QStringLiteral("Остановлено на такте %1: выполнено условие «%2».")
+        .arg(tick)
+        .arg(condition);
+}
+
 // The history line: what began it and when, how many samples it keeps and how far apart.
 inline QString HistoryBegan(const QString& how, const QString& time) {
     return QStringLiteral("История начата заново в %1: %2.").arg(time, how);
@@ -73,6 +105,12 @@ inline QString Samples(std::size_t count, std::uint64_t interval) {
 // Their words are the chart code's own (scene/chart_words.h), which tirhan-draw takes too.
 using ::tirhan::ChartWords;
 
+inline QString LargePaletteSwitch() {
+    return QStringLiteral("Гамма с номерами");
+}
+inline QString LargePaletteTip() {
+    return QStringLiteral("Цвета Чудиков с их номерами: по ним цвет называют числом от 0 до 47.");
+}
 inline QString AbsoluteSwitch() {
     return QStringLiteral("Числа Чудиков вместо долей");
 }

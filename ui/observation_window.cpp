@@ -1,10 +1,12 @@
 #include "ui/observation_window.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QShortcut>
@@ -20,6 +22,7 @@
 #include "ui/observation_charts.h"
 #include "ui/observation_feed.h"
 #include "ui/observation_texts.h"
+#include "ui/palette_view.h"
 #include "ui/time_travel.h"
 
 namespace tirhan::ui {
@@ -91,6 +94,12 @@ ObservationWindow::ObservationWindow(const World& world, const Observation& obse
     pick_ = new QLabel(this);
     pick_->setObjectName(QStringLiteral("PickedTick"));
     column->addWidget(pick_);
+    column->addLayout(CreateStopRow());
+    palette_ = new PaletteView(this);
+    palette_->setObjectName(QStringLiteral("LargePalette"));
+    palette_->setToolTip(texts::LargePaletteTip());
+    palette_->hide();
+    column->addWidget(palette_);
 
     auto* body = new QHBoxLayout;
     charts_ = new ObservationCharts(this);
@@ -101,7 +110,8 @@ ObservationWindow::ObservationWindow(const World& world, const Observation& obse
     column->addLayout(body, 1);
 
     // The commands of the menu "Наблюдение" work here with their keys as in the main window.
-    for (const char* name : {"N43", "N44", "N45", "N55", "N56"}) {
+    for (const char* name :
+         {"N43", "N44", "N45", "N47", "N48", "N49", "N50", "N51", "N52", "N53", "N55", "N56"}) {
         addAction(form_.Item(QString::fromLatin1(name)));
     }
 
@@ -118,10 +128,85 @@ ObservationWindow::ObservationWindow(const World& world, const Observation& obse
         ShowSpeed();
         ShowPause();
         runState_->setText(RunStateText());
+        ShowStop();
     });
+    connect(&form_, &TForm1::runStopped, this, [this] {
+        ShowStop();
+        Refresh();  // the charts end where the run stopped
+    });
+    connect(&form_, &TForm1::historyStarted, this, &ObservationWindow::ShowStop);
+    connect(&travel_, &TimeTravel::returned, this, [this] {
+        form_.Stops().Arm();
+        form_.Stops().ForgetStop();
+        ShowStop();
+    });
+    form_.Stops().SetInForce(true);
     resize(kFirstSize);
     clock_.start();
     Refresh();
+}
+
+QLayout* ObservationWindow::CreateStopRow() {
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(texts::StopWhen(), this);
+    stopExtinct_ = new QCheckBox(texts::WhenExtinct(), this);
+    stopExtinct_->setObjectName(QStringLiteral("StopWhenExtinct"));
+    stopExtinct_->setChecked(form_.Stops().WhenExtinct());
+    connect(stopExtinct_, &QCheckBox::toggled, this, [this](bool on) {
+        form_.Stops().SetWhenExtinct(on);
+        ShowStop();
+    });
+    stopWritten_ = new QLineEdit(this);
+    stopWritten_->setObjectName(QStringLiteral("StopConditions"));
+    stopWritten_->setPlaceholderText(texts::StopConditionsHint());
+    stopWritten_->setToolTip(texts::StopConditionsTip());
+    stopWritten_->setText(QString::fromStdString(form_.Stops().WrittenText()));
+    stopWritten_->setMinimumWidth(
+        stopWritten_->fontMetrics().horizontalAdvance(texts::StopConditionsHint()) + 16);
+    connect(stopWritten_, &QLineEdit::editingFinished, this,
+            &ObservationWindow::ApplyStopConditions);
+    stopNote_ = new QLabel(this);
+    stopNote_->setObjectName(QStringLiteral("StopNote"));
+    QFont bold = stopNote_->font();
+    bold.setBold(true);
+    stopNote_->setFont(bold);
+    row->addWidget(label);
+    row->addWidget(stopExtinct_);
+    row->addWidget(stopWritten_);
+    row->addWidget(stopNote_, 1);
+    // The switch of the large palette, at the row's end (the tool bar has no room left).
+    showPalette_ = new QAction(texts::LargePaletteSwitch(), this);
+    showPalette_->setObjectName(QStringLiteral("ShowLargePalette"));
+    showPalette_->setCheckable(true);
+    connect(showPalette_, &QAction::toggled, this, [this](bool on) { palette_->setVisible(on); });
+    auto* paletteButton = new QToolButton(this);
+    paletteButton->setDefaultAction(showPalette_);
+    row->addWidget(paletteButton);
+    return row;
+}
+
+void ObservationWindow::ApplyStopConditions() {
+    const QString text = stopWritten_->text();
+    if (const auto why = form_.Stops().SetWritten(text.toStdString())) {
+        stopRefused_ = texts::StopConditionRefused(QString::fromStdString(*why));
+    } else {
+        stopRefused_.clear();
+    }
+    ShowStop();
+}
+
+QString ObservationWindow::StopText() const {
+    if (!stopRefused_.isEmpty()) {
+        return stopRefused_;
+    }
+    if (const auto& stop = form_.Stops().LatestStop()) {
+        return texts::StoppedBy(QString::fromStdString(stop->condition), stop->tick);
+    }
+    return {};
+}
+
+void ObservationWindow::ShowStop() {
+    stopNote_->setText(StopText());
 }
 
 void ObservationWindow::CreateToolBar() {
@@ -146,7 +231,6 @@ void ObservationWindow::CreateToolBar() {
     absolute_->setObjectName(QStringLiteral("AbsoluteCounts"));
     absolute_->setCheckable(true);
     connect(absolute_, &QAction::toggled, this, [this](bool on) { charts_->SetAbsolute(on); });
-    toolBar_->addSeparator();
     return_ = toolBar_->addAction(style()->standardIcon(QStyle::SP_MediaSeekBackward),
                                   texts::ReturnCommand());
     return_->setObjectName(QStringLiteral("ReturnToMoment"));
@@ -166,9 +250,11 @@ void ObservationWindow::CreateToolBar() {
 
 // The pause button shows what pressing it does: go on (while paused) or pause.
 void ObservationWindow::ShowPause() {
-    form_.Item(QStringLiteral("N44"))
-        ->setIcon(style()->standardIcon(form_.Timer1().Paused() ? QStyle::SP_MediaPlay
-                                                                : QStyle::SP_MediaPause));
+    QAction* pause = form_.Item(QStringLiteral("N44"));
+    const bool paused = form_.Timer1().Paused();
+    pause->setIcon(style()->standardIcon(paused ? QStyle::SP_MediaPlay : QStyle::SP_MediaPause));
+    // The button's words (the menu keeps its caption).
+    pause->setIconText(paused ? texts::GoOn() : pause->text());
 }
 
 void ObservationWindow::ShowSpeed() {

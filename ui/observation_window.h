@@ -22,13 +22,17 @@
 #include "ui/run_moments.h"
 
 class QAction;
+class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QToolBar;
 class QToolButton;
+class QLayout;
 
 namespace tirhan::ui {
 
 class ObservationCharts;
+class PaletteView;
 class CreaturePanel;
 class ObservationFeed;
 class TForm1;
@@ -57,6 +61,15 @@ public:
     QString TickText() const;
     QString RunStateText() const;
     QString HistoryText() const;
+    // "Остановить, когда...": the extinction switch, the written conditions (applied with Enter
+    // or when the box loses the keyboard), and which condition stopped the run (or why the text
+    // was refused).
+    QCheckBox* StopWhenExtinct() const { return stopExtinct_; }
+    QLineEdit* StopConditions() const { return stopWritten_; }
+    QString StopText() const;
+    // The palette drawn large with the colour numbers, shown by a switch on the tool bar.
+    QAction* LargePaletteSwitch() const { return showPalette_; }
+    PaletteView* LargePalette() const { return palette_; }
     // Whether every chart shows the observation's latest tick.
     bool ChartsCurrent() const;
     // How many times a chart has been redrawn.
@@ -86,6 +99,9 @@ private:
     // Moves and if need be shrinks the window so that its frame lies within `area`.
     void KeepFrameWithin(const QRect& area);
     void ShowPick();
+    QLayout* CreateStopRow();
+    void ApplyStopConditions();
+    void ShowStop();
 
     const World& world_;
     const Observation& observation_;
@@ -101,6 +117,12 @@ private:
     QLabel* history_ = nullptr;
     QAction* return_ = nullptr;
     QLabel* pick_ = nullptr;
+    QCheckBox* stopExtinct_ = nullptr;
+    QLineEdit* stopWritten_ = nullptr;
+    QLabel* stopNote_ = nullptr;
+    QAction* showPalette_ = nullptr;
+    PaletteView* palette_ = nullptr;
+    QString stopRefused_;  // why the written conditions were refused, until they are accepted
     std::optional<std::uint64_t> picked_;
     QString returned_;  // what the latest return did, until the next pick or new world
     ObservationCharts* charts_ = nullptr;

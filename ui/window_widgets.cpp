@@ -102,8 +102,9 @@ void TForm1::CreateMenu() {
     separator(n1, "N6");
     add(n1, {"N7", "Выход", QKeySequence("Ctrl+Q"), -1});
 
-    // Watching the world: the observation window, the pace, the data and the charts. Space
-    // pauses as well (the menu shows the Pause key; the feeding box keeps its spaces).
+    // Watching the world: the observation window, the pace (Ctrl+1 to Ctrl+7, slowest first), the
+    // data and the charts. Space pauses as well (the menu shows the Pause key; the feeding box
+    // keeps its spaces).
     QMenu* n42 = menuBar()->addMenu(QStringLiteral("Наблюдение"));
     n42->setObjectName(QStringLiteral("N42"));
     n42->menuAction()->setObjectName(QStringLiteral("N42"));
@@ -116,13 +117,13 @@ void TForm1::CreateMenu() {
     speeds_ = new QActionGroup(this);
     speeds_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (QAction* speed : {
-             add(n46, {"N47", "1 такт в секунду", {}, 0}),
-             add(n46, {"N48", "4 такта в секунду", {}, 0}),
-             add(n46, {"N49", "16 тактов в секунду", {}, 0}),
-             add(n46, {"N50", "64 такта в секунду", {}, 0}),
-             add(n46, {"N51", "256 тактов в секунду", {}, 0}),
-             add(n46, {"N52", "1024 такта в секунду", {}, 0}),
-             add(n46, {"N53", "Предельная", {}, 0}),
+             add(n46, {"N47", "1 такт в секунду", QKeySequence("Ctrl+1"), 0}),
+             add(n46, {"N48", "4 такта в секунду", QKeySequence("Ctrl+2"), 0}),
+             add(n46, {"N49", "16 тактов в секунду", QKeySequence("Ctrl+3"), 0}),
+             add(n46, {"N50", "64 такта в секунду", QKeySequence("Ctrl+4"), 0}),
+             add(n46, {"N51", "256 тактов в секунду", QKeySequence("Ctrl+5"), 0}),
+             add(n46, {"N52", "1024 такта в секунду", QKeySequence("Ctrl+6"), 0}),
+             add(n46, {"N53", "Предельная", QKeySequence("Ctrl+7"), 0}),
          }) {
         speeds_->addAction(speed);
     }
