@@ -27,6 +27,7 @@
 #include "sim/simulation.h"
 #include "tests/main_window_support.h"
 #include "ui/creature_panel.h"
+#include "ui/key_menu.h"
 #include "ui/main_window.h"
 #include "ui/observation_charts.h"
 #include "ui/observation_window.h"
@@ -81,6 +82,7 @@ private slots:
     void feedingBoxKeepsItsSpaces();
     void speedKeysSetThePaceInBothWindows();
     void pauseButtonSaysWhatItDoes();
+    void menuShowsSpaceBesidePause();
     void largePaletteNumbersEveryColour();
 
     // --- The window ----------------------------------------------------------------------
@@ -280,6 +282,24 @@ void ObservationWindowTest::largePaletteNumbersEveryColour() {
     }
     window.LargePaletteSwitch()->trigger();
     QVERIFY(!palette->isVisible());
+}
+
+// The menu shows Space beside "Пауза" (Pause stays its first key) and the other keys as ever,
+// with room for them.
+void ObservationWindowTest::menuShowsSpaceBesidePause() {
+    Harness h;
+    auto* menu = dynamic_cast<KeyMenu*>(h.item("N42")->menu());
+    QVERIFY(menu != nullptr);
+    const QString space = QKeySequence(Qt::Key_Space).toString(QKeySequence::NativeText);
+    QCOMPARE(menu->ItemOption(h.item("N44")).text, QStringLiteral("Пауза\t") + space);
+    QCOMPARE(h.item("N44")->shortcut(), QKeySequence(Qt::Key_Pause));
+    QCOMPARE(menu->ItemOption(h.item("N43")).text, QStringLiteral("Окно наблюдения...\tCtrl+O"));
+    menu->popup(QPoint(0, 0));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    const QFontMetrics metrics(menu->font());
+    QVERIFY(menu->actionGeometry(h.item("N44")).width() >
+            metrics.horizontalAdvance(QStringLiteral("Пауза ") + space) + 20);
+    menu->close();
 }
 
 // --- The window ----------------------------------------------------------------------------------
