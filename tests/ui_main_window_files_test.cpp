@@ -22,6 +22,7 @@
 #include "sim/simulation.h"
 #include "tests/main_window_support.h"
 #include "tests/ui_support.h"
+#include "tools/quiet_host.h"
 #include "ui/about_box.h"
 #include "ui/curve_dialog.h"
 #include "ui/main_window.h"
@@ -50,6 +51,7 @@ private slots:
     void savePicture();
     void saveExperiment();
     void saveExperimentFails();
+    void loadWhilePausedShowsTheLoadedWorld();
     void savesRefuseWhatIsNoFile_data();
     void savesRefuseWhatIsNoFile();
 };
@@ -350,6 +352,34 @@ void MainWindowFilesTest::saveExperimentFails() {
     QCOMPARE(h.dialogs->boxes.size(), std::size_t{1});
     QVERIFY2(h.dialogs->boxes[0].text.contains(path), qPrintable(h.dialogs->boxes[0].text));
     QVERIFY(!QFile::exists(path));
+}
+
+// Loaded while the run is paused, the planet shows at once: the window does not keep the picture
+// of the world it replaced until the next step.
+void MainWindowFilesTest::loadWhilePausedShowsTheLoadedWorld() {
+    Harness h;
+    h.world() = SamplePlanet(false);
+    h.world().SourceDir = h.folder.SourceDir().toStdString();
+    h.form().StartObservation();
+    h.trigger("N44");
+    QVERIFY(h.form().Timer1().Paused());
+    const QImage before = SceneCopy(h);
+    World planet = SamplePlanet(true);
+    planet.DeathCount = 97;
+    const QString path = WritePlanet(planet, h.Path("other.yelt"));
+    h.dialogs->answers.push_back(path);
+    h.trigger("N33");
+    QVERIFY(h.dialogs->boxes.empty());
+    QVERIFY(h.form().Timer1().Paused());
+
+    Scene reference;
+    QVERIFY(reference.LoadDaytimePictures(h.world().SourceDir, h.world().Menu.N19).empty());
+    World copy = h.world();
+    QuietHost quiet;
+    reference.InitPage(copy, quiet);
+    QVERIFY(SceneCopy(h) != before);
+    QCOMPARE(SceneCopy(h), reference.Image());
+    h.form().Timer1().setInterval(0);
 }
 
 // Every save of the window checks the chosen place as the runner checks its outputs: a pipe or

@@ -310,6 +310,7 @@ bool TForm1::LoadPlanet(const QString& fileName) {
     }
     SyncMarks();
     StartObservation(fileName);
+    ComposeStill();  // a paused run shows the loaded world at once, not the one it replaced
     return true;
 }
 
