@@ -561,7 +561,9 @@ void ObservationWindowTest::clickSelectsTheCreatureOnTop() {
     QCOMPARE(panel.Field(QStringLiteral("Цвет")), QStringLiteral("12"));
     QCOMPARE(panel.Field(QStringLiteral("Размер")), QStringLiteral("6 (наибольший 15)"));
     QCOMPARE(panel.Field(QStringLiteral("Часы голода")),
-             QStringLiteral("%1 тактов из 2000 до похудения").arg(c.HungerClock));
+             QStringLiteral("%1 тактов (похудеет через %2, дальше каждые 2001 без еды)")
+                 .arg(c.HungerClock)
+                 .arg(c.HungerClock + 1));
     QCOMPARE(panel.Field(QStringLiteral("Скорость")),
              QStringLiteral("1,00 вправо, 1,00 вниз (пикселей за такт)"));
     QCOMPARE(panel.Field(QStringLiteral("В зоне опасности")), QStringLiteral("нет"));

@@ -146,10 +146,13 @@ inline QString SizeValue(int size, int maxSize) {
 inline QString HungerField() {
     return QStringLiteral("Часы голода");
 }
+// The clock counts the ticks left before the next hunger step, which comes on the tick that finds
+// it at 0: after clock + 1 ticks, then every StarveTime + 1 while the creature finds no food.
 inline QString HungerValue(int clock, int starveTime) {
-    return QStringLiteral("%1 из %2 до похудения")
+    return QStringLiteral("%1 (похудеет через %2, дальше каждые %3 без еды)")
         .arg(Ticks(static_cast<std::uint64_t>(clock)))
-        .arg(starveTime);
+        .arg(clock + 1)
+        .arg(starveTime + 1);
 }
 inline QString VelocityField() {
     return QStringLiteral("Скорость");
