@@ -1,7 +1,9 @@
 #include "persist/continuation.h"
 
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <string>
 #include <utility>
 
 #include "sim/number_text.h"
@@ -211,6 +213,43 @@ private:
     std::int64_t line_ = 0;
 };
 
+// A count, then that many pairs "low high" of creatures below `n`, each above the one before;
+// `refuse` says what else is wrong with a pair (nothing when it is right).
+bool ReadPairs(Lines& lines, std::size_t n, std::vector<ContactRows::Pair>& out,
+               const std::function<std::string(const ContactRows::Pair&)>& refuse) {
+    std::uint64_t count = 0;
+    const std::uint64_t mostPairs = n < 2 ? 0 : std::uint64_t{n} * (n - 1) / 2;
+    if (!lines.Number(count, mostPairs)) {
+        return false;
+    }
+    for (std::uint64_t k = 0; k < count; ++k) {
+        std::uint64_t v[2] = {};
+        if (!lines.Numbers(v, 2, kAnyMost)) {
+            return false;
+        }
+        const std::string text = "пара «" + std::to_string(v[0]) + " " + std::to_string(v[1]) + "»";
+        if (v[1] >= n) {
+            return lines.Fail(text + ": нет Чудика с номером " + std::to_string(v[1]));
+        }
+        if (v[0] >= v[1]) {
+            return lines.Fail(text + ": первый номер должен быть меньше второго");
+        }
+        const ContactRows::Pair pair{static_cast<std::uint32_t>(v[0]),
+                                     static_cast<std::uint32_t>(v[1])};
+        if (!out.empty()) {
+            const ContactRows::Pair& last = out.back();
+            if (last.low > pair.low || (last.low == pair.low && last.high >= pair.high)) {
+                return lines.Fail(text + " повторяется или стоит не по порядку");
+            }
+        }
+        if (const std::string why = refuse(pair); !why.empty()) {
+            return lines.Fail(text + " " + why);
+        }
+        out.push_back(pair);
+    }
+    return true;
+}
+
 bool ReadContacts(Lines& lines, std::size_t n, ContactRows& rows) {
     std::uint64_t count = 0;
     if (!lines.Number(count, n)) {
@@ -237,76 +276,25 @@ bool ReadContacts(Lines& lines, std::size_t n, ContactRows& rows) {
             {static_cast<std::uint32_t>(v[0]), static_cast<std::uint32_t>(v[1])});
         prefixOf[v[0]] = static_cast<std::uint32_t>(v[1]);
     }
-    const std::uint64_t mostPairs = n < 2 ? 0 : std::uint64_t{n} * (n - 1) / 2;
-    if (!lines.Number(count, mostPairs)) {
-        return false;
-    }
-    for (std::uint64_t k = 0; k < count; ++k) {
-        std::uint64_t v[2] = {};
-        if (!lines.Numbers(v, 2, kAnyMost)) {
-            return false;
-        }
-        const std::string text = std::to_string(v[0]) + " " + std::to_string(v[1]);
-        if (v[1] >= n) {
-            return lines.Fail("пара «" + text + "»: нет Чудика с номером " + std::to_string(v[1]));
-        }
-        if (v[0] >= v[1]) {
-            return lines.Fail("пара «" + text + "»: первый номер должен быть меньше второго");
-        }
-        const ContactRows::Pair pair{static_cast<std::uint32_t>(v[0]),
-                                     static_cast<std::uint32_t>(v[1])};
-        if (!rows.pairs.empty()) {
-            const ContactRows::Pair& last = rows.pairs.back();
-            if (last.low > pair.low || (last.low == pair.low && last.high >= pair.high)) {
-                return lines.Fail("пара «" + text + "» повторяется или стоит не по порядку");
-            }
-        }
+    return ReadPairs(lines, n, rows.pairs, [&](const ContactRows::Pair& pair) -> std::string {
         if (pair.low < prefixOf[pair.high]) {
-            return lines.Fail("пара «" + text + "» повторяет касание всех, кто младше " +
-                              std::to_string(prefixOf[pair.high]));
+            return "повторяет касание всех, кто младше " + std::to_string(prefixOf[pair.high]);
         }
-        rows.pairs.push_back(pair);
-    }
-    return true;
+        return {};
+    });
 }
 
 // One list of the place form's pairs: ascending, each saying `touching` where the places and
 // reaches say the opposite.
 bool ReadMarkedPairs(Lines& lines, const std::vector<ContactMatrix::Place>& places, bool touching,
                      std::vector<ContactRows::Pair>& out) {
-    const std::size_t n = places.size();
-    std::uint64_t count = 0;
-    const std::uint64_t mostPairs = n < 2 ? 0 : std::uint64_t{n} * (n - 1) / 2;
-    if (!lines.Number(count, mostPairs)) {
-        return false;
-    }
-    for (std::uint64_t k = 0; k < count; ++k) {
-        std::uint64_t v[2] = {};
-        if (!lines.Numbers(v, 2, kAnyMost)) {
-            return false;
-        }
-        const std::string text = std::to_string(v[0]) + " " + std::to_string(v[1]);
-        if (v[1] >= n) {
-            return lines.Fail("пара «" + text + "»: нет Чудика с номером " + std::to_string(v[1]));
-        }
-        if (v[0] >= v[1]) {
-            return lines.Fail("пара «" + text + "»: первый номер должен быть меньше второго");
-        }
-        const ContactRows::Pair pair{static_cast<std::uint32_t>(v[0]),
-                                     static_cast<std::uint32_t>(v[1])};
-        if (!out.empty()) {
-            const ContactRows::Pair& last = out.back();
-            if (last.low > pair.low || (last.low == pair.low && last.high >= pair.high)) {
-                return lines.Fail("пара «" + text + "» повторяется или стоит не по порядку");
-            }
-        }
+    return ReadPairs(lines, places.size(), out, [&](const ContactRows::Pair& pair) -> std::string {
         if (ContactMatrix::PlacesTouch(places[pair.low], places[pair.high], pair.low, pair.high) ==
             touching) {
-            return lines.Fail("пара «" + text + "» повторяет то, что дают места Чудиков");
+            return "повторяет то, что дают места Чудиков";
         }
-        out.push_back(pair);
-    }
-    return true;
+        return {};
+    });
 }
 
 bool ReadPlaces(Lines& lines, std::size_t n, ContactPlaces& form) {
