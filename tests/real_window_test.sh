@@ -32,7 +32,8 @@ new_session() {
   mkdir -p "$session/home/.config/pulse" "$session/runtime"
   chmod 700 "$session/runtime"
   echo "autospawn = no" >"$session/home/.config/pulse/client.conf"
-  export HOME="$session/home" XDG_RUNTIME_DIR="$session/runtime"
+  # The settings the program keeps between runs go into the session's own configuration folder.
+  export HOME="$session/home" XDG_RUNTIME_DIR="$session/runtime" XDG_CONFIG_HOME="$session/home/.config"
   unset QT_QPA_PLATFORM PULSE_SERVER
 }
 
@@ -336,6 +337,8 @@ run_scenarios() {
     stop_program
   fi
 
+  reload_next_day
+
   # With a sound device: sound switched on at full pace plays, every time, without a box.
   if command -v pulseaudio >/dev/null; then
     pulseaudio -n --daemonize=no --exit-idle-time=-1 --log-target=stderr \
@@ -378,6 +381,79 @@ run_scenarios() {
     wait "$pulse" 2>/dev/null
   else
     echo "skipped: $label: with a sound device (pulseaudio is not installed)"
+  fi
+}
+
+# A reload next day: the pace chosen (Ctrl+6) and the observation window moved and resized come
+# back at the next start, from the settings file in the user's configuration folder (nothing
+# beside the program); a place that lies partly off today's screen is not restored, and the
+# window opens wholly on screen where it first opened.
+reload_next_day() {
+  local planet="$session/planet.yelt" config="$XDG_CONFIG_HOME/tirhan/tirhan.conf" id obs_id
+  local first="" before="" after=""
+  rm -rf "$XDG_CONFIG_HOME/tirhan"
+  observer_place() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    echo "$X $Y $WIDTH $HEIGHT"
+  }
+  start_program "$planet"
+  if id=$(wait_for_window "$pid" "Тирхан.") && press "$id" ctrl+o &&
+    obs_id=$(wait_for_window "$pid" "Наблюдение" 10000); then
+    sleep 1
+    first=$(observer_place "$obs_id")
+    press "$obs_id" ctrl+6
+    xdotool windowsize "$obs_id" 1040 700
+    xdotool windowmove "$obs_id" 60 50
+    sleep 1
+    before=$(observer_place "$obs_id")
+    shot next-day-before
+    press "$id" ctrl+q
+    expect_end "Ctrl+Q with a moved observation window" ctrl-q-next-day
+  else
+    fail "$label: no observation window for the reload next day"
+    stop_program
+    return
+  fi
+  if [ -f "$config" ] && grep -q '^ticksPerSecond=1024' "$config"; then
+    pass "$label: the pace chosen is kept in the user's configuration folder"
+  else
+    fail "$label: no pace kept in $config"
+  fi
+  if [ -z "$(find "$(dirname "$program")" -maxdepth 2 -name '*.conf')" ]; then
+    pass "$label: nothing is kept beside the program"
+  else
+    fail "$label: settings beside the program"
+  fi
+  local round
+  for round in next-day off-screen; do
+    if [ "$round" = off-screen ]; then
+      sed -i 's/^frame=.*/frame=@Rect(900 700 1040 700)/' "$config"
+    fi
+    start_program "$planet"
+    if id=$(wait_for_window "$pid" "Тирхан.") && press "$id" ctrl+o &&
+      obs_id=$(wait_for_window "$pid" "Наблюдение" 10000); then
+      sleep 1
+      after=$(observer_place "$obs_id")
+      shot "$round-after"
+      local want=$before
+      [ "$round" = off-screen ] && want=$first
+      read -r X Y WIDTH HEIGHT <<<"$after"
+      if [ "$after" = "$want" ] && [ $((X + WIDTH)) -le 1280 ] && [ $((Y + HEIGHT)) -le 1024 ]; then
+        pass "$label: $round: the observation window opens at $after"
+      else
+        fail "$label: $round: the observation window opens at $after, not at $want"
+      fi
+      press "$id" ctrl+q
+      expect_end "Ctrl+Q on the $round" "ctrl-q-$round"
+    else
+      fail "$label: $round: no observation window"
+      stop_program
+    fi
+  done
+  if grep -q '^ticksPerSecond=1024' "$config"; then
+    pass "$label: the pace is still the one chosen the day before"
+  else
+    fail "$label: the pace kept changed without a choice"
   fi
 }
 

@@ -154,11 +154,13 @@ public:
 
 // A program as the desktop starts it, with the scripted seam and the silent player (or the one
 // given), over its own program folder or one the test made (drawing a folder's pictures is the
-// slow part of set-up), at the default pace or the one given (0: as fast as it goes).
+// slow part of set-up), at the default pace or the one given (0: as fast as it goes), keeping
+// nothing between runs unless given a settings file.
 struct TestProgram {
     explicit TestProgram(const QString& planetFile = {}, const ProgramFolder* existing = nullptr,
                          std::unique_ptr<CuePlayer> player = nullptr,
-                         int ticksPerSecond = SimulationTimer::kDefaultTicksPerSecond)
+                         int ticksPerSecond = SimulationTimer::kDefaultTicksPerSecond,
+                         const QString& settingsFile = {})
         : ownFolder(existing == nullptr ? std::make_unique<ProgramFolder>() : nullptr),
           folder(existing != nullptr ? *existing : *ownFolder) {
         auto scripted = std::make_unique<ScriptedDialogs>();
@@ -167,6 +169,7 @@ struct TestProgram {
         options.programPath = folder.ProgramPath();
         options.planetFile = planetFile;
         options.ticksPerSecond = ticksPerSecond;
+        options.settingsFile = settingsFile;
         if (player == nullptr) {
             player = std::make_unique<SilentPlayer>(&playerLog);
         }

@@ -21,6 +21,7 @@
 #include "sim/number_text.h"
 #include "ui/platform.h"
 #include "ui/program.h"
+#include "ui/remembered.h"
 #include "ui/start_dialog.h"
 
 namespace {
@@ -73,6 +74,7 @@ std::optional<QString> ReadOptions(QCommandLineParser& parser, const QStringList
         return std::nullopt;
     }
     if (parser.isSet(pace)) {
+        options.paceGiven = true;
         const std::string value = parser.value(pace).toStdString();
         const auto ticks = tirhan::ParseDecimalUnsigned(value);
         if (value == "max") {
@@ -152,6 +154,10 @@ int RunProgram(int argc, char** argv) {
     // Russian throughout: numbers and dates as well as texts (the file dialogs' dates and sizes
     // are written by the platform layer in the same language).
     QLocale::setDefault(tirhan::ui::ProgramLocale());
+    // The names the settings file is found by: tirhan/tirhan.conf in the user's configuration
+    // folder (ui/remembered.h).
+    QCoreApplication::setOrganizationName(QStringLiteral("tirhan"));
+    QCoreApplication::setApplicationName(QStringLiteral("tirhan"));
     QApplication app(argc, argv);
     UseUtf8CharacterType();
     app.setQuitOnLastWindowClosed(false);  // the start dialog's closing ends the program
@@ -167,6 +173,7 @@ int RunProgram(int argc, char** argv) {
     // The program's own file with every link resolved (Linux: /proc/self/exe), so started through
     // the link in /usr/bin it still finds the asset folder beside it in /usr/lib/tirhan/.
     options.programPath = QCoreApplication::applicationFilePath();
+    options.settingsFile = tirhan::ui::Remembered::UserFile();
     tirhan::ui::Program program(options, tirhan::ui::MakeDesktopDialogs(),
                                 tirhan::MakeQtCuePlayer());
     program.Start();

@@ -39,6 +39,7 @@ ObservationWindow& ObservationFeed::Observer() {
     if (!observer_) {
         observer_ = std::make_unique<ObservationWindow>(world_, observation_, moments_, window_,
                                                         travel_, *this);
+        emit observerCreated(*observer_);
     }
     return *observer_;
 }

@@ -46,6 +46,10 @@ public:
     // What began the current history and when ("" before any).
     QString HistoryNote() const { return historyNote_; }
 
+signals:
+    // The observation window has just been created, before its first showing.
+    void observerCreated(ObservationWindow& window);
+
 private:
     // A new world has been seeded (`planetFile` empty) or loaded from `planetFile`.
     void HistoryStarted(const QString& planetFile);

@@ -274,6 +274,9 @@ void ObservationWindow::ShowSpeed() {
 }
 
 void ObservationWindow::ShowWindow() {
+    if (!placed_ && firstPlace_ && firstPlace_(*this)) {
+        placed_ = true;
+    }
     if (!placed_) {
         placed_ = true;
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -15,7 +15,9 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "observe/observation.h"
 #include "sim/world.h"
@@ -50,6 +52,9 @@ public:
 
     // Shows the window where it was last (centred at first), raised and with the keyboard.
     void ShowWindow();
+    // The first showing puts the window where `restore` does, when it says it did, in place of
+    // the first placement (a place kept from an earlier run).
+    void SetFirstPlace(std::function<bool(QWidget&)> restore) { firstPlace_ = std::move(restore); }
     // Brings everything it shows up to date now (also while hidden: the saved picture).
     void Refresh();
     // The charts as they stand, as a picture.
@@ -129,6 +134,7 @@ private:
     CreaturePanel* panel_ = nullptr;
     QTimer refresh_;
     bool placed_ = false;
+    std::function<bool(QWidget&)> firstPlace_;
     QRect place_;      // where the window was when it was last hidden
     int hidings_ = 0;  // a frame check left from an earlier showing leaves the window alone
     QElapsedTimer clock_;

@@ -9,6 +9,8 @@
 #include "ui/main_menu.h"
 #include "ui/main_window.h"
 #include "ui/observation_feed.h"
+#include "ui/observation_window.h"
+#include "ui/remembered.h"
 #include "ui/setting_bars.h"
 #include "ui/start_dialog.h"
 #include "ui/time_travel.h"
@@ -27,10 +29,16 @@ Program::Program(const ProgramOptions& programOptions, std::unique_ptr<Dialogs> 
                      ReportError(*dialogs_, form1_.get(), text);
                  });
              }),
-      dialogs_(std::move(seam)),
+      remembered_(std::make_unique<Remembered>(programOptions.settingsFile)),
+      dialogs_(remembered_->Active()
+                   ? RememberFolders(std::move(seam), *remembered_,
+                                     [this] { return QString::fromStdString(world_.SourceDir); })
+                   : std::move(seam)),
       options_(programOptions) {
-    form1_ = std::make_unique<TForm1>(world_, scene_, sound_, *dialogs_, observation_, moments_,
-                                      options_.ticksPerSecond);
+    const int pace = options_.paceGiven ? options_.ticksPerSecond
+                                        : remembered_->Pace().value_or(options_.ticksPerSecond);
+    form1_ =
+        std::make_unique<TForm1>(world_, scene_, sound_, *dialogs_, observation_, moments_, pace);
     aboutBox_ = std::make_unique<TAboutBox>();
     form3_ = std::make_unique<TForm3>(world_);
     form2_ = std::make_unique<TForm2>(world_, sound_, *dialogs_, options_.programPath, *form1_,
@@ -41,6 +49,11 @@ Program::Program(const ProgramOptions& programOptions, std::unique_ptr<Dialogs> 
     bars_ = std::make_unique<SettingBars>(world_, *dialogs_, *form1_);
     commands_ = std::make_unique<MenuCommands>(world_, scene_, *dialogs_, observation_, *form1_,
                                                *bars_, *feed_, *form2_, *aboutBox_, *form3_);
+    remembered_->WatchPace(form1_->Timer1());
+    remembered_->RestoreStops(form1_->Stops());
+    QObject::connect(
+        feed_.get(), &ObservationFeed::observerCreated, &deferred_,
+        [this](ObservationWindow& window) { remembered_->Attach(window, form1_->Stops()); });
     form2_->FormCreate();
     form1_->FormCreate(options_.planetFile);
     leave_ = [] { QCoreApplication::exit(0); };
@@ -52,10 +65,25 @@ Program::~Program() {
     if (form1_) {
         form1_->Timer1().setInterval(0);
     }
+    KeepChoices();
+}
+
+void Program::KeepChoices() {
+    if (!remembered_->Active()) {
+        return;
+    }
+    if (feed_ && feed_->ObserverCreated() && feed_->Observer().isVisible()) {
+        remembered_->KeepPlace(feed_->Observer());
+    }
+    if (form1_) {
+        remembered_->KeepStops(form1_->Stops());
+    }
+    remembered_->Write();
 }
 
 void Program::End() {
     form1_->Timer1().setInterval(0);
+    KeepChoices();
     if (leave_) {
         leave_();
     }

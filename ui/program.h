@@ -11,6 +11,7 @@
 //   ObservationFeed                 the selection and the observation window it feeds
 //   SettingBars                     the setting bars, the feeding box, the palette button
 //   MenuCommands (ui/main_menu.h)   what each menu item does
+//   Remembered (ui/remembered.h)    the choices kept between runs, and the file dialogs' folders
 #pragma once
 
 #include <QObject>
@@ -29,6 +30,7 @@ namespace tirhan::ui {
 
 class MenuCommands;
 class ObservationFeed;
+class Remembered;
 class SettingBars;
 class TAboutBox;
 class TForm1;
@@ -40,6 +42,10 @@ struct ProgramOptions {
     QString programPath;  // the program file; the asset folder Source/ lies beside it
     QString planetFile;   // the first command-line argument; empty for none
     int ticksPerSecond = SimulationTimer::kDefaultTicksPerSecond;  // 0: as fast as possible
+    bool paceGiven = false;  // the pace came from the command line: it wins over the one kept
+    // Where the user's choices are kept between runs (Remembered::UserFile() for the desktop
+    // program); empty: nothing is kept, and the file dialogs start where their callers say.
+    QString settingsFile;
 };
 
 class Program {
@@ -74,13 +80,20 @@ public:
     ObservationFeed* feed() { return feed_.get(); }
     SettingBars* bars() { return bars_.get(); }
     MenuCommands* commands() { return commands_.get(); }
+    Remembered& remembered() { return *remembered_; }
 
 private:
+    // Keeps what the windows show of the user's choices now: the observation window's place
+    // while it shows, and the stop conditions; then writes the settings file.
+    void KeepChoices();
+
     // The context of the calls deferred to after the current tick: they go with the program.
     QObject deferred_;
     World world_;
     Scene scene_;
     SoundCues sound_;
+    // Before the dialog seam, which keeps its folders there.
+    std::unique_ptr<Remembered> remembered_;
     std::unique_ptr<Dialogs> dialogs_;
     ProgramOptions options_;
     // The history and the creature accounts of the world, kept beside it (the simulation window

@@ -1,0 +1,364 @@
+// The choices kept between runs: what one program was left with, the next one starts with; a
+// place off every screen, an unreadable or unwritable settings file and a folder that is gone
+// are passed over; the file dialogs start in the user's folders, never in the asset folder.
+//
+// The whole suite runs with HOME and XDG_CONFIG_HOME in a folder of its own, so that nothing
+// here reads or writes the real user's files, on an offscreen screen of 1600 x 1200.
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cstdio>
+#include <memory>
+
+#include "tests/main_window_support.h"
+#include "ui/main_window.h"
+#include "ui/observation_feed.h"
+#include "ui/observation_window.h"
+#include "ui/palette_view.h"
+#include "ui/remembered.h"
+#include "ui/run_stops.h"
+#include "ui/start_dialog.h"
+
+using namespace tirhan;
+using namespace tirhan::ui;
+using namespace tirhan::ui::testing;
+
+namespace {
+
+// The folder standing in for the user's home for the whole run (made before the application).
+QTemporaryDir* gHome = nullptr;
+
+QString Home() {
+    return gHome->path() + "/home";
+}
+
+// A program over the shared asset folder that keeps its choices in `settingsFile`.
+struct Run : Harness {
+    explicit Run(const QString& settingsFile, int ticksPerSecond = 0, bool paceGiven = false)
+        : Harness() {
+        // The harness made a program without memory: make the one under test in its place.
+        program.reset();
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        dialogs = scripted.get();
+        ProgramOptions options;
+        options.programPath = folder.ProgramPath();
+        options.settingsFile = settingsFile;
+        options.paceGiven = paceGiven;
+        if (paceGiven) {
+            options.ticksPerSecond = ticksPerSecond;
+        }
+        program = std::make_unique<Program>(options, std::move(scripted),
+                                            std::make_unique<SilentPlayer>(&playerLog));
+        program->SetLeave([this] { ++endings; });
+    }
+
+    ObservationWindow& observer() { return feed().Observer(); }
+    QAction* absolute() { return observer().findChild<QAction*>(QStringLiteral("AbsoluteCounts")); }
+    // The window shown, and its place once the platform has placed it.
+    QRect showObserver() {
+        observer().ShowWindow();
+        if (!QTest::qWaitForWindowExposed(&observer())) {
+            return {};
+        }
+        return observer().geometry();
+    }
+};
+
+// The first placement of the observation window, as a program without memory makes it.
+QRect FirstPlace() {
+    Harness h;
+    h.feed().Observer().ShowWindow();
+    (void)QTest::qWaitForWindowExposed(&h.feed().Observer());
+    return h.feed().Observer().geometry();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+}  // namespace
+
+class RememberedTest : public QObject {
+    Q_OBJECT
+private slots:
+    void choicesComeBackInTheNextRun();
+    void theCommandLinePaceWins();
+    void aPlaceOffEveryScreenIsNotRestored();
+    void badSettingsFilesStartAsWithout_data();
+    void badSettingsFilesStartAsWithout();
+    void dialogsStartInTheUsersFolders_data();
+    void dialogsStartInTheUsersFolders();
+    void lastFolderOfEachKind();
+};
+
+void RememberedTest::choicesComeBackInTheNextRun() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("config/tirhan.conf");
+    QRect place;
+    {
+        Run first(file);
+        first.trigger("N52");  // 1024 ticks a second
+        ObservationWindow& window = first.observer();
+        first.absolute()->setChecked(true);
+        window.LargePaletteSwitch()->setChecked(true);
+        window.StopWhenExtinct()->setChecked(false);
+        window.StopConditions()->setText(QStringLiteral("ticks:500 dominant:60"));
+        emit window.StopConditions()->editingFinished();
+        first.showObserver();
+        const QSize size = window.minimumSizeHint().expandedTo(QSize(1000, 700)) + QSize(20, 30);
+        window.setGeometry(QRect(QPoint(70, 90), size));
+        QTRY_COMPARE(window.geometry().size(), size);
+        place = window.geometry();
+        // The program ends with the window open: its place is kept then.
+    }
+    QVERIFY2(QFile::exists(file), qPrintable(file));
+
+    Run next(file);
+    QCOMPARE(next.form().Timer1().ticksPerSecond(), 1024);
+    QVERIFY(next.item("N52")->isChecked());
+    QVERIFY(!next.item("N50")->isChecked());
+    QVERIFY(!next.form().Stops().WhenExtinct());
+    QCOMPARE(next.form().Stops().WrittenText(), std::string("ticks:500 dominant:60"));
+    ObservationWindow& window = next.observer();
+    QVERIFY(next.absolute()->isChecked());
+    QVERIFY(window.LargePaletteSwitch()->isChecked());
+    QVERIFY(!window.StopWhenExtinct()->isChecked());
+    QCOMPARE(window.StopConditions()->text(), QStringLiteral("ticks:500 dominant:60"));
+    QCOMPARE(next.showObserver(), place);
+    QVERIFY(window.LargePalette()->isVisible());
+
+    // Put away with Esc and moved nowhere else: the place of the putting away is the one kept.
+    const QPoint to = window.pos() + QPoint(40, 30);
+    window.move(to);
+    QTRY_COMPARE(window.pos(), to);
+    const QRect moved = window.geometry();
+    window.close();
+    next.trigger("N47");  // a pace chosen after the window was put away
+    next.program.reset();
+    Run third(file);
+    QCOMPARE(third.form().Timer1().ticksPerSecond(), 1);
+    QCOMPARE(third.showObserver(), moved);
+}
+
+void RememberedTest::theCommandLinePaceWins() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("tirhan.conf");
+    {
+        Run first(file);
+        first.trigger("N51");  // 256
+    }
+    {
+        Run given(file, 16, true);
+        QCOMPARE(given.form().Timer1().ticksPerSecond(), 16);
+        QVERIFY(given.item("N49")->isChecked());
+    }
+    // The pace given on the command line is not kept: the menu's choice is still there.
+    Run later(file);
+    QCOMPARE(later.form().Timer1().ticksPerSecond(), 256);
+}
+
+void RememberedTest::aPlaceOffEveryScreenIsNotRestored() {
+    const QRect first = FirstPlace();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("tirhan.conf");
+    for (const QPoint off : {QPoint(5000, 100), QPoint(100, -3000), QPoint(1500, 1100)}) {
+        {
+            Run run(file);
+            run.showObserver();
+            run.observer().move(off);
+            QTRY_COMPARE(run.observer().pos(), off);
+        }
+        Run next(file);
+        QCOMPARE(next.showObserver(), first);
+    }
+}
+
+void RememberedTest::badSettingsFilesStartAsWithout_data() {
+    QTest::addColumn<QString>("form");
+    QTest::newRow("garbage") << "garbage";
+    QTest::newRow("values of the wrong kind") << "wrong";
+    QTest::newRow("a pace the menu does not offer") << "pace";
+    QTest::newRow("a folder in place of the file") << "folder";
+    QTest::newRow("under a file, not a folder") << "under-file";
+}
+
+// Each form starts as a program without memory does, the ending writes nothing harmful, and the
+// program after it starts the same way.
+void RememberedTest::badSettingsFilesStartAsWithout() {
+    QFETCH(QString, form);
+    const QRect first = FirstPlace();
+    QTemporaryDir dir;
+    QString file = dir.filePath("tirhan.conf");
+    if (form == "garbage") {
+        QByteArray junk("[observation]\ngeometry=@ByteArray(\x01\x02\x03)\n\xff\xfe\x00[[[=\n", 40);
+        for (int i = 0; i < 200; ++i) {
+            junk.append(char(i * 37));
+        }
+        WriteFile(file, junk);
+    } else if (form == "wrong") {
+        WriteFile(file,
+                  "[pace]\nticksPerSecond=fast\n[observation]\ngeometry=not a geometry\n"
+                  "frame=@Rect(0 0 500 400)\nabsoluteCounts=perhaps\n"
+                  "[stops]\nwritten=stop when bored\nwhenExtinct=\n[folders]\nyelt=/no/such\n");
+    } else if (form == "pace") {
+        WriteFile(file, "[pace]\nticksPerSecond=99999999\n");
+    } else if (form == "folder") {
+        QVERIFY(QDir().mkpath(file));
+    } else {
+        WriteFile(dir.filePath("plain"), "a file");
+        file = dir.filePath("plain/tirhan.conf");
+    }
+    {
+        Run run(file);
+        QCOMPARE(run.form().Timer1().ticksPerSecond(), SimulationTimer::kDefaultTicksPerSecond);
+        QVERIFY(run.form().Stops().WhenExtinct());
+        QCOMPARE(run.form().Stops().WrittenText(), std::string());
+        QVERIFY(!run.absolute()->isChecked());
+        QCOMPARE(run.showObserver(), first);
+        run.trigger("N33");  // cancelled
+        QCOMPARE(run.dialogs->fileDialogs.back().folder, Home() + "/Documents");
+        run.trigger("N52");
+        run.program->End();
+        QCOMPARE(run.endings, 1);
+    }
+    // The next program starts too: with the pace chosen where the file could be written over,
+    // as before where it could not.
+    Run next(file);
+    if (form == "folder" || form == "under-file") {
+        QCOMPARE(next.form().Timer1().ticksPerSecond(), SimulationTimer::kDefaultTicksPerSecond);
+    } else if (form != "garbage") {
+        QCOMPARE(next.form().Timer1().ticksPerSecond(), 1024);
+    }
+    QVERIFY(!next.showObserver().isNull());
+}
+
+void RememberedTest::dialogsStartInTheUsersFolders_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("userFolder");
+    QTest::newRow("load a planet") << "N33"
+                                   << "Documents";
+    QTest::newRow("start dialog's load") << "Button5"
+                                         << "Documents";
+    QTest::newRow("save a planet") << "N32"
+                                   << "Documents";
+    QTest::newRow("save an experiment") << "N57"
+                                        << "Documents";
+    QTest::newRow("save the history") << "N55"
+                                      << "Documents";
+    QTest::newRow("save the scene") << "N16"
+                                    << "Pictures";
+    QTest::newRow("save the charts") << "N56"
+                                     << "Pictures";
+}
+
+// With no folder used yet the dialogs start in the user's folder of their kind, or at home when
+// that does not exist; never in the asset folder, writable as it is here.
+void RememberedTest::dialogsStartInTheUsersFolders() {
+    QFETCH(QString, command);
+    QFETCH(QString, userFolder);
+    QTemporaryDir dir;
+    const QString own = Home() + "/" + userFolder;
+    for (const bool exists : {true, false}) {
+        if (exists) {
+            QVERIFY(QDir().mkpath(own));
+        } else {
+            QVERIFY(QDir(own).removeRecursively());
+        }
+        Run run(dir.filePath("tirhan.conf"));
+        run.world().SourceDir = run.folder.SourceDir().toStdString();
+        if (command == "Button5") {
+            run.program->Start();
+            run.program->form2()->Button5Click();
+        } else {
+            run.trigger(command);
+        }
+        QCOMPARE(run.dialogs->fileDialogs.size(), std::size_t{1});
+        const FileDialogSettings& settings = run.dialogs->fileDialogs[0];
+        QCOMPARE(settings.folder, exists ? own : Home());
+        QVERIFY(!settings.folder.startsWith(run.folder.SourceDir().chopped(1)));
+    }
+    QVERIFY(QDir().mkpath(own));
+}
+
+// A file chosen in a folder makes it the start of the next dialog of its kind, in this run and
+// the next; the other kinds keep theirs; a chosen file in the asset folder and a kept folder
+// that is gone leave the user's folder as the start.
+void RememberedTest::lastFolderOfEachKind() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("tirhan.conf");
+    const QString planets = dir.filePath("lessons/planets");
+    const QString pictures = dir.filePath("lessons/pictures");
+    QVERIFY(QDir().mkpath(planets));
+    QVERIFY(QDir().mkpath(pictures));
+    QVERIFY(QDir().mkpath(Home() + "/Documents"));
+    QVERIFY(QDir().mkpath(Home() + "/Pictures"));
+    const auto lastFolder = [](Run& run) { return run.dialogs->fileDialogs.back().folder; };
+    {
+        Run run(file);
+        run.world().SourceDir = run.folder.SourceDir().toStdString();
+        run.dialogs->answers.push_back(planets + "/first.yelt");
+        run.trigger("N32");
+        QVERIFY(QFile::exists(planets + "/first.yelt"));
+        run.trigger("N33");  // cancelled: the open dialog of planets starts there too
+        QCOMPARE(lastFolder(run), planets);
+        run.trigger("N57");
+        QCOMPARE(lastFolder(run), planets);
+        run.trigger("N16");
+        QCOMPARE(lastFolder(run), Home() + "/Pictures");
+        run.dialogs->answers.push_back(pictures + "/scene.bmp");
+        run.trigger("N16");
+        run.trigger("N16");
+        QCOMPARE(lastFolder(run), pictures);
+        run.trigger("N55");  // tables are a kind of their own
+        QCOMPARE(lastFolder(run), Home() + "/Documents");
+    }
+    {
+        Run run(file);
+        run.world().SourceDir = run.folder.SourceDir().toStdString();
+        run.trigger("N33");
+        QCOMPARE(lastFolder(run), planets);
+        run.trigger("N16");
+        QCOMPARE(lastFolder(run), pictures);
+        // Saved into the asset folder: not a place to start from.
+        run.dialogs->answers.push_back(run.folder.SourceDir() + "kept.yelt");
+        run.trigger("N32");
+        QVERIFY(QFile::remove(run.folder.SourceDir() + "kept.yelt"));
+        run.trigger("N33");
+        QCOMPARE(lastFolder(run), planets);
+    }
+    QVERIFY(QDir(dir.filePath("lessons")).removeRecursively());
+    Run run(file);
+    run.trigger("N33");
+    QCOMPARE(lastFolder(run), Home() + "/Documents");
+    run.trigger("N16");
+    QCOMPARE(lastFolder(run), Home() + "/Pictures");
+}
+
+int main(int argc, char** argv) {
+    QTemporaryDir home;
+    gHome = &home;
+    QDir().mkpath(home.path() + "/home/Documents");
+    QDir().mkpath(home.path() + "/home/Pictures");
+    qputenv("HOME", (home.path() + "/home").toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
+    const QString screens = home.path() + "/screens.json";
+    QFile config(screens);
+    if (!config.open(QIODevice::WriteOnly)) {
+        return 1;
+    }
+    config.write(R"({"screens": [{"name": "one", "x": 0, "y": 0, "width": 1600, "height": 1200,
+                     "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    config.close();
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens).toLocal8Bit());
+    QApplication app(argc, argv);
+    RememberedTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ui_remembered_test.moc"
