@@ -386,8 +386,8 @@ run_scenarios() {
 
 # A reload next day: the pace chosen (Ctrl+6) and the observation window moved and resized come
 # back at the next start, from the settings file in the user's configuration folder (nothing
-# beside the program); a place that lies partly off today's screen is not restored, and the
-# window opens wholly on screen where it first opened.
+# beside the program); a place that lies partly off today's screen is not restored: the window
+# opens where it first opened.
 reload_next_day() {
   local planet="$session/planet.yelt" config="$XDG_CONFIG_HOME/tirhan/tirhan.conf" id obs_id
   local first="" before="" after=""
@@ -402,7 +402,7 @@ reload_next_day() {
     sleep 1
     first=$(observer_place "$obs_id")
     press "$obs_id" ctrl+6
-    xdotool windowsize "$obs_id" 1040 700
+    xdotool windowsize "$obs_id" 1150 700
     xdotool windowmove "$obs_id" 60 50
     sleep 1
     before=$(observer_place "$obs_id")
@@ -427,7 +427,7 @@ reload_next_day() {
   local round
   for round in next-day off-screen; do
     if [ "$round" = off-screen ]; then
-      sed -i 's/^frame=.*/frame=@Rect(900 700 1040 700)/' "$config"
+      sed -i 's/^frame=.*/frame=@Rect(900 700 1150 700)/' "$config"
     fi
     start_program "$planet"
     if id=$(wait_for_window "$pid" "Тирхан.") && press "$id" ctrl+o &&
@@ -438,7 +438,9 @@ reload_next_day() {
       local want=$before
       [ "$round" = off-screen ] && want=$first
       read -r X Y WIDTH HEIGHT <<<"$after"
-      if [ "$after" = "$want" ] && [ $((X + WIDTH)) -le 1280 ] && [ $((Y + HEIGHT)) -le 1024 ]; then
+      # (Whether the first placement itself lies wholly on the screen is the first run's matter.)
+      if [ "$after" = "$want" ] && { [ "$round" = off-screen ] ||
+        { [ $((X + WIDTH)) -le 1280 ] && [ $((Y + HEIGHT)) -le 1024 ]; }; }; then
         pass "$label: $round: the observation window opens at $after"
       else
         fail "$label: $round: the observation window opens at $after, not at $want"

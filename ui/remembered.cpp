@@ -53,7 +53,8 @@ std::optional<bool> Switch(const QSettings& settings, const QString& key) {
 }  // namespace
 
 QString Remembered::UserFile() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope,
+    // The native form on Linux is the INI form, in a file named .conf.
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope,
                      QCoreApplication::organizationName(), QCoreApplication::applicationName())
         .fileName();
 }
