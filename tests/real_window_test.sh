@@ -391,7 +391,9 @@ run_scenarios() {
 reload_next_day() {
   local planet="$session/planet.yelt" config="$XDG_CONFIG_HOME/tirhan/tirhan.conf" id obs_id
   local first="" before="" after=""
-  rm -rf "$XDG_CONFIG_HOME/tirhan"
+  rm -rf "$XDG_CONFIG_HOME/tirhan" "$HOME/Documents" "$HOME/Pictures"
+  mkdir -p "$HOME/Documents" "$HOME/Pictures"
+  cp "$planet" "$HOME/Documents/lesson.yelt"
   observer_place() {
     eval "$(xdotool getwindowgeometry --shell "$1")"
     echo "$X $Y $WIDTH $HEIGHT"
@@ -407,6 +409,35 @@ reload_next_day() {
     sleep 1
     before=$(observer_place "$obs_id")
     shot next-day-before
+    # The file dialogs start in the user's own folders: a bare name saves the scene into the
+    # pictures and loads the planet from the documents, not from the asset folder.
+    press "$id" ctrl+s
+    if dialog_id=$(wait_for_window "$pid" "Сохранение картинки..." 10000); then
+      sleep 0.5
+      xdotool type --delay 10 "scene.bmp"
+      xdotool key --clearmodifiers Return
+      sleep 1
+    fi
+    if [ -f "$HOME/Pictures/scene.bmp" ]; then
+      pass "$label: the picture dialog starts in the user's pictures"
+    else
+      fail "$label: the scene saved under a bare name is not in the user's pictures"
+      shot picture-dialog
+    fi
+    press "$id" ctrl+Insert
+    if dialog_id=$(wait_for_window "$pid" "(Открыть|Open)" 10000); then
+      sleep 0.5
+      shot open-dialog
+      xdotool type --delay 10 "lesson.yelt"
+      xdotool key --clearmodifiers Return
+      sleep 1
+    fi
+    if [ "$(windows_named "$pid" "Тирхан." | wc -l)" -eq 1 ]; then
+      pass "$label: the open dialog starts in the user's documents (the planet there loads)"
+    else
+      fail "$label: the planet in the user's documents did not load from a bare name"
+      shot open-failed
+    fi
     press "$id" ctrl+q
     expect_end "Ctrl+Q with a moved observation window" ctrl-q-next-day
   else
@@ -414,8 +445,9 @@ reload_next_day() {
     stop_program
     return
   fi
-  if [ -f "$config" ] && grep -q '^ticksPerSecond=1024' "$config"; then
-    pass "$label: the pace chosen is kept in the user's configuration folder"
+  if [ -f "$config" ] && grep -q '^ticksPerSecond=1024' "$config" &&
+    grep -q "^yelt=$HOME/Documents\$" "$config" && grep -q "^bmp=$HOME/Pictures\$" "$config"; then
+    pass "$label: the pace chosen and the folders used are kept in the user's configuration folder"
   else
     fail "$label: no pace kept in $config"
   fi
