@@ -37,9 +37,10 @@ inline const ProgramFolder& SharedFolder() {
 struct Harness : TestProgram {
     explicit Harness(const QString& planetFile = {}, const ProgramFolder* existing = nullptr,
                      std::unique_ptr<CuePlayer> player = nullptr,
-                     int ticksPerSecond = SimulationTimer::kDefaultTicksPerSecond)
+                     int ticksPerSecond = SimulationTimer::kDefaultTicksPerSecond,
+                     const QString& settingsFile = {})
         : TestProgram(planetFile, existing != nullptr ? existing : &SharedFolder(),
-                      std::move(player), ticksPerSecond) {}
+                      std::move(player), ticksPerSecond, settingsFile) {}
 
     QTemporaryDir out;
 

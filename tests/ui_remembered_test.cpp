@@ -36,25 +36,12 @@ QString Home() {
     return gHome->path() + "/home";
 }
 
-// A program over the shared asset folder that keeps its choices in `settingsFile`.
+// A program over the shared asset folder that keeps its choices in `settingsFile`, at the pace
+// kept or, as from the command line, the one given.
 struct Run : Harness {
-    explicit Run(const QString& settingsFile, int ticksPerSecond = 0, bool paceGiven = false)
-        : Harness() {
-        // The harness made a program without memory: make the one under test in its place.
-        program.reset();
-        auto scripted = std::make_unique<ScriptedDialogs>();
-        dialogs = scripted.get();
-        ProgramOptions options;
-        options.programPath = folder.ProgramPath();
-        options.settingsFile = settingsFile;
-        options.paceGiven = paceGiven;
-        if (paceGiven) {
-            options.ticksPerSecond = ticksPerSecond;
-        }
-        program = std::make_unique<Program>(options, std::move(scripted),
-                                            std::make_unique<SilentPlayer>(&playerLog));
-        program->SetLeave([this] { ++endings; });
-    }
+    explicit Run(const QString& settingsFile,
+                 int ticksPerSecond = SimulationTimer::kDefaultTicksPerSecond)
+        : Harness({}, nullptr, nullptr, ticksPerSecond, settingsFile) {}
 
     ObservationWindow& observer() { return feed().Observer(); }
     QAction* absolute() { return observer().findChild<QAction*>(QStringLiteral("AbsoluteCounts")); }
@@ -154,7 +141,7 @@ void RememberedTest::theCommandLinePaceWins() {
         first.trigger("N51");  // 256
     }
     {
-        Run given(file, 16, true);
+        Run given(file, 16);
         QCOMPARE(given.form().Timer1().ticksPerSecond(), 16);
         QVERIFY(given.item("N49")->isChecked());
     }

@@ -155,7 +155,7 @@ public:
 // A program as the desktop starts it, with the scripted seam and the silent player (or the one
 // given), over its own program folder or one the test made (drawing a folder's pictures is the
 // slow part of set-up), at the default pace or the one given (0: as fast as it goes), keeping
-// nothing between runs unless given a settings file.
+// nothing between runs unless given a settings file (then the default pace is the one kept).
 struct TestProgram {
     explicit TestProgram(const QString& planetFile = {}, const ProgramFolder* existing = nullptr,
                          std::unique_ptr<CuePlayer> player = nullptr,
@@ -170,6 +170,8 @@ struct TestProgram {
         options.planetFile = planetFile;
         options.ticksPerSecond = ticksPerSecond;
         options.settingsFile = settingsFile;
+        // Another pace is given as the command line gives it: it wins over one kept.
+        options.paceGiven = ticksPerSecond != SimulationTimer::kDefaultTicksPerSecond;
         if (player == nullptr) {
             player = std::make_unique<SilentPlayer>(&playerLog);
         }
