@@ -1,5 +1,6 @@
 #include "tools/experiment.h"
 
+#include <optional>
 #include <ostream>
 
 #include "observe/series.h"
@@ -47,7 +48,12 @@ void PrepareLoadedWorld(World& w, const LoadedPlan& plan) {
 RunOutcome RunPlanned(World& w, WorldHost& host, const RunPlan& plan, ProgressLine* progress) {
     Series series(plan.csvEvery);
     series.Start(w);
-    SeriesHost observed(host, series);
+    std::optional<ColourLedgerHost> ledgerHost;
+    if (plan.colours != nullptr) {
+        plan.colours->Start(w);
+        ledgerHost.emplace(host, *plan.colours);
+    }
+    SeriesHost observed(ledgerHost ? static_cast<WorldHost&>(*ledgerHost) : host, series);
 
     bool needCounts = false;
     for (const StopCondition& c : plan.until) {
@@ -89,6 +95,9 @@ RunOutcome RunPlanned(World& w, WorldHost& host, const RunPlan& plan, ProgressLi
         }
         RunTick(w, observed);
         series.OnTickEnd(w);
+        if (plan.colours != nullptr) {
+            plan.colours->OnTickEnd(w);
+        }
         if (series.CsvSize() >= kPiece) {
             flush();
         }
@@ -98,6 +107,9 @@ RunOutcome RunPlanned(World& w, WorldHost& host, const RunPlan& plan, ProgressLi
         stop = stopper();
     }
     series.Finish(w);
+    if (plan.colours != nullptr) {
+        plan.colours->Finish(w);
+    }
     flush();
 
     outcome.ticksRun = series.Tick();

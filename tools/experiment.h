@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "observe/colour_ledger.h"
 #include "observe/observation.h"
 #include "observe/stop_condition.h"
 #include "persist/file_system.h"
@@ -71,6 +72,9 @@ struct RunPlan {
     // With csvEvery, where the table goes as it grows (its caller commits it); without, the table
     // is held in RunOutcome::csv.
     FileReplacement* csvOut = nullptr;
+    // Where each colour class's births, deaths and passes through the danger zone go, on the
+    // table's ticks (none: not kept).
+    ColourLedger* colours = nullptr;
 };
 
 struct RunOutcome {
