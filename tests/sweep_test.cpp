@@ -120,7 +120,7 @@ TEST_F(SweepTest, OneJobAndFourGiveTheSameFiles) {
     ASSERT_EQ(Sweep("one", {"--jobs", "1"}).code, 0);
     ASSERT_EQ(Sweep("four", {"--jobs", "4"}).code, 0);
     const auto one = Folder(Path("one"));
-    EXPECT_EQ(one.size(), 47u);  // runs.csv, 45 tables and the manifest
+    EXPECT_EQ(one.size(), 48u);  // runs.csv, 45 tables, the manifest and plan.ini
     EXPECT_TRUE(one == Folder(Path("four")));
 }
 
@@ -141,7 +141,9 @@ TEST_F(SweepTest, ThreeShardsConcatenateToTheWholeSweep) {
         for (const auto& [name, bytes] : Folder(Path(dir))) {
             if (name != "runs.csv" && name != "manifest.txt") {
                 EXPECT_EQ(bytes, ReadBytes(Path("whole/" + name))) << name;
-                seriesFiles.insert(name);
+                if (name.starts_with("run-")) {
+                    seriesFiles.insert(name);
+                }
             }
         }
     }
