@@ -30,7 +30,9 @@ public:
 
     // "tick,born_c0..born_c47,eaten_c0..,starved_c0..,danger_c0..", with CR LF.
     static std::string Header();
+    // The rows so far (since the last ClearCsv).
     const std::string& Csv() const { return csv_; }
+    void ClearCsv() { csv_.clear(); }
 
     // The totals of the whole run so far, per colour class.
     struct Counts {

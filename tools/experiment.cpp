@@ -85,10 +85,15 @@ RunOutcome RunPlanned(World& w, WorldHost& host, const RunPlan& plan, ProgressLi
             outcome.csvError = plan.csvOut->Append(series.Csv());
             series.ClearCsv();
         }
+        if (plan.colours != nullptr && plan.coloursOut != nullptr && !outcome.coloursError) {
+            outcome.coloursError = plan.coloursOut->Append(plan.colours->Csv());
+            plan.colours->ClearCsv();
+        }
     };
+    auto failed = [&] { return outcome.csvError || outcome.coloursError; };
 
     const StopCondition* stop = stopper();
-    for (std::uint64_t t = 0; stop == nullptr && t < plan.ticks && !outcome.csvError; ++t) {
+    for (std::uint64_t t = 0; stop == nullptr && t < plan.ticks && !failed(); ++t) {
         if (StopRequested()) {
             outcome.interrupted = true;
             break;
@@ -98,7 +103,8 @@ RunOutcome RunPlanned(World& w, WorldHost& host, const RunPlan& plan, ProgressLi
         if (plan.colours != nullptr) {
             plan.colours->OnTickEnd(w);
         }
-        if (series.CsvSize() >= kPiece) {
+        if (series.CsvSize() >= kPiece ||
+            (plan.colours != nullptr && plan.colours->Csv().size() >= kPiece)) {
             flush();
         }
         if (progress != nullptr) {
@@ -115,6 +121,7 @@ RunOutcome RunPlanned(World& w, WorldHost& host, const RunPlan& plan, ProgressLi
     outcome.ticksRun = series.Tick();
     outcome.stoppedBy = stop != nullptr ? stop->text : kStoppedByTicks;
     outcome.last = series.Now(w);
+    outcome.totals = series.Totals();
     if (plan.csvOut == nullptr) {
         outcome.csv = series.TakeCsv();
     }

@@ -1,6 +1,5 @@
 #include "tools/lab_rows.h"
 
-#include "observe/generations.h"
 #include "sim/settings.h"
 #include "tools/sweep_plan.h"
 
@@ -87,20 +86,11 @@ std::string LabRunsRow(const LabRunFacts& facts, const SweepPoint& p, const RunO
     for (const Word c : p.start.counts) {
         row += "," + std::to_string(c);
     }
-    std::uint64_t born = 0;
-    std::uint64_t eaten = 0;
-    std::uint64_t starved = 0;
-    for (const Sample& s : facts.samples) {
-        born += s.born;
-        eaten += s.eaten;
-        starved += s.starved;
-    }
-    const std::vector<double> generations = EstimatedGenerations(facts.samples);
-    const Sample first = facts.samples.empty() ? o.last : facts.samples.front();
     row += "," + std::to_string(o.ticksRun) + "," + o.stoppedBy + "," +
-           std::to_string(o.last.creatures) + "," + Colours(first) + "," + Colours(o.last) + "," +
-           std::to_string(born) + "," + std::to_string(eaten) + "," + std::to_string(starved) +
-           "," + FixedText(generations.empty() ? 0.0 : generations.back());
+           std::to_string(o.last.creatures) + "," + Colours(o.totals.first) + "," +
+           Colours(o.last) + "," + std::to_string(o.totals.born) + "," +
+           std::to_string(o.totals.eaten) + "," + std::to_string(o.totals.starved) + "," +
+           FixedText(o.totals.generations);
     for (const std::uint32_t count : o.last.counts) {
         row += ",";
         row +=

@@ -22,13 +22,12 @@ int SettingIn(const World& w, std::string_view name);
 // The header of a lab's runs.csv, with its CR LF.
 std::string LabRunsHeader();
 
-// What a run leaves for its row.
+// What a run leaves for its row, beside its outcome (whose totals are those of its table's rows).
 struct LabRunFacts {
     std::uint64_t index = 0;
     std::uint64_t replicate = 0;
     std::uint64_t seed = 0;
-    std::vector<int> settings;    // SettingIn for each of SettingNames(), before the first tick
-    std::vector<Sample> samples;  // the run's table, read back
+    std::vector<int> settings;  // SettingIn for each of SettingNames(), before the first tick
 };
 
 std::string LabRunsRow(const LabRunFacts& facts, const SweepPoint& p, const RunOutcome& o);

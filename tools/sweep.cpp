@@ -15,7 +15,6 @@
 #include <thread>
 
 #include "observe/colour_ledger.h"
-#include "observe/csv.h"
 #include "persist/file_system.h"
 #include "persist/planet_file.h"
 #include "sim/settings.h"
@@ -147,16 +146,24 @@ private:
                 throw std::runtime_error(loadError->Message());
             }
             PrepareLoadedWorld(w, {seed, false, false, p.settings});
-            LabRunFacts facts{index, sweep_.ReplicateOf(index), seed, {}, {}};
+            LabRunFacts facts{index, sweep_.ReplicateOf(index), seed, {}};
             for (const std::string_view name : SettingNames()) {
                 facts.settings.push_back(SettingIn(w, name));
             }
             std::optional<FileReplacement> table;
             RunPlan plan = sweep_.run;
             std::optional<ColourLedger> colours;
+            const fs::path coloursFile = folder_.Work() / ColoursName(index, sweep_.total);
+            std::optional<FileReplacement> coloursTable;
             if (sweep_.Lab()) {
                 colours.emplace(sweep_.run.csvEvery);
                 plan.colours = &*colours;
+                coloursTable.emplace(coloursFile.string());
+                if (const auto openError = coloursTable->Open()) {
+                    result.error = FileError{coloursFile.string(), 0, *openError}.Message();
+                    return result;
+                }
+                plan.coloursOut = &*coloursTable;
             }
             if (sweep_.run.csvEvery != 0) {
                 table.emplace(file.string());
@@ -178,27 +185,17 @@ private:
                     result.error = FileError{file.string(), 0, *commitError}.Message();
                 }
             }
-            if (!result.error.empty() || !sweep_.Lab()) {
+            if (outcome.coloursError) {
+                result.error = FileError{coloursFile.string(), 0, *outcome.coloursError}.Message();
+            } else if (coloursTable && result.error.empty()) {
+                if (const auto commitError = coloursTable->Commit()) {
+                    result.error = FileError{coloursFile.string(), 0, *commitError}.Message();
+                }
+            }
+            if (!sweep_.Lab()) {
                 result.row = RunsRow(index, facts.replicate, seed, p, outcome);
                 return result;
             }
-            // A lab's run also leaves its colours' table, and its row the run's whole story,
-            // read back from its table.
-            const fs::path coloursFile = folder_.Work() / ColoursName(index, sweep_.total);
-            if (const auto error = ReplaceFile(coloursFile.string(), colours->Csv())) {
-                result.error = FileError{coloursFile.string(), 0, *error}.Message();
-                return result;
-            }
-            std::string why;
-            const std::optional<std::string> text = ReadWholeFile(file, why);
-            const CsvRead back = text ? ReadHistoryCsv(*text) : CsvRead{};
-            if (!text || back.fault) {
-                result.error = FileError{file.string(), back.fault ? back.fault->line : 0,
-                                         text ? back.fault->cause : why}
-                                   .Message();
-                return result;
-            }
-            facts.samples = back.samples;
             result.row = LabRunsRow(facts, p, outcome);
         } catch (const std::bad_alloc&) {
             result.error = "run " + std::to_string(index) + ": недостаточно памяти";
