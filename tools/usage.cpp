@@ -161,10 +161,11 @@ points, point I / R % P, replicate I % R.
 DIR/runs.csv has one row per run, in index order: index, one column per --vary (the value as
 stored), replicate, seed, ticks (ticks run), stop (the condition that stopped the run as
 written, or ticks when the ticks ran out), creatures, mean_colour, sd_colour (of the colour
-classes at the end), share_c0,...,share_c47 (each colour's share of the population at the end,
-0..1). The header row is written by shard 0 only (and by a sweep without --shard), so the
-shards' files, concatenated in shard order, are the whole sweep's table; sort it by index for
-the order of the unsharded file.)",
+classes at the end; empty once the population died out), share_c0,...,share_c47 (each
+colour's share of the population at the end, 0..1). The header row is written by shard 0 only
+(and by a sweep without --shard), so the shards' files, concatenated in shard order, are the
+whole sweep's table; sort it by index for the order of the unsharded file, or join the
+shards' folders with merge. A lab's runs.csv is another (see lab).)",
     true,
     true};
 
@@ -201,7 +202,7 @@ start_mean_colour, start_sd_colour, final_mean_colour, final_sd_colour (empty on
 population died out), born, eaten, starved (totals), generations (births over the mean
 population, summed between the rows of the run's table), share_c0..share_c47. Every shard's
 runs.csv has its header.)",
-    false,
+    true,
     true};
 
 const CommandTable kMerge{
