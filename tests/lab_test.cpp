@@ -347,6 +347,24 @@ TEST_F(LabTest, ShardsMergeIntoTheWholeLab) {
     EXPECT_NE(unfinished.err.find("not finished"), std::string::npos) << unfinished.err;
 }
 
+// A plain sweep's shards (only the first with its header) merge as well.
+TEST_F(LabTest, APlainSweepsShardsMergeIntoTheWholeSweep) {
+    const std::vector<std::string> args = {
+        "sweep", "--vary",      "food=50,500", "--replicates", "3", "--ticks",
+        "400",   "--csv-every", "100",         "--seed",       "3"};
+    auto with = [&](std::vector<std::string> extra) {
+        std::vector<std::string> all = args;
+        all.insert(all.end(), extra.begin(), extra.end());
+        return Sim(all).code;
+    };
+    ASSERT_EQ(with({"--out", Path("whole")}), 0);
+    ASSERT_EQ(with({"--out", Path("s0"), "--shard", "0/2"}), 0);
+    ASSERT_EQ(with({"--out", Path("s1"), "--shard", "1/2"}), 0);
+    const RunResult merged = Sim({"merge", Path("s1"), Path("s0"), "--out", Path("merged")});
+    ASSERT_EQ(merged.code, 0) << merged.err;
+    ExpectSameTables(Path("whole"), Path("merged"));
+}
+
 TEST_F(LabTest, AnInterruptedLabResumesToTheSameBytes) {
     ASSERT_EQ(Lab("lab").code, 0);
     const auto whole = Folder(Path("lab"));
@@ -426,6 +444,7 @@ TEST_F(LabTest, PlanFileFaultsNameTheirLine) {
         {"ticks = 100\nuntil = sometimes\n", ":2: option '--until'"},
         {"name = t\n", ": the plan needs 'ticks = N'"},
         {"ticks = 100\n[condition a]\nmax-size = 3\n", ": --condition a: max-size=3"},
+        {"ticks = 100\nevery = 0\n[condition a]\n", ": a lab compares its runs by their tables"},
     };
     for (const Case& c : cases) {
         std::ofstream(Path("plan.ini"), std::ios::binary) << c.text;

@@ -73,6 +73,9 @@ public:
         if (!nameGiven_ && sweep_.Lab()) {
             sweep_.name = "lab";
         }
+        if (!everyGiven_ && sweep_.Lab()) {
+            sweep_.run.csvEvery = kLabEvery;
+        }
         try {
             CheckPlan(sweep_);
         } catch (const UsageError& e) {
@@ -172,6 +175,7 @@ private:
             sweep_.run.until.push_back(ParseUntil(value));
         } else if (key == "every") {
             sweep_.run.csvEvery = ParseUnsigned64(value, key);
+            everyGiven_ = true;
         } else if (key == "replicates") {
             sweep_.replicates = ParseUnsigned64(value, key);
             if (sweep_.replicates == 0) {
@@ -251,6 +255,7 @@ private:
     std::map<std::string, std::int64_t> seen_;  // the keys of the section so far, by line
     bool ticksGiven_ = false;
     bool nameGiven_ = false;
+    bool everyGiven_ = false;
 };
 
 }  // namespace

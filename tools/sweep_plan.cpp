@@ -275,6 +275,9 @@ SweepPlan ParseSweep(const std::vector<std::string>& args, bool& help) {
     if (sweep.Lab() && !nameGiven) {
         sweep.name = "lab";
     }
+    if (sweep.Lab() && sweep.run.csvEvery == 0) {
+        sweep.run.csvEvery = kLabEvery;
+    }
     CheckPlan(sweep);
     return sweep;
 }
@@ -374,7 +377,9 @@ void CheckPlan(SweepPlan& sweep) {
         }
     }
     if (sweep.Lab() && sweep.run.csvEvery == 0) {
-        sweep.run.csvEvery = kLabEvery;  // a lab's tables are what it is compared by
+        throw UsageError(
+            "a lab compares its runs by their tables: it needs every K ticks, K at "
+            "least 1");
     }
     // The start values every run shares: a fault there is the fault of --counts, whatever the
     // grid varies.
