@@ -13,34 +13,6 @@
 namespace tirhan {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find("\r\n", start);
-        if (end == std::string::npos) {
-            ADD_FAILURE() << "a row without CR LF";
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
-
-std::vector<std::string> Cells(const std::string& line) {
-    std::vector<std::string> cells;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = line.find(',', start);
-        cells.push_back(line.substr(start, comma - start));
-        if (comma == std::string::npos) {
-            return cells;
-        }
-        start = comma + 1;
-    }
-}
-
 // A table as rows of cells by the header's names.
 std::vector<std::map<std::string, std::string>> Table(const std::string& text) {
     const std::vector<std::string> lines = Lines(text);
@@ -59,14 +31,6 @@ std::vector<std::map<std::string, std::string>> Table(const std::string& text) {
         rows.push_back(row);
     }
     return rows;
-}
-
-std::map<std::string, std::string> Folder(const fs::path& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        files[entry.path().filename().string()] = ReadBytes(entry.path());
-    }
-    return files;
 }
 
 // Two folders hold the same tables; their manifests differ at most in the command, the start

@@ -13,40 +13,6 @@
 namespace tirhan {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find("\r\n", start);
-        EXPECT_NE(end, std::string::npos) << "a row without CR LF";
-        if (end == std::string::npos) {
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
-
-std::vector<std::string> Cells(const std::string& line) {
-    std::vector<std::string> cells;
-    std::istringstream in(line);
-    std::string cell;
-    while (std::getline(in, cell, ',')) {
-        cells.push_back(cell);
-    }
-    return cells;
-}
-
-// Every file of a folder by name, with its bytes.
-std::map<std::string, std::string> Folder(const fs::path& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        files[entry.path().filename().string()] = ReadBytes(entry.path());
-    }
-    return files;
-}
-
 class SweepTest : public RunnerTest {
 protected:
     // Two settings of three values each, five replicates: 45 runs.

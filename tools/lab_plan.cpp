@@ -17,22 +17,6 @@ namespace tirhan {
 
 namespace {
 
-std::string Joined(const std::vector<std::string>& values) {
-    std::string text;
-    for (const std::string& v : values) {
-        text += (text.empty() ? "" : ",") + v;
-    }
-    return text;
-}
-
-std::string NumberList(const std::vector<std::uint64_t>& numbers) {
-    std::vector<std::string> texts;
-    for (const std::uint64_t n : numbers) {
-        texts.push_back(std::to_string(n));
-    }
-    return Joined(texts);
-}
-
 std::string_view Trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) {
@@ -274,14 +258,15 @@ std::string PlanText(const SweepPlan& sweep) {
     if (sweep.seeds.empty()) {
         text += "seed = " + std::to_string(sweep.seed) + "\n";
     } else {
-        text += "seeds = " + NumberList(sweep.seeds) + "\n";
+        text += "seeds = " + CommaList(sweep.seeds) + "\n";
     }
     if (!sweep.contrastTicks.empty()) {
-        text += "contrast-at = " + NumberList(sweep.contrastTicks) + "\n";
+        text += "contrast-at = " + CommaList(sweep.contrastTicks) + "\n";
     }
-    text += "counts = " +
-            Joined(std::vector<std::string>(sweep.start.counts.begin(), sweep.start.counts.end())) +
-            "\n";
+    text +=
+        "counts = " +
+        CommaList(std::vector<std::string>(sweep.start.counts.begin(), sweep.start.counts.end())) +
+        "\n";
     text += "food = " + sweep.start.food + "\n";
     text += "max-size = " + sweep.start.maxSize + "\n";
     text += std::string("strict = ") + (sweep.strict ? "1" : "0") + "\n";
@@ -294,7 +279,7 @@ std::string PlanText(const SweepPlan& sweep) {
     if (!sweep.axes.empty()) {
         text += "\n[vary]\n";
         for (const SweepAxis& a : sweep.axes) {
-            text += a.name + " = " + Joined(a.values) + "\n";
+            text += a.name + " = " + CommaList(a.values) + "\n";
         }
     }
     for (const SweepCondition& c : sweep.conditions) {

@@ -24,15 +24,23 @@ std::string FixedText(double v) {
     return std::string(digits, end);
 }
 
-namespace {
-
-std::string Joined(const std::vector<std::string>& values) {
+std::string CommaList(const std::vector<std::string>& values) {
     std::string text;
     for (const std::string& v : values) {
         text += (text.empty() ? "" : ",") + v;
     }
     return text;
 }
+
+std::string CommaList(const std::vector<std::uint64_t>& numbers) {
+    std::vector<std::string> texts;
+    for (const std::uint64_t n : numbers) {
+        texts.push_back(std::to_string(n));
+    }
+    return CommaList(texts);
+}
+
+namespace {
 
 // A word as a POSIX shell reads it back.
 std::string Quoted(const std::string& word) {
@@ -478,7 +486,7 @@ std::string ManifestText(const SweepPlan& sweep, const std::string& started, uns
         text += "name = " + sweep.name + "\n";
     }
     std::vector<std::string> counts(sweep.start.counts.begin(), sweep.start.counts.end());
-    text += "counts = " + Joined(counts) + "\n";
+    text += "counts = " + CommaList(counts) + "\n";
     text += "food = " + sweep.start.food + "\n";
     text += "max-size = " + sweep.start.maxSize + "\n";
     text += std::string("strict = ") + (sweep.strict ? "1" : "0") + "\n";
@@ -493,15 +501,11 @@ std::string ManifestText(const SweepPlan& sweep, const std::string& started, uns
         text += "\n";
     }
     for (const SweepAxis& a : sweep.axes) {
-        text += "vary = " + a.name + "=" + Joined(a.values) + "\n";
+        text += "vary = " + a.name + "=" + CommaList(a.values) + "\n";
     }
     text += "replicates = " + std::to_string(sweep.replicates) + "\n";
     if (!sweep.seeds.empty()) {
-        std::vector<std::string> seeds;
-        for (const std::uint64_t s : sweep.seeds) {
-            seeds.push_back(std::to_string(s));
-        }
-        text += "seeds = " + Joined(seeds) + " (replicate r: the r-th)\n";
+        text += "seeds = " + CommaList(sweep.seeds) + " (replicate r: the r-th)\n";
     } else if (sweep.Lab()) {
         text += "seed = " + std::to_string(sweep.seed) + " (replicate r: seed + r modulo 2^64)\n";
     } else {
@@ -513,11 +517,7 @@ std::string ManifestText(const SweepPlan& sweep, const std::string& started, uns
     }
     text += "csv-every = " + std::to_string(sweep.run.csvEvery) + "\n";
     if (!sweep.contrastTicks.empty()) {
-        std::vector<std::string> ticks;
-        for (const std::uint64_t t : sweep.contrastTicks) {
-            ticks.push_back(std::to_string(t));
-        }
-        text += "contrast-at = " + Joined(ticks) + "\n";
+        text += "contrast-at = " + CommaList(sweep.contrastTicks) + "\n";
     }
     text += "shard = " + std::to_string(sweep.shard) + "/" + std::to_string(sweep.shards) + "\n";
     text += "runs = " + std::to_string(sweep.total) + "\n";

@@ -110,6 +110,10 @@ SweepPoint MakePoint(const SweepPlan& sweep, std::uint64_t group);
 std::string RunsHeader(const SweepPlan& sweep);
 std::string RunsRow(std::uint64_t index, std::uint64_t replicate, std::uint64_t seed,
                     const SweepPoint& p, const RunOutcome& o);
+// "a,b,c".
+std::string CommaList(const std::vector<std::string>& values);
+std::string CommaList(const std::vector<std::uint64_t>& numbers);
+
 // A number as the tables write it: four decimals, a point.
 std::string FixedText(double v);
 // The fewest bytes a row of runs.csv and a run's table can take, for the disk's check.
