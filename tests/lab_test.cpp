@@ -175,6 +175,46 @@ TEST_F(LabTest, ConditionsRunTheirValuesOnTheSameSeeds) {
     EXPECT_EQ(ReadBytes(Path("plain/run-1.csv")), files.at("run-07.csv"));
 }
 
+// A condition takes the curve drawn in a planet file, and its plan keeps the curve's values.
+TEST_F(LabTest, AConditionTakesAPlanetsCurve) {
+    ASSERT_EQ(Sim({"new", "--out", Path("drawn.yelt"), "--seed", "3", "--set", "curve-left=5",
+                   "--set", "curve-peak=33", "--set", "curve-right=71", "--set", "curve-break=9"})
+                  .code,
+              0);
+    ASSERT_EQ(Sim({"sweep", "--ticks", "50", "--condition", "plain", "--condition",
+                   "drawn:curve=" + Path("drawn.yelt") + ",food=200", "--out", Path("lab")})
+                  .code,
+              0);
+    const auto rows = Table(ReadBytes(Path("lab/runs.csv")));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].at("curve-left") + " " + rows[1].at("curve-peak") + " " +
+                  rows[1].at("curve-right") + " " + rows[1].at("curve-break") + " " +
+                  rows[1].at("food"),
+              "5 33 71 9 200");
+    EXPECT_NE(rows[0].at("curve-peak"), "33");
+    const std::string plan = ReadBytes(Path("lab/plan.ini"));
+    EXPECT_NE(plan.find("[condition drawn]\ncurve-left = 5\ncurve-peak = 33\ncurve-right = "
+                        "71\ncurve-break = 9\nfood = 200\n"),
+              std::string::npos)
+        << plan;
+
+    // In a plan file the planet is named from the plan's folder; a fault names both lines.
+    std::ofstream(Path("plan.ini")) << "ticks = 50\n[condition drawn]\ncurve = drawn.yelt\n";
+    ASSERT_EQ(Sim({"lab", Path("plan.ini"), "--out", Path("fromplan")}).code, 0);
+    EXPECT_EQ(Table(ReadBytes(Path("fromplan/runs.csv"))).at(0).at("curve-right"), "71");
+    std::ofstream(Path("plan.ini")) << "ticks = 50\n[condition drawn]\ncurve = absent.yelt\n";
+    const RunResult missing = Sim({"lab", Path("plan.ini"), "--out", Path("refused")});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.err.find(Path("plan.ini") + ":3: "), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("absent.yelt"), std::string::npos) << missing.err;
+    EXPECT_FALSE(fs::exists(Path("refused")));
+    const RunResult twice =
+        Sim({"sweep", "--ticks", "5", "--condition", "a:curve-left=3,curve=" + Path("drawn.yelt"),
+             "--out", Path("refused")});
+    EXPECT_EQ(twice.code, 2);
+    EXPECT_NE(twice.err.find("'curve-left' is given twice"), std::string::npos) << twice.err;
+}
+
 TEST_F(LabTest, ASeedListSeedsEveryConditionAlike) {
     ASSERT_EQ(Sim({"sweep", "--counts", kCounts, "--ticks", "200", "--seeds", "11,12,40",
                    "--condition", "a", "--condition", "b:monsters-feed=0", "--out", Path("seeds")})

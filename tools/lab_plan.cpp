@@ -1,6 +1,7 @@
 #include "tools/lab_plan.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <optional>
 
@@ -98,6 +99,8 @@ private:
             }
         } catch (const UsageError& e) {
             Fail(line_, e.what());
+        } catch (const InputRefused& e) {
+            throw InputRefused(file_ + ":" + std::to_string(line_) + ": " + e.what(), e.Code());
         }
     }
 
@@ -218,7 +221,12 @@ private:
             case Section::kCondition: {
                 SweepCondition& c = sweep_.conditions.back();
                 ParseSettingAssignment(key + "=" + value, "[condition " + c.name + "]",
-                                       {"food", "max-size", "counts"});
+                                       {"food", "max-size", "counts", "curve"});
+                if (key == "curve") {
+                    // A planet's curve, the file named from the plan's folder.
+                    TakeCurve(c, (std::filesystem::path(file_).parent_path() / value).string());
+                    break;
+                }
                 if (IsSetting(key) && key != "creature-appetite") {
                     if (const auto refusal = CheckSetting(probe, key, value)) {
                         throw UsageError(key + " = " + value + ": " + *refusal);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "persist/planet_file.h"
 #include "sim/number_text.h"
 #include "sim/settings.h"
 #include "tools/lab_rows.h"
@@ -196,10 +197,28 @@ SweepCondition ParseCondition(const std::string& text) {
             c.values.back().value += "," + part;
             continue;
         }
-        c.values.push_back(
-            ParseSettingAssignment(part, "--condition " + c.name, {"food", "max-size", "counts"}));
+        const SettingValue s = ParseSettingAssignment(part, "--condition " + c.name,
+                                                      {"food", "max-size", "counts", "curve"});
+        if (s.name == "curve") {
+            TakeCurve(c, s.value);
+        } else {
+            c.values.push_back(s);
+        }
     }
     return c;
+}
+
+void TakeCurve(SweepCondition& condition, const std::string& planet) {
+    World w = MainWindowWorld();
+    if (const auto error = LoadWorld(w, planet)) {
+        throw InputRefused(error->Message(), 1);
+    }
+    for (const auto& [name, value] : {std::pair<const char*, Word>{"curve-left", w.CurveLeft},
+                                      {"curve-peak", w.CurvePeak},
+                                      {"curve-right", w.CurveRight},
+                                      {"curve-break", w.CurveBreak}}) {
+        condition.values.push_back({name, std::to_string(value)});
+    }
 }
 
 std::vector<std::uint64_t> ParseSeedList(const std::string& text, std::string_view option) {

@@ -87,6 +87,11 @@ SweepPlan ParseSweep(const std::vector<std::string>& args, bool& help);
 // "NAME:SETTING=VALUE[,SETTING=VALUE...]" of --condition ("NAME" alone: no changes). Throws
 // UsageError.
 SweepCondition ParseCondition(const std::string& text);
+// A condition's curve=PLANET: the survival curve of a planet or experiment file (the four
+// curve settings it holds) added to its values. A file that cannot be loaded throws
+// InputRefused (exit 1).
+void TakeCurve(SweepCondition& condition, const std::string& planet);
+
 // "S1,S2,..." of --seeds. Throws UsageError.
 std::vector<std::uint64_t> ParseSeedList(const std::string& text, std::string_view option);
 // Whether a condition's name may stand in a table's cell and a plan file's section.

@@ -107,8 +107,9 @@ food, max-size. Each value is checked as new or --set checks it.)"},
      {"--replicates", true, "R", "Runs of each grid point, 1 or more (default 1)."},
      {"--condition", true, "NAME:SETTING=VALUE,...",
       R"(A condition of a lab: a name and the values it changes, settings or
-start values (food, max-size, counts=C0,...,C47); "NAME" alone changes
-nothing. Repeatable, each name once; the first is the reference the others
+start values (food, max-size, counts=C0,...,C47), or curve=PLANET (the
+survival curve drawn in a planet or experiment file: its four curve
+settings); "NAME" alone changes nothing. Repeatable, each name once; the first is the reference the others
 are compared with. Every condition runs the whole grid times R.)"},
      {"--seed", true, "S",
       R"(The sweep's seed (default 1). Run I is seeded with S + I (modulo 2^64);
@@ -179,8 +180,9 @@ name, ticks (required), until (repeatable), every (the tables' spacing,
 default 1000), replicates, seed or seeds S1,S2,..., contrast-at T1,T2,...,
 counts, food, max-size, strict (0 or 1). Then [set] (a setting every run
 takes per line), [vary] (NAME = V1,V2,...) and [condition NAME] sections
-(the values each condition changes; the first is the reference). A fault
-is reported with its line.)"}},
+(the values each condition changes, curve = PLANET for a planet's curve,
+named from the plan's folder; the first is the reference). A fault is
+reported with its line.)"}},
     {{"--out", true, "DIR", "The folder to write into, as for sweep (required)."},
      {"--jobs", true, "J", "Runs at once, as for sweep."},
      {"--shard", true, "K/N", R"(Run only the runs whose index is K modulo N; merge joins the
