@@ -198,8 +198,10 @@ TEST_F(LabTest, AConditionTakesAPlanetsCurve) {
               std::string::npos)
         << plan;
 
-    // In a plan file the planet is named from the plan's folder; a fault names both lines.
-    std::ofstream(Path("plan.ini")) << "ticks = 50\n[condition drawn]\ncurve = drawn.yelt\n";
+    // In a plan file (here as a Windows editor saves it) the planet is named from the plan's
+    // folder; a fault names both files.
+    std::ofstream(Path("plan.ini"))
+        << "\xEF\xBB\xBFticks = 50\r\n[condition drawn]\r\ncurve = drawn.yelt\r\n";
     ASSERT_EQ(Sim({"lab", Path("plan.ini"), "--out", Path("fromplan")}).code, 0);
     EXPECT_EQ(Table(ReadBytes(Path("fromplan/runs.csv"))).at(0).at("curve-right"), "71");
     std::ofstream(Path("plan.ini")) << "ticks = 50\n[condition drawn]\ncurve = absent.yelt\n";

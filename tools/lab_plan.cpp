@@ -38,6 +38,9 @@ public:
     PlanReader(SweepPlan& sweep, const std::string& fileName) : sweep_(sweep), file_(fileName) {}
 
     void Read(std::string_view text) {
+        if (text.starts_with("\xEF\xBB\xBF")) {
+            text.remove_prefix(3);  // the mark some editors put before UTF-8 text
+        }
         std::size_t start = 0;
         while (start < text.size()) {
             std::size_t end = text.find('\n', start);
