@@ -86,7 +86,6 @@ SweepPoint MakePoint(const SweepPlan& sweep, std::uint64_t group) {
         combination /= sweep.axes[a].values.size();
     }
     SweepPoint p;
-    p.strict = sweep.strict;
     StartFields fields = sweep.start;
     std::vector<SettingValue> own;     // the condition's settings
     std::vector<SettingValue> varied;  // the grid point's

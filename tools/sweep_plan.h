@@ -73,7 +73,6 @@ struct SweepPlan {
 // One point of the grid under one condition, ready to run.
 struct SweepPoint {
     StartValues start;
-    bool strict = true;
     std::vector<SettingValue> settings;  // the fixed ones, the condition's, the varied ones
     std::vector<std::string> columns;    // the varied values, as stored
     std::string group;                   // a lab's condition, and the varied values if any
