@@ -2,7 +2,9 @@
 # Wall time of the example lab (examples/labs/selection.ini: five conditions, twelve replicates)
 # on every core, beside two references measured in the same run: the same 60 runs as five plain
 # sweeps (no colour tables, no lab rows: the lab's own cost is the difference), and the lab's
-# first run of its strongest condition alone on one core (a run's length).
+# first run of its strongest condition alone on one core (a run's length). Then a lab of 15 runs
+# (three replicates of each condition) on 15 cores beside the longest of its runs alone (each
+# run alone is one shard of 15 with one job).
 #
 #   bash bench/lab.sh [BUILD_DIR] [TICKS] [JOBS]
 #
@@ -54,7 +56,22 @@ sed -e 's/^replicates = .*/replicates = 1/' -e '/^\[condition ровная\]/,/^
 /usr/bin/time -v "$sim" lab "$work/one.ini" --out "$work/one" --jobs 1 >/dev/null 2>"$work/one.time"
 one=$(seconds "$work/one.time")
 
+sed -e 's/^replicates = .*/replicates = 3/' "$work/plan.ini" >"$work/fifteen.ini"
+/usr/bin/time -v "$sim" lab "$work/fifteen.ini" --out "$work/fifteen" --jobs 15 >/dev/null \
+    2>"$work/fifteen.time"
+fifteen=$(seconds "$work/fifteen.time")
+longest=0
+for k in $(seq 0 14); do
+    /usr/bin/time -v "$sim" lab "$work/fifteen.ini" --out "$work/alone$k" --shard "$k/15" \
+        --jobs 1 >/dev/null 2>"$work/alone.time"
+    longest=$(seconds "$work/alone.time" | awk -v l="$longest" '{ print ($1 > l ? $1 : l) }')
+done
+
 echo "example lab, $ticks ticks, 60 runs, --jobs $jobs (wall seconds)"
 printf '%-40s %8.1f\n' "lab (plan file, one command)" "$lab"
 printf '%-40s %8.1f\n' "the same runs as five plain sweeps" "$plain"
 printf '%-40s %8.1f\n' "one run alone (strong curve, seed 1)" "$one"
+echo "lab of 15 runs, --jobs 15, against its longest run alone (wall seconds)"
+printf '%-40s %8.1f\n' "lab of 15 runs" "$fifteen"
+printf '%-40s %8.1f\n' "its longest run alone" "$longest"
+printf '%-40s %8.2f\n' "ratio" "$(echo "$fifteen / $longest" | bc -l)"
