@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "persist/planet_file.h"
 #include "sim/number_text.h"
 #include "sim/settings.h"
 #include "tools/lab_rows.h"
@@ -42,21 +41,6 @@ std::string CommaList(const std::vector<std::uint64_t>& numbers) {
 }
 
 namespace {
-
-// A word as a POSIX shell reads it back.
-std::string Quoted(const std::string& word) {
-    const bool plain = !word.empty() && word.find_first_not_of(
-                                            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                            "0123456789-_=+/.,:%@") == std::string::npos;
-    if (plain) {
-        return word;
-    }
-    std::string text = "'";
-    for (const char c : word) {
-        text += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return text + "'";
-}
 
 std::uint64_t AtLeastOne(const std::string& value, std::string_view option) {
     const std::uint64_t n = ParseUnsigned64(value, option);
@@ -158,79 +142,6 @@ SweepPoint MakePoint(const SweepPlan& sweep, std::uint64_t group) {
         }
     }
     return p;
-}
-
-std::optional<std::string> NameRefusal(const std::string& name) {
-    if (name.empty()) {
-        return "a condition needs a name";
-    }
-    for (const char c : name) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f ||
-            std::string_view(",\":=[]#").find(c) != std::string_view::npos) {
-            return "the name '" + name + "' holds '" + std::string(1, c) +
-                   "' (a name is letters, digits, spaces and - _ . + ( ) / ')";
-        }
-    }
-    if (name.front() == ' ' || name.back() == ' ' ||
-        std::string_view("-+@").find(name.front()) != std::string_view::npos) {
-        return "the name '" + name + "' starts or ends with a space, or starts with - + @";
-    }
-    return std::nullopt;
-}
-
-SweepCondition ParseCondition(const std::string& text) {
-    const auto colon = text.find(':');
-    SweepCondition c;
-    c.name = text.substr(0, colon);
-    if (const auto refusal = NameRefusal(c.name)) {
-        throw UsageError("option '--condition': " + *refusal);
-    }
-    if (colon == std::string::npos || colon + 1 == text.size()) {
-        return c;
-    }
-    // The counts' own commas: an entry without "=" goes on with the counts before it.
-    for (const std::string& part : SplitCommas(text.substr(colon + 1))) {
-        if (part.find('=') == std::string::npos && !c.values.empty() &&
-            c.values.back().name == "counts") {
-            c.values.back().value += "," + part;
-            continue;
-        }
-        const SettingValue s = ParseSettingAssignment(part, "--condition " + c.name,
-                                                      {"food", "max-size", "counts", "curve"});
-        if (s.name == "curve") {
-            TakeCurve(c, s.value);
-        } else {
-            c.values.push_back(s);
-        }
-    }
-    return c;
-}
-
-void TakeCurve(SweepCondition& condition, const std::string& planet) {
-    World w = MainWindowWorld();
-    if (const auto error = LoadWorld(w, planet)) {
-        throw InputRefused(error->Message(), 1);
-    }
-    for (const auto& [name, value] : {std::pair<const char*, Word>{"curve-left", w.CurveLeft},
-                                      {"curve-peak", w.CurvePeak},
-                                      {"curve-right", w.CurveRight},
-                                      {"curve-break", w.CurveBreak}}) {
-        condition.values.push_back({name, std::to_string(value)});
-    }
-}
-
-std::vector<std::uint64_t> ParseSeedList(const std::string& text, std::string_view option) {
-    std::vector<std::uint64_t> seeds;
-    for (const std::string& part : SplitCommas(text)) {
-        const std::uint64_t s = ParseUnsigned64(part, option);
-        if (std::find(seeds.begin(), seeds.end(), s) != seeds.end()) {
-            throw UsageError("option '" + std::string(option) + "': seed " + part +
-                             " is given twice");
-        }
-        seeds.push_back(s);
-    }
-    return seeds;
 }
 
 SweepPlan ParseSweep(const std::vector<std::string>& args, bool& help) {
@@ -476,97 +387,6 @@ std::string SeriesName(std::uint64_t index, std::uint64_t total) {
     std::string digits = std::to_string(index);
     return "run-" + std::string(width > digits.size() ? width - digits.size() : 0, '0') + digits +
            ".csv";
-}
-
-std::string ManifestText(const SweepPlan& sweep, const std::string& started, unsigned cores) {
-    std::string text =
-        "# The sweep this folder holds. A resumed sweep must agree with every line but the "
-        "command" +
-        std::string(sweep.Lab() ? ", the start and the cores" : "") + ".\n";
-    text += "program = tirhan-sim " TIRHAN_VERSION "\n";
-    std::string command = sweep.args.empty() ? std::string("sweep") : sweep.args[0];
-    for (std::size_t i = 1; i < sweep.args.size(); ++i) {
-        const std::string& a = sweep.args[i];
-        if (a == "--resume" || a == "--replace" || a.starts_with("--jobs=") ||
-            a.starts_with("--out=")) {
-            continue;
-        }
-        if ((a == "--jobs" || a == "--out") && i + 1 < sweep.args.size()) {
-            ++i;
-            continue;
-        }
-        command += " " + Quoted(a);
-    }
-    text += "command = " + command + "\n";
-    if (sweep.Lab()) {
-        text += "started = " + started + "\n";
-        text += "cores = " + std::to_string(cores) + "\n";
-        text += "name = " + sweep.name + "\n";
-    }
-    std::vector<std::string> counts(sweep.start.counts.begin(), sweep.start.counts.end());
-    text += "counts = " + CommaList(counts) + "\n";
-    text += "food = " + sweep.start.food + "\n";
-    text += "max-size = " + sweep.start.maxSize + "\n";
-    text += std::string("strict = ") + (sweep.strict ? "1" : "0") + "\n";
-    for (const SettingValue& s : sweep.fixed) {
-        text += "set = " + s.name + "=" + s.value + "\n";
-    }
-    for (const SweepCondition& c : sweep.conditions) {
-        text += "condition = " + c.name + ":";
-        for (std::size_t v = 0; v < c.values.size(); ++v) {
-            text += (v == 0 ? "" : ",") + c.values[v].name + "=" + c.values[v].value;
-        }
-        text += "\n";
-    }
-    for (const SweepAxis& a : sweep.axes) {
-        text += "vary = " + a.name + "=" + CommaList(a.values) + "\n";
-    }
-    text += "replicates = " + std::to_string(sweep.replicates) + "\n";
-    if (!sweep.seeds.empty()) {
-        text += "seeds = " + CommaList(sweep.seeds) + " (replicate r: the r-th)\n";
-    } else if (sweep.Lab()) {
-        text += "seed = " + std::to_string(sweep.seed) + " (replicate r: seed + r modulo 2^64)\n";
-    } else {
-        text += "seed = " + std::to_string(sweep.seed) + " (run I: seed + I modulo 2^64)\n";
-    }
-    text += "ticks = " + std::to_string(sweep.run.ticks) + "\n";
-    for (const StopCondition& c : sweep.run.until) {
-        text += "until = " + c.text + "\n";
-    }
-    text += "csv-every = " + std::to_string(sweep.run.csvEvery) + "\n";
-    if (!sweep.contrastTicks.empty()) {
-        text += "contrast-at = " + CommaList(sweep.contrastTicks) + "\n";
-    }
-    text += "shard = " + std::to_string(sweep.shard) + "/" + std::to_string(sweep.shards) + "\n";
-    text += "runs = " + std::to_string(sweep.total) + "\n";
-    return text;
-}
-
-std::string ManifestKept(const std::string& manifest) {
-    std::string kept;
-    std::size_t start = 0;
-    while (start < manifest.size()) {
-        std::size_t end = manifest.find('\n', start);
-        end = end == std::string::npos ? manifest.size() : end + 1;
-        const std::string_view line(manifest.data() + start, end - start);
-        if (!line.starts_with("command = ") && !line.starts_with("started = ") &&
-            !line.starts_with("cores = ") && !line.starts_with("# ")) {
-            kept += line;
-        }
-        start = end;
-    }
-    return kept;
-}
-
-std::string ResumeCommand(const SweepPlan& sweep) {
-    std::string command = "tirhan-sim";
-    for (const std::string& a : sweep.args) {
-        command += " " + Quoted(a);
-    }
-    if (!sweep.resume) {
-        command += " --resume";
-    }
-    return command;
 }
 
 }  // namespace tirhan

@@ -8,6 +8,9 @@
 // I / (points * R), grid point I / R % points, replicate I % R, and replicate r of every
 // condition and point is seeded alike, with S + r or the r-th of the seed list, so that the
 // conditions are compared on the same random starts.
+//
+// Defined in sweep_plan.cpp (the grid, the command line, the checks), sweep_conditions.cpp (the
+// conditions and the seed list) and sweep_manifest.cpp (the manifest, the resuming command).
 #pragma once
 
 #include <cstdint>
