@@ -1,6 +1,7 @@
 #include "observe/series.h"
 
 #include "observe/csv.h"
+#include "observe/generations.h"
 
 namespace tirhan {
 
@@ -11,6 +12,7 @@ void Series::Start(const World& w) {
     lastRow_ = 0;
     events_ = PopulationEvents();
     csv_.clear();
+    totals_ = SeriesTotals();
     if (every_ != 0) {
         csv_ = HistoryCsvHeader();
         AddRow(w);
@@ -35,7 +37,17 @@ Sample Series::Now(const World& w) const {
 }
 
 void Series::AddRow(const World& w) {
-    AppendHistoryCsvRow(csv_, Now(w));
+    const Sample row = Now(w);
+    AppendHistoryCsvRow(csv_, row);
+    if (tick_ == 0) {
+        totals_.first = row;
+    } else {
+        totals_.born += row.born;
+        totals_.eaten += row.eaten;
+        totals_.starved += row.starved;
+        totals_.generations += GenerationsBetween(previous_, row);
+    }
+    previous_ = row;
     lastRow_ = tick_;
     events_.StartAfresh();
 }

@@ -13,6 +13,16 @@
 
 namespace tirhan {
 
+// What the rows of a Series add up to: the first row, the births and deaths over all rows, and
+// the generations elapsed at the last row (observe/generations.h).
+struct SeriesTotals {
+    Sample first;
+    std::uint64_t born = 0;
+    std::uint64_t eaten = 0;
+    std::uint64_t starved = 0;
+    double generations = 0;
+};
+
 class Series {
 public:
     // `every`: a row every so many ticks (and at the last); 0 keeps no rows.
@@ -38,6 +48,8 @@ public:
 
     // The header and the rows so far (since the last TakeCsv).
     const std::string& Csv() const { return csv_; }
+    // The rows so far, added up.
+    const SeriesTotals& Totals() const { return totals_; }
     std::size_t CsvSize() const { return csv_.size(); }
     // Forgets the text so far, keeping its room for the next rows: for a caller that has
     // written it away.
@@ -57,6 +69,8 @@ private:
     std::uint64_t lastRow_ = 0;
     PopulationEvents events_;  // since the last row
     std::string csv_;
+    SeriesTotals totals_;
+    Sample previous_;  // the last row
 };
 
 // A host that tells a Series what happens to creatures and passes everything on to the host it

@@ -13,7 +13,8 @@
 namespace tirhan {
 namespace {
 
-const std::vector<std::string> kCommands = {"new", "run", "sweep", "chart", "render"};
+const std::vector<std::string> kCommands = {"new",   "run",   "sweep", "lab",
+                                            "merge", "chart", "render"};
 
 // Each command's help has an entry for every option of its table and none for an option that only
 // another command takes.

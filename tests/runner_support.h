@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,6 +63,42 @@ inline std::string Counts(const std::function<std::string(int)>& entry) {
         text += entry(c);
     }
     return text;
+}
+
+// A table's rows, each ending in CR LF, without their ends.
+inline std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find("\r\n", start);
+        EXPECT_NE(end, std::string::npos) << "a row without CR LF";
+        if (end == std::string::npos) {
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+// A row's cells.
+inline std::vector<std::string> Cells(const std::string& line) {
+    std::vector<std::string> cells;
+    std::istringstream in(line);
+    std::string cell;
+    while (std::getline(in, cell, ',')) {
+        cells.push_back(cell);
+    }
+    return cells;
+}
+
+// Every file of a folder by name, with its bytes.
+inline std::map<std::string, std::string> Folder(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        files[entry.path().filename().string()] = ReadBytes(entry.path());
+    }
+    return files;
 }
 
 // Each test works in a directory of its own, removed afterwards.

@@ -13,40 +13,6 @@
 namespace tirhan {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find("\r\n", start);
-        EXPECT_NE(end, std::string::npos) << "a row without CR LF";
-        if (end == std::string::npos) {
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
-
-std::vector<std::string> Cells(const std::string& line) {
-    std::vector<std::string> cells;
-    std::istringstream in(line);
-    std::string cell;
-    while (std::getline(in, cell, ',')) {
-        cells.push_back(cell);
-    }
-    return cells;
-}
-
-// Every file of a folder by name, with its bytes.
-std::map<std::string, std::string> Folder(const fs::path& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        files[entry.path().filename().string()] = ReadBytes(entry.path());
-    }
-    return files;
-}
-
 class SweepTest : public RunnerTest {
 protected:
     // Two settings of three values each, five replicates: 45 runs.
@@ -120,7 +86,7 @@ TEST_F(SweepTest, OneJobAndFourGiveTheSameFiles) {
     ASSERT_EQ(Sweep("one", {"--jobs", "1"}).code, 0);
     ASSERT_EQ(Sweep("four", {"--jobs", "4"}).code, 0);
     const auto one = Folder(Path("one"));
-    EXPECT_EQ(one.size(), 47u);  // runs.csv, 45 tables and the manifest
+    EXPECT_EQ(one.size(), 48u);  // runs.csv, 45 tables, the manifest and plan.ini
     EXPECT_TRUE(one == Folder(Path("four")));
 }
 
@@ -141,7 +107,9 @@ TEST_F(SweepTest, ThreeShardsConcatenateToTheWholeSweep) {
         for (const auto& [name, bytes] : Folder(Path(dir))) {
             if (name != "runs.csv" && name != "manifest.txt") {
                 EXPECT_EQ(bytes, ReadBytes(Path("whole/" + name))) << name;
-                seriesFiles.insert(name);
+                if (name.starts_with("run-")) {
+                    seriesFiles.insert(name);
+                }
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "tools/experiment.h"
 
+#include <optional>
 #include <ostream>
 
 #include "observe/series.h"
@@ -47,7 +48,12 @@ void PrepareLoadedWorld(World& w, const LoadedPlan& plan) {
 RunOutcome RunPlanned(World& w, WorldHost& host, const RunPlan& plan, ProgressLine* progress) {
     Series series(plan.csvEvery);
     series.Start(w);
-    SeriesHost observed(host, series);
+    std::optional<ColourLedgerHost> ledgerHost;
+    if (plan.colours != nullptr) {
+        plan.colours->Start(w);
+        ledgerHost.emplace(host, *plan.colours);
+    }
+    SeriesHost observed(ledgerHost ? static_cast<WorldHost&>(*ledgerHost) : host, series);
 
     bool needCounts = false;
     for (const StopCondition& c : plan.until) {
@@ -79,17 +85,26 @@ RunOutcome RunPlanned(World& w, WorldHost& host, const RunPlan& plan, ProgressLi
             outcome.csvError = plan.csvOut->Append(series.Csv());
             series.ClearCsv();
         }
+        if (plan.colours != nullptr && plan.coloursOut != nullptr && !outcome.coloursError) {
+            outcome.coloursError = plan.coloursOut->Append(plan.colours->Csv());
+            plan.colours->ClearCsv();
+        }
     };
+    auto failed = [&] { return outcome.csvError || outcome.coloursError; };
 
     const StopCondition* stop = stopper();
-    for (std::uint64_t t = 0; stop == nullptr && t < plan.ticks && !outcome.csvError; ++t) {
+    for (std::uint64_t t = 0; stop == nullptr && t < plan.ticks && !failed(); ++t) {
         if (StopRequested()) {
             outcome.interrupted = true;
             break;
         }
         RunTick(w, observed);
         series.OnTickEnd(w);
-        if (series.CsvSize() >= kPiece) {
+        if (plan.colours != nullptr) {
+            plan.colours->OnTickEnd(w);
+        }
+        if (series.CsvSize() >= kPiece ||
+            (plan.colours != nullptr && plan.colours->Csv().size() >= kPiece)) {
             flush();
         }
         if (progress != nullptr) {
@@ -98,11 +113,15 @@ RunOutcome RunPlanned(World& w, WorldHost& host, const RunPlan& plan, ProgressLi
         stop = stopper();
     }
     series.Finish(w);
+    if (plan.colours != nullptr) {
+        plan.colours->Finish(w);
+    }
     flush();
 
     outcome.ticksRun = series.Tick();
     outcome.stoppedBy = stop != nullptr ? stop->text : kStoppedByTicks;
     outcome.last = series.Now(w);
+    outcome.totals = series.Totals();
     if (plan.csvOut == nullptr) {
         outcome.csv = series.TakeCsv();
     }

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "observe/colour_ledger.h"
 #include "observe/observation.h"
+#include "observe/series.h"
 #include "observe/stop_condition.h"
 #include "persist/file_system.h"
 #include "sim/host.h"
@@ -71,6 +73,10 @@ struct RunPlan {
     // With csvEvery, where the table goes as it grows (its caller commits it); without, the table
     // is held in RunOutcome::csv.
     FileReplacement* csvOut = nullptr;
+    // Where each colour class's births, deaths and passes through the danger zone are kept, on
+    // the table's ticks (none: not kept), and where their table goes as it grows.
+    ColourLedger* colours = nullptr;
+    FileReplacement* coloursOut = nullptr;
 };
 
 struct RunOutcome {
@@ -78,7 +84,9 @@ struct RunOutcome {
     std::string stoppedBy;  // the condition as written, or "ticks" when the ticks ran out
     Sample last;            // the population at the end (tick, counts, mean, spread)
     std::string csv;        // the table, with RunPlan::csvEvery and no RunPlan::csvOut
-    std::optional<std::string> csvError;  // why csvOut took no more (the run stopped there)
+    std::optional<std::string> csvError;      // why csvOut took no more (the run stopped there)
+    std::optional<std::string> coloursError;  // why coloursOut took no more
+    SeriesTotals totals;                      // the table's rows added up
     bool interrupted = false;  // a stop signal ended the run before its end (StopRequested)
 };
 

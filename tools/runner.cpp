@@ -17,6 +17,8 @@
 #include "sim/start_input.h"
 #include "sim/world.h"
 #include "tools/experiment.h"
+#include "tools/lab_merge.h"
+#include "tools/lab_plan.h"
 #include "tools/options.h"
 #include "tools/progress.h"
 #include "tools/stop_signals.h"
@@ -300,6 +302,12 @@ int RunTirhanSim(const std::vector<std::string>& args, std::ostream& out, std::o
         }
         if (command == "sweep") {
             return RunSweep(args, out, err, options);
+        }
+        if (command == "lab") {
+            return RunLab(args, out, err, options);
+        }
+        if (command == "merge") {
+            return RunMerge(args, out, err);
         }
         throw UsageError("unknown command '" + command + "'");
     });

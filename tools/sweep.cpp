@@ -14,10 +14,14 @@
 #include <system_error>
 #include <thread>
 
+#include "observe/colour_ledger.h"
 #include "persist/file_system.h"
 #include "persist/planet_file.h"
+#include "sim/settings.h"
 #include "sim/work_pool.h"
 #include "tools/experiment.h"
+#include "tools/lab_rows.h"
+#include "tools/lab_tables.h"
 #include "tools/options.h"
 #include "tools/progress.h"
 #include "tools/runner.h"
@@ -53,8 +57,8 @@ public:
         window_ = std::max<std::uint64_t>(4096, 64 * jobs);
         slots_.resize(window_);
         // The grid's points once, unless the grid is too large to hold.
-        if (sweep_.combinations <= kHeldPoints) {
-            for (std::uint64_t c = 0; c < sweep_.combinations; ++c) {
+        if (sweep_.groups <= kHeldPoints) {
+            for (std::uint64_t c = 0; c < sweep_.groups; ++c) {
                 points_.push_back(MakePoint(sweep_, c));
             }
         }
@@ -131,10 +135,9 @@ private:
         Done result;
         const fs::path file = folder_.Work() / SeriesName(index, sweep_.total);
         try {
-            const std::uint64_t combination = index / sweep_.replicates;
-            const SweepPoint p =
-                points_.empty() ? MakePoint(sweep_, combination) : points_[combination];
-            const std::uint64_t seed = sweep_.seed + index;  // modulo 2^64
+            const std::uint64_t group = sweep_.GroupOf(index);
+            const SweepPoint p = points_.empty() ? MakePoint(sweep_, group) : points_[group];
+            const std::uint64_t seed = sweep_.SeedOf(index);
             RunnerHost host(nullptr, seed);
             const NewPlan seeding{p.start, sweep_.strict, seed, {}};
             const std::string planet = PlanetFileText(SeedNewWorld(seeding, host));
@@ -143,8 +146,25 @@ private:
                 throw std::runtime_error(loadError->Message());
             }
             PrepareLoadedWorld(w, {seed, false, false, p.settings});
+            LabRunFacts facts{index, sweep_.ReplicateOf(index), seed, {}};
+            for (const std::string_view name : SettingNames()) {
+                facts.settings.push_back(SettingIn(w, name));
+            }
             std::optional<FileReplacement> table;
             RunPlan plan = sweep_.run;
+            std::optional<ColourLedger> colours;
+            const fs::path coloursFile = folder_.Work() / ColoursName(index, sweep_.total);
+            std::optional<FileReplacement> coloursTable;
+            if (sweep_.Lab()) {
+                colours.emplace(sweep_.run.csvEvery);
+                plan.colours = &*colours;
+                coloursTable.emplace(coloursFile.string());
+                if (const auto openError = coloursTable->Open()) {
+                    result.error = FileError{coloursFile.string(), 0, *openError}.Message();
+                    return result;
+                }
+                plan.coloursOut = &*coloursTable;
+            }
             if (sweep_.run.csvEvery != 0) {
                 table.emplace(file.string());
                 if (const auto openError = table->Open()) {
@@ -165,7 +185,18 @@ private:
                     result.error = FileError{file.string(), 0, *commitError}.Message();
                 }
             }
-            result.row = RunsRow(index, index % sweep_.replicates, seed, p, outcome);
+            if (outcome.coloursError) {
+                result.error = FileError{coloursFile.string(), 0, *outcome.coloursError}.Message();
+            } else if (coloursTable && result.error.empty()) {
+                if (const auto commitError = coloursTable->Commit()) {
+                    result.error = FileError{coloursFile.string(), 0, *commitError}.Message();
+                }
+            }
+            if (!sweep_.Lab()) {
+                result.row = RunsRow(index, facts.replicate, seed, p, outcome);
+                return result;
+            }
+            result.row = LabRunsRow(facts, p, outcome);
         } catch (const std::bad_alloc&) {
             result.error = "run " + std::to_string(index) + ": недостаточно памяти";
         } catch (const std::exception& e) {
@@ -229,7 +260,14 @@ int RunSweep(const std::vector<std::string>& args, std::ostream& out, std::ostre
         out << CommandUsage("sweep");
         return kExitOk;
     }
-    SweepFolder folder(sweep);
+    return RunSweepPlan(sweep, out, err, options);
+}
+
+int RunSweepPlan(const SweepPlan& sweep, std::ostream& out, std::ostream& err,
+                 const RunnerOptions& options) {
+    const unsigned cores = UsableCores();
+    const unsigned using_ = sweep.jobs != 0 ? sweep.jobs : cores;
+    SweepFolder folder(sweep, StartedText(), using_);
     const std::uint64_t mine = sweep.Mine();
     if (folder.Complete()) {
         out << "Nothing to resume: the " << mine << " of " << sweep.total << " runs are in "
@@ -237,10 +275,9 @@ int RunSweep(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return kExitOk;
     }
 
-    const unsigned cores = UsableCores();
     const std::uint64_t left = mine - folder.Done();
-    const std::size_t jobs = static_cast<std::size_t>(std::min<std::uint64_t>(
-        sweep.jobs != 0 ? sweep.jobs : cores, std::max<std::uint64_t>(1, left)));
+    const std::size_t jobs =
+        static_cast<std::size_t>(std::min<std::uint64_t>(using_, std::max<std::uint64_t>(1, left)));
     ProgressLine progress(err, options.progress, mine, "run");
     Runs runs(sweep, folder, folder.Done(), progress);
     const std::optional<std::string> failure = runs.Go(jobs);
@@ -253,6 +290,11 @@ int RunSweep(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return SignalExitCode(StopSignal());
     }
     std::optional<std::string> error = failure;
+    // A whole lab's comparison tables, from every run's table in the folder; a shard leaves
+    // them to the merge of the shards.
+    if (!error && sweep.Lab() && sweep.shards == 1 && !folder.Complete()) {
+        error = WriteLabTables(sweep, folder.Work());
+    }
     if (!error) {
         error = folder.Finish();
     }

@@ -14,4 +14,9 @@ struct RunnerOptions;
 int RunSweep(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              const RunnerOptions& options);
 
+struct SweepPlan;
+// Runs a sweep or lab already read and checked (ParseSweep, or a plan file).
+int RunSweepPlan(const SweepPlan& sweep, std::ostream& out, std::ostream& err,
+                 const RunnerOptions& options);
+
 }  // namespace tirhan

@@ -15,6 +15,7 @@
 #include "persist/file_system.h"
 #include "persist/output_check.h"
 #include "persist/planet_file.h"
+#include "tools/lab_plan.h"
 
 namespace tirhan {
 
@@ -25,6 +26,9 @@ namespace {
 constexpr const char* kManifest = "manifest.txt";
 constexpr const char* kPartial = "runs.partial.csv";
 constexpr const char* kRuns = "runs.csv";
+constexpr const char* kPlan = "plan.ini";
+constexpr const char* kSummary = "summary.csv";
+constexpr const char* kContrasts = "contrasts.csv";
 
 std::string Refusal(const fs::path& folder, const std::string& cause) {
     return "Папка \"" + folder.string() + "\" (--out): " + cause;
@@ -43,15 +47,19 @@ bool AllOf(std::string_view text, const char* allowed) {
     return !text.empty() && text.find_first_not_of(allowed) == std::string_view::npos;
 }
 
-// "run-" digits ".csv": a run's table.
+// "run-" digits ".csv" or "-colours.csv": a run's tables.
 bool IsTable(std::string_view name) {
+    if (name.ends_with("-colours.csv")) {
+        name.remove_suffix(std::string_view("-colours").size());
+    }
     return name.size() > 8 && name.starts_with("run-") && name.ends_with(".csv") &&
            AllOf(name.substr(4, name.size() - 8), "0123456789");
 }
 
 // The names a sweep gives its files, and the temporary files of their replacement.
 bool IsSweepFile(std::string_view name) {
-    return name == kRuns || name == kPartial || name == kManifest || IsTable(name);
+    return name == kRuns || name == kPartial || name == kManifest || name == kPlan ||
+           name == kSummary || name == kContrasts || IsTable(name);
 }
 bool IsSweepTemporary(std::string_view name) {
     constexpr std::size_t kSuffix = 13;  // ".XXXXXXXX.tmp"
@@ -60,7 +68,8 @@ bool IsSweepTemporary(std::string_view name) {
     }
     const std::string_view base = name.substr(0, name.size() - kSuffix);
     return AllOf(name.substr(name.size() - 12, 8), "0123456789abcdef") &&
-           (base == kRuns || base == kManifest || IsTable(base));
+           (base == kRuns || base == kManifest || base == kPlan || base == kSummary ||
+            base == kContrasts || IsTable(base));
 }
 
 std::optional<std::string> ReadSmall(const fs::path& file) {
@@ -75,22 +84,6 @@ std::optional<std::string> ReadSmall(const fs::path& file) {
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
     return n < 0 ? std::nullopt : std::optional<std::string>(bytes);
-}
-
-// The manifest without its command line, which may be written in other words.
-std::string WithoutCommand(const std::string& manifest) {
-    std::string kept;
-    std::size_t start = 0;
-    while (start < manifest.size()) {
-        std::size_t end = manifest.find('\n', start);
-        end = end == std::string::npos ? manifest.size() : end + 1;
-        const std::string_view line(manifest.data() + start, end - start);
-        if (!line.starts_with("command = ")) {
-            kept += line;
-        }
-        start = end;
-    }
-    return kept;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -131,8 +124,10 @@ fs::path Existing(fs::path path) {
 
 }  // namespace
 
-SweepFolder::SweepFolder(const SweepPlan& sweep)
-    : sweep_(sweep), manifest_(ManifestText(sweep)), header_(sweep.shard == 0) {
+SweepFolder::SweepFolder(const SweepPlan& sweep, const std::string& started, unsigned cores)
+    : sweep_(sweep),
+      manifest_(ManifestText(sweep, started, cores)),
+      header_(sweep.shard == 0 || sweep.Lab()) {
     target_ = sweep.outDir;
     if (const auto refusal = OutputCheck().Folder(sweep.outDir, "--out").Refusal()) {
         throw InputRefused(*refusal);
@@ -220,6 +215,9 @@ void SweepFolder::StartFresh(const fs::path& folder, bool made) {
     if (const auto cause = ReplaceFile((work_ / kManifest).string(), manifest_)) {
         fail(work_ / kManifest, *cause);
     }
+    if (const auto cause = ReplaceFile((work_ / kPlan).string(), PlanText(sweep_))) {
+        fail(work_ / kPlan, *cause);
+    }
     const fs::path rows = work_ / kPartial;
     rowsFd_ = ::open(rows.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0666);
     if (rowsFd_ < 0) {
@@ -241,7 +239,7 @@ void SweepFolder::Resume(const fs::path& folder) {
                                    "в ней нет прогона, который можно продолжить (нет "
                                    "manifest.txt)"));
     }
-    if (WithoutCommand(*manifest) != WithoutCommand(manifest_)) {
+    if (ManifestKept(*manifest) != ManifestKept(manifest_)) {
         throw InputRefused(Refusal(folder,
                                    "в ней другой прогон: manifest.txt не совпадает с "
                                    "этой командой"));

@@ -3,9 +3,11 @@
 // --replace, builds beside an old folder and swaps the new one in whole at the end. It never
 // removes or replaces a file it did not make.
 //
-// While it runs the folder holds manifest.txt (what the sweep is: ManifestText), the finished
-// runs' tables (run-I.csv, each written all or nothing) and runs.partial.csv, the rows of the
-// finished runs so far in index order; at the end runs.partial.csv becomes runs.csv.
+// While it runs the folder holds manifest.txt (what the sweep is: ManifestText), plan.ini (the
+// same as a plan file: tools/lab_plan.h), the finished runs' tables (run-I.csv, and a lab's
+// run-I-colours.csv, each written all or nothing) and runs.partial.csv, the rows of the
+// finished runs so far in index order; at the end a whole lab's summary.csv and contrasts.csv
+// are written and runs.partial.csv becomes runs.csv.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +25,9 @@ public:
     // Makes the folder ready, or throws InputRefused (nothing touched) for a folder the sweep may
     // not use: not a folder, not writable, too small a disk, another sweep's, or holding files
     // without --resume or --replace.
-    explicit SweepFolder(const SweepPlan& sweep);
+    // `started` and `cores` go into a lab's manifest.
+    explicit SweepFolder(const SweepPlan& sweep, const std::string& started = {},
+                         unsigned cores = 0);
     ~SweepFolder();
     SweepFolder(const SweepFolder&) = delete;
     SweepFolder& operator=(const SweepFolder&) = delete;

@@ -1,9 +1,11 @@
 #include "tools/sweep_plan.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "sim/number_text.h"
 #include "sim/settings.h"
+#include "tools/lab_rows.h"
 #include "tools/usage.h"
 
 namespace tirhan {
@@ -13,14 +15,16 @@ namespace {
 // The start values that --vary takes beside the settings.
 const std::vector<std::string_view> kStartNames = {"food", "max-size"};
 
-std::string AppendFixed(double v) {
+}  // namespace
+
+std::string FixedText(double v) {
     char digits[64];
     const auto end =
         std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, 4).ptr;
     return std::string(digits, end);
 }
 
-std::string Joined(const std::vector<std::string>& values) {
+std::string CommaList(const std::vector<std::string>& values) {
     std::string text;
     for (const std::string& v : values) {
         text += (text.empty() ? "" : ",") + v;
@@ -28,20 +32,15 @@ std::string Joined(const std::vector<std::string>& values) {
     return text;
 }
 
-// A word as a POSIX shell reads it back.
-std::string Quoted(const std::string& word) {
-    const bool plain = !word.empty() && word.find_first_not_of(
-                                            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                            "0123456789-_=+/.,:%@") == std::string::npos;
-    if (plain) {
-        return word;
+std::string CommaList(const std::vector<std::uint64_t>& numbers) {
+    std::vector<std::string> texts;
+    for (const std::uint64_t n : numbers) {
+        texts.push_back(std::to_string(n));
     }
-    std::string text = "'";
-    for (const char c : word) {
-        text += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return text + "'";
+    return CommaList(texts);
 }
+
+namespace {
 
 std::uint64_t AtLeastOne(const std::string& value, std::string_view option) {
     const std::uint64_t n = ParseUnsigned64(value, option);
@@ -53,7 +52,18 @@ std::uint64_t AtLeastOne(const std::string& value, std::string_view option) {
 
 }  // namespace
 
-SweepPoint MakePoint(const SweepPlan& sweep, std::uint64_t combination) {
+std::uint64_t SweepPlan::SeedOf(std::uint64_t index) const {
+    const std::uint64_t r = ReplicateOf(index);
+    if (!seeds.empty()) {
+        return seeds[r];
+    }
+    return seed + (Lab() ? r : index);  // modulo 2^64
+}
+
+SweepPoint MakePoint(const SweepPlan& sweep, std::uint64_t group) {
+    const SweepCondition* condition =
+        sweep.Lab() ? &sweep.conditions[group / sweep.combinations] : nullptr;
+    std::uint64_t combination = group % sweep.combinations;
     std::vector<std::size_t> choice(sweep.axes.size());
     for (std::size_t a = sweep.axes.size(); a-- > 0;) {
         choice[a] = combination % sweep.axes[a].values.size();
@@ -61,40 +71,62 @@ SweepPoint MakePoint(const SweepPlan& sweep, std::uint64_t combination) {
     }
     SweepPoint p;
     StartFields fields = sweep.start;
-    std::vector<SettingValue> varied;
-    std::string where;  // the varied start values, for a refusal
+    std::vector<SettingValue> own;     // the condition's settings
+    std::vector<SettingValue> varied;  // the grid point's
+    std::string where;                 // the start values changed, for a refusal
+    const std::string conditionWhere =
+        condition != nullptr ? "--condition " + condition->name + ":" : std::string();
+    if (condition != nullptr) {
+        where = conditionWhere;
+        for (const SettingValue& s : condition->values) {
+            if (s.name == "food") {
+                fields.food = s.value;
+            } else if (s.name == "max-size") {
+                fields.maxSize = s.value;
+            } else if (s.name == "counts") {
+                const std::vector<std::string> entries = SplitCommas(s.value);
+                std::copy(entries.begin(), entries.end(), fields.counts.begin());
+            } else {
+                own.push_back(s);
+                continue;
+            }
+            where += " " + s.name + "=" + s.value;
+        }
+    }
     for (std::size_t a = 0; a < sweep.axes.size(); ++a) {
         const std::string& name = sweep.axes[a].name;
         const std::string& value = sweep.axes[a].values[choice[a]];
         if (name == "food") {
             fields.food = value;
-            where += " " + name + "=" + value;
+            where += " --vary " + name + "=" + value;
         } else if (name == "max-size") {
             fields.maxSize = value;
-            where += " " + name + "=" + value;
+            where += " --vary " + name + "=" + value;
         } else {
             varied.push_back({name, value});
         }
     }
     const StartCheck check = CheckStartFields(fields);
     if (!check.values) {
-        throw UsageError("--vary" + where + ": " + check.message);
+        throw UsageError(
+            (where.empty() ? std::string("--counts") : where.substr(where[0] == ' ' ? 1 : 0)) +
+            ": " + check.message);
     }
     p.start = *check.values;
     World probe = MainWindowWorld();
     probe.MaxSize = p.start.maxSize;
-    for (const SettingValue& s : sweep.fixed) {
-        if (const auto refusal = CheckSetting(probe, s.name, s.value)) {
-            throw UsageError("--set " + s.name + "=" + s.value + ": " + *refusal);
+    auto take = [&](const std::vector<SettingValue>& list, const std::string& option) {
+        for (const SettingValue& s : list) {
+            if (const auto refusal = CheckSetting(probe, s.name, s.value)) {
+                throw UsageError(option + s.name + "=" + s.value + ": " + *refusal);
+            }
+            p.settings.push_back(s);
         }
-        p.settings.push_back(s);
-    }
-    for (const SettingValue& s : varied) {
-        if (const auto refusal = CheckSetting(probe, s.name, s.value)) {
-            throw UsageError("--vary " + s.name + "=" + s.value + ": " + *refusal);
-        }
-        p.settings.push_back(s);
-    }
+    };
+    take(sweep.fixed, "--set ");
+    take(own, conditionWhere.empty() ? std::string() : conditionWhere + " ");
+    take(varied, "--vary ");
+    p.group = condition != nullptr ? condition->name : std::string();
     for (std::size_t a = 0; a < sweep.axes.size(); ++a) {
         const std::string& name = sweep.axes[a].name;
         if (name == "food") {
@@ -104,6 +136,9 @@ SweepPoint MakePoint(const SweepPlan& sweep, std::uint64_t combination) {
         } else {
             p.columns.push_back(
                 std::to_string(ParseDecimalInt32(sweep.axes[a].values[choice[a]]).value));
+        }
+        if (condition != nullptr) {
+            p.group += " " + name + "=" + p.columns.back();
         }
     }
     return p;
@@ -122,17 +157,25 @@ SweepPlan ParseSweep(const std::vector<std::string>& args, bool& help) {
                          "' (sweep seeds its own worlds)");
     }
     bool ticksGiven = false;
+    bool nameGiven = false;
     for (const auto& [name, value] : parsed.options) {
         if (name == "--vary") {
             const SettingValue s = ParseSettingAssignment(value, name, kStartNames);
-            for (const SweepAxis& a : sweep.axes) {
-                if (a.name == s.name) {
-                    throw UsageError("option '--vary': '" + s.name + "' is varied twice");
-                }
-            }
             sweep.axes.push_back({s.name, SplitCommas(s.value)});
         } else if (name == "--set") {
             sweep.fixed.push_back(ParseSettingAssignment(value, name));
+        } else if (name == "--condition") {
+            sweep.conditions.push_back(ParseCondition(value));
+        } else if (name == "--seeds") {
+            sweep.seeds = ParseSeedList(value, name);
+        } else if (name == "--contrast-at") {
+            sweep.contrastTicks.clear();
+            for (const std::string& t : SplitCommas(value)) {
+                sweep.contrastTicks.push_back(ParseUnsigned64(t, name));
+            }
+        } else if (name == "--name") {
+            sweep.name = value;
+            nameGiven = true;
         } else if (name == "--counts") {
             const std::vector<std::string> entries = SplitCommas(value);
             if (entries.size() != sweep.start.counts.size()) {
@@ -146,6 +189,7 @@ SweepPlan ParseSweep(const std::vector<std::string>& args, bool& help) {
             sweep.strict = name == "--strict";
         } else if (name == "--replicates") {
             sweep.replicates = AtLeastOne(value, name);
+            sweep.replicatesGiven = true;
         } else if (name == "--ticks") {
             sweep.run.ticks = ParseUnsigned64(value, name);
             ticksGiven = true;
@@ -153,35 +197,10 @@ SweepPlan ParseSweep(const std::vector<std::string>& args, bool& help) {
             sweep.run.until.push_back(ParseUntil(value));
         } else if (name == "--seed") {
             sweep.seed = ParseUnsigned64(value, name);
-        } else if (name == "--jobs") {
-            const std::uint64_t jobs = ParseUnsigned64(value, name);
-            if (jobs == 0 || jobs > 4096) {
-                throw UsageError("option '--jobs': '" + value + "' is not 1..4096");
-            }
-            sweep.jobs = static_cast<unsigned>(jobs);
-        } else if (name == "--out") {
-            sweep.outDir = value;
         } else if (name == "--csv-every") {
             sweep.run.csvEvery = AtLeastOne(value, name);
-        } else if (name == "--shard") {
-            const auto slash = value.find('/');
-            const auto k = ParseDecimalUnsigned(value.substr(0, slash));
-            const auto n = slash == std::string::npos
-                               ? ParsedNumber<std::uint64_t>{}
-                               : ParseDecimalUnsigned(value.substr(slash + 1));
-            if (slash == std::string::npos || !k || !n) {
-                throw UsageError("option '--shard': '" + value + "' is not K/N");
-            }
-            if (n.value == 0 || k.value >= n.value) {
-                throw UsageError("option '--shard': '" + value +
-                                 "' needs N at least 1 and K below N");
-            }
-            sweep.shard = k.value;
-            sweep.shards = n.value;
-        } else if (name == "--resume") {
-            sweep.resume = true;
-        } else if (name == "--replace") {
-            sweep.replace = true;
+        } else {
+            ReadRunOption(sweep, name, value);
         }
     }
     if (!ticksGiven) {
@@ -189,6 +208,53 @@ SweepPlan ParseSweep(const std::vector<std::string>& args, bool& help) {
     }
     if (sweep.outDir.empty()) {
         throw UsageError("sweep needs --out DIR");
+    }
+    if (sweep.Lab() && !nameGiven) {
+        sweep.name = "lab";
+    }
+    if (sweep.Lab() && sweep.run.csvEvery == 0) {
+        sweep.run.csvEvery = kLabEvery;
+    }
+    CheckPlan(sweep);
+    return sweep;
+}
+
+void ReadRunOption(SweepPlan& sweep, const std::string& name, const std::string& value) {
+    if (name == "--jobs") {
+        const std::uint64_t jobs = ParseUnsigned64(value, name);
+        if (jobs == 0 || jobs > 4096) {
+            throw UsageError("option '--jobs': '" + value + "' is not 1..4096");
+        }
+        sweep.jobs = static_cast<unsigned>(jobs);
+    } else if (name == "--out") {
+        sweep.outDir = value;
+    } else if (name == "--shard") {
+        const auto slash = value.find('/');
+        const auto k = ParseDecimalUnsigned(value.substr(0, slash));
+        const auto n = slash == std::string::npos ? ParsedNumber<std::uint64_t>{}
+                                                  : ParseDecimalUnsigned(value.substr(slash + 1));
+        if (slash == std::string::npos || !k || !n) {
+            throw UsageError("option '--shard': '" + value + "' is not K/N");
+        }
+        if (n.value == 0 || k.value >= n.value) {
+            throw UsageError("option '--shard': '" + value + "' needs N at least 1 and K below N");
+        }
+        sweep.shard = k.value;
+        sweep.shards = n.value;
+    } else if (name == "--resume") {
+        sweep.resume = true;
+    } else if (name == "--replace") {
+        sweep.replace = true;
+    }
+}
+
+void CheckPlan(SweepPlan& sweep) {
+    for (std::size_t a = 0; a < sweep.axes.size(); ++a) {
+        for (std::size_t b = 0; b < a; ++b) {
+            if (sweep.axes[b].name == sweep.axes[a].name) {
+                throw UsageError("option '--vary': '" + sweep.axes[a].name + "' is varied twice");
+            }
+        }
     }
     for (const SweepAxis& a : sweep.axes) {
         for (const std::string& v : a.values) {
@@ -202,6 +268,56 @@ SweepPlan ParseSweep(const std::vector<std::string>& args, bool& help) {
             }
         }
     }
+    for (std::size_t i = 0; i < sweep.conditions.size(); ++i) {
+        const SweepCondition& c = sweep.conditions[i];
+        for (std::size_t j = 0; j < i; ++j) {
+            if (sweep.conditions[j].name == c.name) {
+                throw UsageError("option '--condition': the name '" + c.name + "' is given twice");
+            }
+        }
+        for (std::size_t v = 0; v < c.values.size(); ++v) {
+            const SettingValue& s = c.values[v];
+            for (std::size_t u = 0; u < v; ++u) {
+                if (c.values[u].name == s.name) {
+                    throw UsageError("--condition " + c.name + ": '" + s.name + "' is given twice");
+                }
+            }
+            if (s.value.empty()) {
+                throw UsageError("--condition " + c.name + ": '" + s.name + "' has an empty value");
+            }
+            if (s.name == "counts" && SplitCommas(s.value).size() != kObservedColors) {
+                throw UsageError("--condition " + c.name +
+                                 ": counts needs exactly 48 comma-separated entries, got " +
+                                 std::to_string(SplitCommas(s.value).size()));
+            }
+            for (const SweepAxis& a : sweep.axes) {
+                if (a.name == s.name) {
+                    throw UsageError("--condition " + c.name + ": '" + s.name +
+                                     "' is varied as well");
+                }
+            }
+        }
+    }
+    if (!sweep.seeds.empty()) {
+        if (sweep.replicatesGiven && sweep.replicates != sweep.seeds.size()) {
+            throw UsageError("option '--seeds': " + std::to_string(sweep.seeds.size()) +
+                             " seeds for " + std::to_string(sweep.replicates) + " replicates");
+        }
+        sweep.replicates = sweep.seeds.size();
+    }
+    if (!sweep.contrastTicks.empty() && !sweep.Lab()) {
+        throw UsageError("option '--contrast-at' needs conditions (--condition)");
+    }
+    for (std::size_t i = 1; i < sweep.contrastTicks.size(); ++i) {
+        if (sweep.contrastTicks[i] <= sweep.contrastTicks[i - 1]) {
+            throw UsageError("option '--contrast-at': the ticks must rise");
+        }
+    }
+    if (sweep.Lab() && sweep.run.csvEvery == 0) {
+        throw UsageError(
+            "a lab compares its runs by their tables: it needs every K ticks, K at "
+            "least 1");
+    }
     // The start values every run shares: a fault there is the fault of --counts, whatever the
     // grid varies.
     if (const StartCheck base = CheckStartFields(sweep.start); !base.values) {
@@ -209,6 +325,7 @@ SweepPlan ParseSweep(const std::vector<std::string>& args, bool& help) {
     }
 
     // The grid, checked whole before anything is written.
+    sweep.combinations = 1;
     for (const SweepAxis& a : sweep.axes) {
         if (sweep.combinations > UINT32_MAX / a.values.size()) {
             throw UsageError("the grid is too large (more than " + std::to_string(UINT32_MAX) +
@@ -216,18 +333,21 @@ SweepPlan ParseSweep(const std::vector<std::string>& args, bool& help) {
         }
         sweep.combinations *= a.values.size();
     }
-    if (sweep.combinations > UINT32_MAX / sweep.replicates) {
+    sweep.groups = sweep.combinations * std::max<std::uint64_t>(1, sweep.conditions.size());
+    if (sweep.groups > UINT32_MAX / sweep.replicates) {
         throw UsageError("the grid is too large (more than " + std::to_string(UINT32_MAX) +
                          " runs)");
     }
-    sweep.total = sweep.combinations * sweep.replicates;
-    for (std::uint64_t c = 0; c < sweep.combinations; ++c) {
-        MakePoint(sweep, c);
+    sweep.total = sweep.groups * sweep.replicates;
+    for (std::uint64_t g = 0; g < sweep.groups; ++g) {
+        MakePoint(sweep, g);
     }
-    return sweep;
 }
 
 std::string RunsHeader(const SweepPlan& sweep) {
+    if (sweep.Lab()) {
+        return LabRunsHeader();
+    }
     std::string header = "index";
     for (const SweepAxis& a : sweep.axes) {
         header += "," + a.name;
@@ -247,11 +367,17 @@ std::string RunsRow(std::uint64_t index, std::uint64_t replicate, std::uint64_t 
     }
     row += "," + std::to_string(replicate) + "," + std::to_string(seed) + "," +
            std::to_string(o.ticksRun) + "," + o.stoppedBy + "," + std::to_string(o.last.creatures) +
-           "," + AppendFixed(o.last.meanColour) + "," + AppendFixed(o.last.sdColour);
+           ",";
+    // A population that died out has no mean colour: the cells stay empty.
+    if (o.last.creatures != 0) {
+        row += FixedText(o.last.meanColour) + "," + FixedText(o.last.sdColour);
+    } else {
+        row += ",";
+    }
     for (const std::uint32_t count : o.last.counts) {
         row += ",";
-        row += AppendFixed(o.last.creatures == 0 ? 0.0
-                                                 : static_cast<double>(count) / o.last.creatures);
+        row +=
+            FixedText(o.last.creatures == 0 ? 0.0 : static_cast<double>(count) / o.last.creatures);
     }
     return row + "\r\n";
 }
@@ -261,59 +387,6 @@ std::string SeriesName(std::uint64_t index, std::uint64_t total) {
     std::string digits = std::to_string(index);
     return "run-" + std::string(width > digits.size() ? width - digits.size() : 0, '0') + digits +
            ".csv";
-}
-
-std::string ManifestText(const SweepPlan& sweep) {
-    std::string text =
-        "# The sweep this folder holds. A resumed sweep must agree with every line but the "
-        "command.\n";
-    text += "program = tirhan-sim " TIRHAN_VERSION "\n";
-    std::string command = "sweep";
-    for (std::size_t i = 1; i < sweep.args.size(); ++i) {
-        const std::string& a = sweep.args[i];
-        if (a == "--resume" || a == "--replace" || a.starts_with("--jobs=") ||
-            a.starts_with("--out=")) {
-            continue;
-        }
-        if ((a == "--jobs" || a == "--out") && i + 1 < sweep.args.size()) {
-            ++i;
-            continue;
-        }
-        command += " " + Quoted(a);
-    }
-    text += "command = " + command + "\n";
-    std::vector<std::string> counts(sweep.start.counts.begin(), sweep.start.counts.end());
-    text += "counts = " + Joined(counts) + "\n";
-    text += "food = " + sweep.start.food + "\n";
-    text += "max-size = " + sweep.start.maxSize + "\n";
-    text += std::string("strict = ") + (sweep.strict ? "1" : "0") + "\n";
-    for (const SettingValue& s : sweep.fixed) {
-        text += "set = " + s.name + "=" + s.value + "\n";
-    }
-    for (const SweepAxis& a : sweep.axes) {
-        text += "vary = " + a.name + "=" + Joined(a.values) + "\n";
-    }
-    text += "replicates = " + std::to_string(sweep.replicates) + "\n";
-    text += "seed = " + std::to_string(sweep.seed) + " (run I: seed + I modulo 2^64)\n";
-    text += "ticks = " + std::to_string(sweep.run.ticks) + "\n";
-    for (const StopCondition& c : sweep.run.until) {
-        text += "until = " + c.text + "\n";
-    }
-    text += "csv-every = " + std::to_string(sweep.run.csvEvery) + "\n";
-    text += "shard = " + std::to_string(sweep.shard) + "/" + std::to_string(sweep.shards) + "\n";
-    text += "runs = " + std::to_string(sweep.total) + "\n";
-    return text;
-}
-
-std::string ResumeCommand(const SweepPlan& sweep) {
-    std::string command = "tirhan-sim";
-    for (const std::string& a : sweep.args) {
-        command += " " + Quoted(a);
-    }
-    if (!sweep.resume) {
-        command += " --resume";
-    }
-    return command;
 }
 
 }  // namespace tirhan

@@ -91,9 +91,10 @@ same bytes as running N + M ticks in one go.)"}},
 const CommandTable kSweep{
     "sweep",
     R"(sweep --ticks N --out DIR [--vary NAME=V1,V2,... ...] [--replicates R]
-    [--seed S] [--until COND ...] [--set NAME=VALUE ...] [--counts C0,...,C47]
+    [--condition NAME:SETTING=VALUE,... ...] [--seed S | --seeds S1,S2,...]
+    [--until COND ...] [--set NAME=VALUE ...] [--counts C0,...,C47]
     [--strict | --no-strict] [--jobs J] [--csv-every K] [--shard K/N]
-    [--resume | --replace])",
+    [--name TEXT] [--contrast-at T1,T2,...] [--resume | --replace])",
     R"(Run a grid of settings times replicates, each run a world seeded as new seeds it and run
 as run runs it, in parallel, and write one row per run to DIR/runs.csv.)",
     {},
@@ -104,8 +105,21 @@ as run runs it, in parallel, and write one row per run to DIR/runs.csv.)",
 one name once. NAME is a setting (see Settings) or a start value of new:
 food, max-size. Each value is checked as new or --set checks it.)"},
      {"--replicates", true, "R", "Runs of each grid point, 1 or more (default 1)."},
+     {"--condition", true, "NAME:SETTING=VALUE,...",
+      R"(A condition of a lab: a name and the values it changes, settings or
+start values (food, max-size, counts=C0,...,C47), or curve=PLANET (the
+survival curve drawn in a planet or experiment file: its four curve
+settings); "NAME" alone changes nothing. Repeatable, each name once; the first is the reference the others
+are compared with. Every condition runs the whole grid times R.)"},
      {"--seed", true, "S",
-      "The sweep's seed (default 1). Run I is seeded with S + I (modulo 2^64)."},
+      R"(The sweep's seed (default 1). Run I is seeded with S + I (modulo 2^64);
+in a lab replicate r of every condition with S + r.)"},
+     {"--seeds", true, "S1,S2,...",
+      R"(Replicate r's seed is the r-th of the list (for every condition and
+grid point), in place of S + r; sets R when --replicates is not given.)"},
+     {"--name", true, "TEXT", "The name in plan.ini (default sweep, or lab with conditions)."},
+     {"--contrast-at", true, "T1,T2,...",
+      "Ticks, rising, at which contrasts.csv also compares a lab's conditions."},
      {"--until", true, "COND", "As for run; repeatable."},
      {"--set", true, "NAME=VALUE", "A setting every run takes."},
      {"--counts", true, "C0,...,C47", "The start counts of every run, as for new."},
@@ -140,18 +154,70 @@ of each point. Run I is grid point I / R, replicate I % R, seed S + I. It is exa
 with the start values of its grid point given to new and every --set of the sweep, then its
 varied settings, given to run: the same table bytes and the same numbers.
 DIR must be absent or empty unless --resume or --replace is given. While the sweep runs it
-holds manifest.txt (the program's version and everything that decides the results), the
-finished runs' tables and runs.partial.csv (their rows so far, in index order), which becomes
-runs.csv at the end.
+holds manifest.txt (the program's version and everything that decides the results), plan.ini
+(the same as a plan file: lab DIR/plan.ini gives the same tables), the finished runs' tables
+and runs.partial.csv (their rows so far, in index order), which becomes runs.csv at the end.
+With --condition the sweep is a lab (see lab): run I is condition I / (P * R) of the P grid
+points, point I / R % P, replicate I % R.
 DIR/runs.csv has one row per run, in index order: index, one column per --vary (the value as
 stored), replicate, seed, ticks (ticks run), stop (the condition that stopped the run as
 written, or ticks when the ticks ran out), creatures, mean_colour, sd_colour (of the colour
-classes at the end), share_c0,...,share_c47 (each colour's share of the population at the end,
-0..1). The header row is written by shard 0 only (and by a sweep without --shard), so the
-shards' files, concatenated in shard order, are the whole sweep's table; sort it by index for
-the order of the unsharded file.)",
+classes at the end; empty once the population died out), share_c0,...,share_c47 (each
+colour's share of the population at the end, 0..1). The header row is written by shard 0 only
+(and by a sweep without --shard), so the shards' files, concatenated in shard order, are the
+whole sweep's table; sort it by index for the order of the unsharded file, or join the
+shards' folders with merge. A lab's runs.csv is another (see lab).)",
     true,
     true};
+
+const CommandTable kLab{
+    "lab",
+    "lab PLAN.ini --out DIR [--jobs J] [--shard K/N] [--resume | --replace]",
+    R"(Run a lab from its plan file: conditions side by side, each over the same grid and the same
+seeds, and write its runs, its tables and the comparison of its conditions to DIR.)",
+    {{"PLAN.ini", R"(The plan (required): lines "KEY = VALUE", "#" a comment. Before any section:
+name, ticks (required), until (repeatable), every (the tables' spacing,
+default 1000), replicates, seed or seeds S1,S2,..., contrast-at T1,T2,...,
+counts, food, max-size, strict (0 or 1). Then [set] (a setting every run
+takes per line), [vary] (NAME = V1,V2,...) and [condition NAME] sections
+(the values each condition changes, curve = PLANET for a planet's curve,
+named from the plan's folder; the first is the reference). A fault is
+reported with its line.)"}},
+    {{"--out", true, "DIR", "The folder to write into, as for sweep (required)."},
+     {"--jobs", true, "J", "Runs at once, as for sweep."},
+     {"--shard", true, "K/N", R"(Run only the runs whose index is K modulo N; merge joins the
+shards' folders.)"},
+     {"--resume", false, {}, "Go on with an interrupted lab in DIR, as for sweep."},
+     {"--replace", false, {}, "Build the new folder beside the old one, as for sweep."}},
+    R"(A lab is a sweep with conditions, and its folder a sweep's: manifest.txt (also when it
+started and on how many cores), plan.ini (the plan in one spelling: lab DIR/plan.ini
+--out DIR2 gives DIR's tables byte for byte), run-I.csv (each run's table, every K ticks),
+run-I-colours.csv (per colour class c, between the rows of run-I.csv: born_cC the creatures
+born with colour c, eaten_cC and starved_cC the deaths by cause, danger_cC the creatures
+that entered the danger zone), runs.csv, summary.csv and contrasts.csv (the conditions per
+sampled tick and against the reference; not in a shard's folder).
+Run I is condition I / (P * R) of the P grid points, point I / R % P, replicate r = I % R,
+seeded with S + r or the r-th seed: every condition runs on the same random starts.
+runs.csv: index, condition (its name, then the varied values), replicate, seed, every
+setting, food, max-size, count_c0..count_c47 (the start counts), ticks, stop, creatures,
+start_mean_colour, start_sd_colour, final_mean_colour, final_sd_colour (empty once the
+population died out), born, eaten, starved (totals), generations (births over the mean
+population, summed between the rows of the run's table), share_c0..share_c47. Every shard's
+runs.csv has its header.)",
+    true,
+    true};
+
+const CommandTable kMerge{
+    "merge",
+    "merge DIR... --out DIR [--replace]",
+    R"(Join the folders of a sweep's or lab's shards (--shard K/N, each finished) into the folder
+one run of the whole would have written: the same tables, byte for byte.)",
+    {{"DIR...", "The shards' folders, every shard of one plan once, in any order."}},
+    {{"--out", true, "DIR", "The folder to write, absent or empty (required)."},
+     {"--replace", false, {}, "Build the new folder beside an old one, as for sweep."}},
+    {},
+    false,
+    false};
 
 const CommandTable kChart{
     "chart",
@@ -195,7 +261,7 @@ the lowest water band is not.)"},
     false,
     false};
 
-const CommandTable* const kCommands[] = {&kNew, &kRun, &kSweep, &kChart, &kRender};
+const CommandTable* const kCommands[] = {&kNew, &kRun, &kSweep, &kLab, &kMerge, &kChart, &kRender};
 
 constexpr std::string_view kSettings =
     R"(Settings (for --set and --vary; each value is checked as its control allows, else refused):
