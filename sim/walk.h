@@ -28,10 +28,10 @@ namespace detail {
 // A walk in progress over `w`, and the records of the creatures it has removed and not yet
 // closed up: Creatures and DangerFlags hold width_ dead records from start_ on. The gap opens
 // empty (closing the gap of any walk over `w` this one runs inside) and is closed when the walk
-// ends, however it ends. The walk, not the world, holds it: a World is state alone. A world is
-// walked by the thread that steps it, so each thread keeps the walks it is in. So a copy of the
-// world taken from a host's callback during a walk holds the gap's dead records in its arrays:
-// a host that copies the world there closes the gap first (CloseWalkGap).
+// ends, however it ends. The walk, not the world, holds it: a World is state alone (a copy taken
+// from a host's callback during a walk holds the gap's dead records in its arrays; a host that
+// copies the world there closes the gap first, CloseWalkGap). A world is walked by the thread
+// that steps it, so each thread keeps the walks it is in.
 class WalkScope {
 public:
     explicit WalkScope(World& w);
