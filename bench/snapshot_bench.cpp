@@ -98,6 +98,8 @@ void BM_KeepOneMoment(benchmark::State& state) {
         store.Keep(a.w, a.o);  // in place of the one at the same tick
     }
     state.counters["bytes"] = static_cast<double>(store.Bytes());
+    // The world's own record, without what its arrays hold: state alone, nothing of a tick.
+    state.counters["world"] = static_cast<double>(sizeof(World));
     state.counters["creatures"] = a.w.CreatureCount;
     state.counters["accounts"] = static_cast<double>(a.o.AccountCount());
 }

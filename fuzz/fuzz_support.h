@@ -78,7 +78,7 @@ inline bool SameBits(Extended a, Extended b) {
 }
 
 // The first field in which two worlds differ (floats bit for bit; the collision pass's scratch
-// memory is no part of the world), or an empty text when they are the same.
+// memory and the step lock are no part of the world), or an empty text when they are the same.
 inline std::string WorldDifference(const World& a, const World& b) {
     if (a.Creatures.size() != b.Creatures.size()) {
         return "Creatures sizes " + std::to_string(a.Creatures.size()) + " and " +
@@ -132,8 +132,6 @@ inline std::string WorldDifference(const World& a, const World& b) {
     TIRHAN_FUZZ_SAME(ShowPalette)
     TIRHAN_FUZZ_SAME(SourceDir)
     TIRHAN_FUZZ_SAME(Menu)
-    TIRHAN_FUZZ_SAME(Stepping)
-    TIRHAN_FUZZ_SAME(ExtinctionPending)
     TIRHAN_FUZZ_SAME(Rng.State())
     TIRHAN_FUZZ_SAME(TicksSinceSeeding)
 #undef TIRHAN_FUZZ_SAME

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Builds the Debian package tirhan_VERSION_amd64.deb in build/ (cpack -G DEB) and, when lintian
-# is installed, checks it. Usage: package.sh [BUILD_DIR]
+# Builds the two Debian packages in build/ (cpack -G DEB): tirhan-runner_VERSION_amd64.deb, the
+# headless runner without Qt, and tirhan_VERSION_amd64.deb, the desktop program, which depends on
+# it; when lintian is installed, checks them. Prints their paths, the runner's first.
+# Usage: package.sh [BUILD_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-$root/build}
 bash "$root/scripts/build.sh" "$dir" -DTIRHAN_WERROR=ON
 (cd "$dir" && cpack -G DEB)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$dir/CMakeCache.txt")
-deb=$dir/tirhan_${version}_amd64.deb
+arch=$(dpkg --print-architecture)
+debs=("$dir/tirhan-runner_${version}_$arch.deb" "$dir/tirhan_${version}_$arch.deb")
 if command -v lintian >/dev/null; then
-  lintian --info --pedantic "$deb" || true
+  lintian --info --pedantic "${debs[@]}" || true
 fi
-echo "$deb"
+printf '%s\n' "${debs[@]}"

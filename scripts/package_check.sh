@@ -1,22 +1,26 @@
 #!/usr/bin/env bash
-# Installs the Debian package on a fresh Debian 12 system and checks that both programs run from
-# it: a minimal bookworm bootstrapped into a folder (debootstrap, from the Debian mirror), the
-# package installed with apt as a school's administrator would, then, as an ordinary user,
-# tirhan-sim on the path (--version, new, run, render, chart, sweep) and the desktop program
-# started from its menu entry's Exec line on a virtual display: the start dialog, the world with
-# its background pictures, the help page, a planet file. Screenshots and logs land in the work
-# folder. Needs root (debootstrap, chroot, mount) and downloads a system, so CI does not run it.
+# Installs the Debian packages on a fresh Debian 12 system and checks that the programs run from
+# them: a minimal bookworm bootstrapped into a folder (debootstrap, from the Debian mirror); the
+# runner's package tirhan-runner installed alone with apt, as on a cluster node (no Qt package
+# comes with it; tirhan-sim --version, new, run and sweep work, render says which package draws);
+# then the desktop's package tirhan as a school's administrator would install it and, as an
+# ordinary user, tirhan-sim on the path (--version, new, run, render, chart, sweep) and the
+# desktop program started from its menu entry's Exec line on a virtual display: the start dialog,
+# the world with its background pictures, the help page, a planet file. Screenshots and logs
+# land in the work folder. Needs root (debootstrap, chroot, mount) and downloads a system, so CI
+# does not run it.
 #
-# Usage: package_check.sh [PACKAGE.deb] [WORK]
-#   Without a package it builds one (scripts/package.sh).
+# Usage: package_check.sh [RUNNER.deb DESKTOP.deb] [WORK]
+#   Without the packages it builds them (scripts/package.sh).
 #   WORK defaults to build/package-check/; its bootstrapped base/ is kept and copied afresh for
 #   every check (delete it to bootstrap again). TIRHAN_MIRROR and TIRHAN_SECURITY_MIRROR name
 #   other Debian mirrors; TIRHAN_APT_OPTIONS=--no-install-recommends installs the package with its
 #   dependencies alone.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-deb=${1:-}
-work=${2:-$root/build/package-check}
+runner_deb=${1:-}
+deb=${2:-}
+work=${3:-$root/build/package-check}
 mirror=${TIRHAN_MIRROR:-http://deb.debian.org/debian}
 security=${TIRHAN_SECURITY_MIRROR:-http://deb.debian.org/debian-security}
 probe=$root/build/bin/tirhan_window_probe
@@ -26,10 +30,13 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 2
 fi
 if [ -z "$deb" ]; then
-  deb=$(bash "$root/scripts/package.sh" | tail -n 1)
+  built=$(bash "$root/scripts/package.sh" | tail -n 2)
+  runner_deb=$(head -n 1 <<<"$built")
+  deb=$(tail -n 1 <<<"$built")
 fi
 [ -f "$probe" ] || bash "$root/scripts/build.sh" "$root/build" -DTIRHAN_WERROR=ON
 deb=$(realpath "$deb")
+runner_deb=$(realpath "$runner_deb")
 mkdir -p "$work"
 work=$(realpath "$work")
 
@@ -61,23 +68,61 @@ mount -t proc proc "$system/proc" && mounted+=("$system/proc")
 mount -t tmpfs tmpfs "$system/dev/shm" && mounted+=("$system/dev/shm")
 mount -t devpts -o newinstance,ptmxmode=0666 devpts "$system/dev/pts" && mounted+=("$system/dev/pts")
 cp /etc/resolv.conf "$system/etc/resolv.conf"
-cp "$deb" "$system/tmp/"
+cp "$deb" "$runner_deb" "$system/tmp/"
 cp "$probe" "$system/tmp/probe"
 package=/tmp/$(basename "$deb")
+runner_package=/tmp/$(basename "$runner_deb")
 in_system() { chroot "$system" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
 
-echo "== apt install $package on a fresh Debian $(cat "$system/etc/debian_version")"
+echo "== apt install $runner_package alone on a fresh Debian $(cat "$system/etc/debian_version")"
 before=$(in_system dpkg-query -W -f='${Package}\n' | wc -l)
 in_system apt-get update -q
+# shellcheck disable=SC2086  # the options are words
+in_system env DEBIAN_FRONTEND=noninteractive apt-get -o Dpkg::Use-Pty=0 install -y -q ${TIRHAN_APT_OPTIONS:-} "$runner_package"
+echo "packages: $before before, $(in_system dpkg-query -W -f='${Package}\n' | wc -l) with the runner"
+in_system dpkg-query -W -f='${Package} ${Version} ${Architecture}\nDepends: ${Depends}\n' tirhan-runner
+in_system dpkg -L tirhan-runner >"$work/runner-files.txt"
+qt=$(in_system dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" && $2 ~ /qt/ { print $2 }')
+if [ -n "$qt" ]; then
+  echo "FAILED: the runner's package brought Qt's: $qt"
+  exit 1
+fi
+echo "ok: no Qt package came with the runner's"
+
+# An ordinary user, as in the classroom (and on a cluster node).
+in_system useradd --create-home pupil
+cat >"$system/tmp/runner.sh" <<'EOF'
+set -eu
+cd ~
+version=$(dpkg-query -W -f='${Version}' tirhan-runner)
+test "$(tirhan-sim --version)" = "tirhan-sim $version"
+test -z "$(ldd "$(readlink -f "$(command -v tirhan-sim)")" | grep -i qt || true)"
+tirhan-sim new --out alone.yelt --seed 7
+tirhan-sim run alone.yelt --ticks 2000 --out alone-later.yelt --seed 7 --csv alone.csv --every 100
+tirhan-sim sweep --ticks 500 --out alone-sweep --vary mutation-amplitude=1,5 --replicates 2 \
+  --seed 3 --jobs 2 >/dev/null
+echo "new, run, sweep: alone-sweep/runs.csv, $(($(wc -l <alone-sweep/runs.csv) - 1)) runs"
+status=0
+tirhan-sim render alone-later.yelt --out alone.bmp 2>render.err || status=$?
+cat render.err
+test "$status" -ne 0
+test ! -e alone.bmp
+grep -q 'apt install tirhan' render.err
+echo "render without the desktop's package: exit $status, the package named"
+EOF
+echo "== tirhan-sim from the runner's package alone, as a user"
+in_system runuser -u pupil -- env HOME=/home/pupil bash /tmp/runner.sh
+
+echo "== apt install $package beside it"
+before=$(in_system dpkg-query -W -f='${Package}\n' | wc -l)
 # shellcheck disable=SC2086  # the options are words
 in_system env DEBIAN_FRONTEND=noninteractive apt-get -o Dpkg::Use-Pty=0 install -y -q ${TIRHAN_APT_OPTIONS:-} "$package"
 after=$(in_system dpkg-query -W -f='${Package}\n' | wc -l)
 echo "packages: $before before, $after after"
 in_system dpkg-query -W -f='${Package} ${Version} ${Architecture}\nDepends: ${Depends}\nRecommends: ${Recommends}\n' tirhan
 in_system dpkg -L tirhan >"$work/files.txt"
+cat "$work/runner-files.txt" >>"$work/files.txt"
 
-# An ordinary user, as in the classroom.
-in_system useradd --create-home pupil
 cat >"$system/tmp/headless.sh" <<'EOF'
 set -eu
 cd ~
@@ -182,15 +227,15 @@ in_system runuser -u pupil -- env HOME=/home/pupil xvfb-run -a -s "-screen 0 128
 rm -rf "$work/shots"
 cp -r "$system/tmp/shots" "$work/shots"
 
-# Removing the package leaves none of its files behind.
-echo "== apt purge tirhan"
-in_system env DEBIAN_FRONTEND=noninteractive apt-get -o Dpkg::Use-Pty=0 purge -y -q tirhan >/dev/null
+# Removing the packages leaves none of their files behind.
+echo "== apt purge tirhan tirhan-runner"
+in_system env DEBIAN_FRONTEND=noninteractive apt-get -o Dpkg::Use-Pty=0 purge -y -q tirhan tirhan-runner >/dev/null
 left=$(while read -r path; do [ "$path" = /. ] || [ ! -e "$system$path" ] || [ -d "$system$path" ] || echo "$path"; done <"$work/files.txt")
 if [ -n "$left" ] || [ -e "$system/usr/lib/tirhan" ]; then
   echo "FAILED: left behind after the purge: $left"
   exit 1
 fi
-echo "ok: the purge leaves none of the package's files"
+echo "ok: the purge leaves none of the packages' files"
 
 [ "$desktop_status" -eq 0 ] || { echo "FAILED: the desktop program (see $work/shots/)"; exit 1; }
 echo "every check passed; screenshots in $work/shots/"

@@ -1,4 +1,5 @@
 #include "sim/simulation.h"
+#include "sim/step_lock.h"
 #include "sim/walk.h"
 
 namespace tirhan {
@@ -7,11 +8,11 @@ namespace {
 
 void EndWorld(World& w, WorldHost& host) {
     w.WorldActive = 0;
-    if (w.Stepping) {
+    if (StepLock* tick = StepLock::Of(w)) {
         // Inside a tick the notice waits until the tick is over: the notice is modal and the
         // timer goes on under it, and those ticks must be ticks of their own, not ticks inside
         // this one. Until then the count stays 1; the passes stop, as the world has ended.
-        w.ExtinctionPending = true;
+        tick->DeferExtinction();
         return;
     }
     FinishExtinction(w, host);
@@ -31,7 +32,6 @@ void RemoveCreature(World& w, WorldHost& host, Word i) {
 }  // namespace
 
 void FinishExtinction(World& w, WorldHost& host) {
-    w.ExtinctionPending = false;
     host.ShowExtinctionNotice();
     w.CreatureCount = 0;  // the arrays keep their one stale entry
 }

@@ -21,7 +21,7 @@ public:
     // steps worlds (a sweep's runs, the window) has working memory of its own.
     static Stepper& OfThisThread();
 
-    // One tick of `w` (RunTick, sim/simulation.h).
+    // One tick of `w` (RunTick, sim/simulation.h), under the step lock on `w` (sim/step_lock.h).
     bool Tick(World& w, WorldHost& host, DrawingSink* sink = nullptr);
     // The collision pass alone (CollideCreatures).
     void Collide(World& w);

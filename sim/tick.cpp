@@ -1,4 +1,5 @@
 #include "sim/simulation.h"
+#include "sim/step_lock.h"
 #include "sim/stepper.h"
 
 namespace tirhan {
@@ -46,20 +47,10 @@ void CountDayClock(World& w, WorldHost& host) {
     }
 }
 
-// Marks the world as stepping for the lifetime of a tick.
-class SteppingGuard {
-public:
-    explicit SteppingGuard(World& w) : w_(w) { w_.Stepping = true; }
-    ~SteppingGuard() { w_.Stepping = false; }
-    SteppingGuard(const SteppingGuard&) = delete;
-    SteppingGuard& operator=(const SteppingGuard&) = delete;
-
-private:
-    World& w_;
-};
-
-void RunSteps(Stepper& stepper, World& w, WorldHost& host, DrawingSink* sink) {
-    const SteppingGuard stepping(w);
+// The passes of one tick under the step lock. Returns whether the last creature died meanwhile,
+// which is told once the lock is released.
+bool RunSteps(Stepper& stepper, World& w, WorldHost& host, DrawingSink* sink) {
+    const StepLock lock(w);
     stepper.Collide(w);
     MoveCreatures(w, host);
     ApplySelection(w, host);
@@ -72,6 +63,7 @@ void RunSteps(Stepper& stepper, World& w, WorldHost& host, DrawingSink* sink) {
     if (!w.Menu.N40) {
         DrawingStep(w, host, sink);
     }
+    return lock.ExtinctionDeferred();
 }
 
 }  // namespace
@@ -86,14 +78,14 @@ bool RunTick(World& w, WorldHost& host, DrawingSink* sink) {
 }
 
 bool Stepper::Tick(World& w, WorldHost& host, DrawingSink* sink) {
-    if (w.Stepping) {
+    if (IsStepping(w)) {
         return false;
     }
-    RunSteps(*this, w, host, sink);
+    const bool extinct = RunSteps(*this, w, host, sink);
     ++w.TicksSinceSeeding;
     // The last death of this tick is told once the tick is over; the world is no longer locked,
     // so the ticks that run while the notice is open are ordinary ticks.
-    if (w.ExtinctionPending) {
+    if (extinct) {
         FinishExtinction(w, host);
     }
     return true;

@@ -25,36 +25,45 @@ void CloseWalkGap(World& w);
 
 namespace detail {
 
-// Brings creature i, the next to visit, to its index: the records from the gap's start up to it
-// move down over the gap (one record, unless the last visit removed creatures before its own).
-inline void MoveIntoPlace(World& w, std::size_t i) {
-    World::WalkGap& gap = w.Walk;
-    if (gap.width != 0) {
-        for (std::size_t k = gap.start; k <= i; ++k) {
-            w.Creatures[k] = w.Creatures[k + gap.width];
-            w.DangerFlags[k] = w.DangerFlags[k + gap.width];
-        }
-    }
-    gap.start = i + 1;
-}
-
-// A walk in progress: the gap opens empty and is closed when the walk ends, however it ends.
+// A walk in progress over `w`, and the records of the creatures it has removed and not yet
+// closed up: Creatures and DangerFlags hold width_ dead records from start_ on. The gap opens
+// empty (closing the gap of any walk over `w` this one runs inside) and is closed when the walk
+// ends, however it ends. The walk, not the world, holds it: a World is state alone (a copy taken
+// from a host's callback during a walk holds the gap's dead records in its arrays; a host that
+// copies the world there closes the gap first, CloseWalkGap). A world is walked by the thread
+// that steps it, so each thread keeps the walks it is in.
 class WalkScope {
 public:
-    explicit WalkScope(World& w) : w_(w), outer_(w.Walk.active) {
-        CloseWalkGap(w_);
-        w_.Walk.active = true;
-    }
-    ~WalkScope() {
-        CloseWalkGap(w_);
-        w_.Walk.active = outer_;
-    }
+    explicit WalkScope(World& w);
+    ~WalkScope();
     WalkScope(const WalkScope&) = delete;
     WalkScope& operator=(const WalkScope&) = delete;
 
+    // The innermost walk over `w` this thread is in, or null.
+    static WalkScope* Of(const World& w);
+
+    // Brings creature i, the next to visit, to its index: the records from the gap's start up to
+    // it move down over the gap (one record, unless the last visit removed creatures before its
+    // own).
+    void MoveIntoPlace(std::size_t i) {
+        if (width_ != 0) {
+            for (std::size_t k = start_; k <= i; ++k) {
+                w_.Creatures[k] = w_.Creatures[k + width_];
+                w_.DangerFlags[k] = w_.DangerFlags[k + width_];
+            }
+        }
+        start_ = i + 1;
+    }
+    // The record at `index` joins the gap when it lies right before it (TakeIntoWalkGap).
+    bool Take(std::size_t index);
+    // Erases the gap's records (CloseWalkGap).
+    void Close();
+
 private:
     World& w_;
-    bool outer_;
+    WalkScope* outer_;
+    std::size_t start_ = 0;
+    std::size_t width_ = 0;
 };
 
 }  // namespace detail
@@ -66,15 +75,15 @@ private:
 //
 // While the walk runs, the creature being visited and every creature before it are at their
 // indices in Creatures and DangerFlags; the records of the creatures removed meanwhile form a gap
-// behind it, so those after it are World::Walk.width places further on until the walk brings
+// behind it, so those after it are as many places further on until the walk brings
 // each into place or ends. CreatureCount and the contact marks always describe the population as
 // it is.
 template <class Visit>
 void WalkCreatures(World& w, Visit visit) {
-    const detail::WalkScope scope(w);
+    detail::WalkScope scope(w);
     Word i = 0;
     while (w.WorldActive != 0 && i < w.CreatureCount) {
-        detail::MoveIntoPlace(w, i);
+        scope.MoveIntoPlace(i);
         if (!visit(i)) {
             ++i;
         }

@@ -1,9 +1,10 @@
 // The world state: the population, the food economy, the settings, the survival curve, the
 // counters shown on screen and the menu switches the simulation reads. One World instance is the
-// whole planet; every pass takes it by reference.
+// whole planet; every pass takes it by reference. It is state alone, so a copy is a copy of state:
+// what steps it keeps its own (the collision pass's working memory, sim/stepper.h; the step lock,
+// sim/step_lock.h; the gap of a walk in progress, sim/walk.h).
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,7 +56,7 @@ struct World {
     // Population: three arrays with one entry per creature, and the count. The arrays have
     // CreatureCount entries, except after the last death: then the count is 0 and they keep their
     // single stale entry until the next seeding or loading; and during a walk of the passes,
-    // whose removals Creatures and DangerFlags close up as it goes (Walk, sim/walk.h).
+    // whose removals Creatures and DangerFlags close up as it goes (WalkCreatures, sim/walk.h).
     Molekular Creatures;
     std::vector<Flag> DangerFlags;
     ContactMatrix Contacts;
@@ -98,21 +99,6 @@ struct World {
     // Ticks run since the world was seeded (or loaded from a planet file, which does not hold
     // it; an experiment file does). Counts every tick that ran; nothing in a tick reads it.
     std::uint64_t TicksSinceSeeding = 0;
-    // True while RunTick runs, so that a tick asked for inside it is refused. Not part of the
-    // planet: no file holds it.
-    bool Stepping = false;
-    // The last creature died during the tick in progress: the extinction notice follows when the
-    // tick is over (WorldActive is already 0, CreatureCount still 1). Not part of the planet.
-    bool ExtinctionPending = false;
-    // The walk over the population in progress, if any (sim/walk.h), and the records of the
-    // creatures it has removed and not yet closed up: Creatures and DangerFlags hold `width` dead
-    // records from `start` on. Not part of the planet.
-    struct WalkGap {
-        bool active = false;
-        std::size_t start = 0;
-        std::size_t width = 0;
-    } Walk;
-
     Random Rng;
 };
 

@@ -101,6 +101,7 @@ TEST_F(DrawingProgramTest, WithoutTheDrawingProgramOnlyDrawingFails) {
         Program(alone, {"render", planet_, "--out", Path("alone.bmp")}, dir_);
     EXPECT_EQ(render.code, 1);
     EXPECT_NE(render.err.find("tirhan-draw"), std::string::npos) << render.err;
+    EXPECT_NE(render.err.find("apt install tirhan\n"), std::string::npos) << render.err;
     EXPECT_FALSE(fs::exists(Path("alone.bmp")));
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The installed tree: `cmake --install` into a fresh prefix lays out exactly the package's files,
+# The installed tree: `cmake --install` into a fresh prefix lays out exactly the packages' files,
 # and the programs, started through their links in bin/ from elsewhere, find the asset folder
 # beside their resolved path and answer --version with the project's version.
 #
@@ -55,17 +55,20 @@ lib/tirhan/tirhan-sim
 share/applications/tirhan.desktop
 share/doc/tirhan/changelog.gz
 share/doc/tirhan/copyright
+share/doc/tirhan-runner/changelog.gz
+share/doc/tirhan-runner/copyright
 share/icons/hicolor/256x256/apps/tirhan.png
 share/lintian/overrides/tirhan
+share/lintian/overrides/tirhan-runner
 share/man/man1/tirhan-sim.1.gz
 share/man/man1/tirhan.1.gz"
 actual=$(cd "$prefix" && { find . -type f -printf '%P\n'; find . -type l -printf '%P -> %l\n'; } |
   LC_ALL=C sort)
 expected=$(LC_ALL=C sort <<<"$expected")
 if [ "$actual" = "$expected" ]; then
-  pass "the installed tree holds exactly the package's files"
+  pass "the installed tree holds exactly the packages' files"
 else
-  fail "the installed tree differs from the package's files:"
+  fail "the installed tree differs from the packages' files:"
   diff <(echo "$expected") <(echo "$actual") | sed -n 's/^[<>]/  &/p'
 fi
 for program in tirhan tirhan-sim tirhan-draw; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The Debian package as cpack makes it from the build tree: its control fields, its dependencies,
-# and its files (the installed tree's, under /usr, owned by root); lintian's verdict when lintian
-# is installed.
+# The two Debian packages as cpack makes them from the build tree, the runner's (tirhan-runner,
+# without Qt) and the desktop's (tirhan, which depends on it): their control fields, their
+# dependencies and their files (the installed tree's, under /usr, owned by root, each file in one
+# of them); lintian's verdict when lintian is installed.
 #
 # Usage: package_test.sh CPACK BUILD_DIR VERSION WORK
 set -uo pipefail
@@ -26,45 +27,101 @@ if ! "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpac
   echo "FAILED: cpack -G DEB"
   exit 1
 fi
-deb=$work/tirhan_${version}_$(dpkg --print-architecture).deb
-check "cpack makes $(basename "$deb")" test -f "$deb"
-[ -f "$deb" ] || exit 1
+arch=$(dpkg --print-architecture)
+runner=$work/tirhan-runner_${version}_$arch.deb
+desktop=$work/tirhan_${version}_$arch.deb
+check "cpack makes exactly $(basename "$runner") and $(basename "$desktop")" \
+  test "$(cd "$work" && ls -- *.deb | LC_ALL=C sort | tr '\n' ' ')" = \
+  "$(basename "$runner") $(basename "$desktop") "
+[ -f "$runner" ] && [ -f "$desktop" ] || exit 1
 
-field() { dpkg-deb -f "$deb" "$1"; }
-check "Package: tirhan" test "$(field Package)" = tirhan
-check "Version: the project's ($version)" test "$(field Version)" = "$version"
-check "Section: education" test "$(field Section)" = education
-check "Priority: optional" test "$(field Priority)" = optional
-check "a Maintainer with an address" grep -Eq '^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$' <<<"$(field Maintainer)"
-check "a description beyond its summary line" test "$(field Description | wc -l)" -gt 3
+field() { dpkg-deb -f "$1" "$2"; }
+depends_of() { field "$1" Depends | tr -d ' ' | tr ',' '\n' | sed 's/(.*//'; }
+files_of() { dpkg-deb -c "$1" | awk '{ print $6 }' | sed 's|^\./||; /\/$/d' | LC_ALL=C sort; }
 
-# The dependencies: the libraries the programs link (found by dpkg-shlibdeps) and what is loaded
+for deb in "$runner" "$desktop"; do
+  name=$(basename "$deb")
+  check "$name: Version: the project's ($version)" test "$(field "$deb" Version)" = "$version"
+  check "$name: Section: education" test "$(field "$deb" Section)" = education
+  check "$name: Priority: optional" test "$(field "$deb" Priority)" = optional
+  check "$name: a Maintainer with an address" \
+    grep -Eq '^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$' <<<"$(field "$deb" Maintainer)"
+  check "$name: a description beyond its summary line" \
+    test "$(field "$deb" Description | wc -l)" -gt 3
+  # The files: the installed tree's, under /usr, root's, none writable by others.
+  listing=$(dpkg-deb -c "$deb")
+  check "$name: every file lies under usr/" test -z "$(files_of "$deb" | grep -v '^usr/')"
+  check "$name: every entry is root's" test -z "$(awk '$2 != "root/root"' <<<"$listing")"
+  check "$name: nothing is writable by group or others" \
+    test -z "$(awk 'substr($1, 1, 1) != "l" && (substr($1, 6, 1) == "w" || substr($1, 9, 1) == "w")' <<<"$listing")"
+done
+check "the two summaries differ" \
+  test "$(field "$runner" Description | head -n 1)" != "$(field "$desktop" Description | head -n 1)"
+
+# The runner: tirhan-sim and its own documents; the C++ library alone, no Qt, no desktop.
+check "Package: tirhan-runner" test "$(field "$runner" Package)" = tirhan-runner
+check "tirhan-runner: Source: tirhan" test "$(field "$runner" Source)" = tirhan
+depends=$(depends_of "$runner")
+for package in libstdc++6 libc6; do
+  check "tirhan-runner: Depends: $package" grep -qx "$package" <<<"$depends"
+done
+check "tirhan-runner depends on no Qt, GStreamer or font package" \
+  test -z "$(grep -Ei 'qt|gstreamer|fonts' <<<"$depends")"
+check "tirhan-runner recommends and suggests nothing" \
+  test -z "$(field "$runner" Recommends)$(field "$runner" Suggests)"
+check "tirhan-runner holds exactly its files" test "$(files_of "$runner" | tr '\n' ' ')" = \
+  "usr/bin/tirhan-sim usr/lib/tirhan/tirhan-sim usr/share/doc/tirhan-runner/changelog.gz \
+usr/share/doc/tirhan-runner/copyright usr/share/lintian/overrides/tirhan-runner \
+usr/share/man/man1/tirhan-sim.1.gz "
+check "tirhan-runner: usr/bin/tirhan-sim is a relative link" \
+  grep -q ' ./usr/bin/tirhan-sim -> \.\./lib/tirhan/tirhan-sim$' <<<"$(dpkg-deb -c "$runner")"
+unpacked=$work/runner-unpacked
+dpkg-deb -x "$runner" "$unpacked"
+check "tirhan-runner: tirhan-sim needs no Qt library" \
+  test -z "$(objdump -p "$unpacked/usr/lib/tirhan/tirhan-sim" | grep NEEDED | grep -i qt)"
+# The runner's package alone: its tirhan-sim runs worlds, and a drawing command fails naming the
+# package that draws.
+sim=$unpacked/usr/bin/tirhan-sim
+check "tirhan-runner alone: new and run work" \
+  bash -c "'$sim' new --out '$work/alone.yelt' --seed 3 >/dev/null &&
+           '$sim' run '$work/alone.yelt' --ticks 50 --out '$work/alone.yelt' >/dev/null"
+"$sim" render "$work/alone.yelt" --out "$work/alone.bmp" >/dev/null 2>"$work/render.err"
+status=$?
+check "tirhan-runner alone: render fails with exit 1 (it was $status)" test "$status" -eq 1
+check "tirhan-runner alone: render names the package to install" \
+  grep -q 'apt install tirhan$' "$work/render.err"
+cat "$work/render.err"
+check "tirhan-runner alone: render writes no picture" test ! -e "$work/alone.bmp"
+
+# The desktop: the window, the drawing program, the asset folder and the menu entry; the runner
+# of the same version, the Qt libraries they link (found by dpkg-shlibdeps) and what is loaded
 # only at run time.
-depends=$(field Depends | tr -d ' ' | tr ',' '\n' | sed 's/(.*//')
+check "Package: tirhan" test "$(field "$desktop" Package)" = tirhan
+check "tirhan: Depends: tirhan-runner (= $version)" \
+  grep -q "tirhan-runner (= $version)" <<<"$(field "$desktop" Depends)"
+depends=$(depends_of "$desktop")
 for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6 libqt6charts6 libqt6svg6 \
   libstdc++6 libc6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-dejavu-core; do
-  check "Depends: $package" grep -qx "$package" <<<"$depends"
+  check "tirhan: Depends: $package" grep -qx "$package" <<<"$depends"
 done
-
-# The files: the installed tree's, under /usr, root's, none writable by others.
-listing=$(dpkg-deb -c "$deb")
-files=$(awk '{ print $6 }' <<<"$listing" | sed 's|^\./||; /\/$/d' | LC_ALL=C sort)
-check "every file lies under usr/" test -z "$(grep -v '^usr/' <<<"$files")"
-for path in usr/bin/tirhan usr/bin/tirhan-sim usr/lib/tirhan/tirhan usr/lib/tirhan/tirhan-sim \
-  usr/lib/tirhan/tirhan-draw \
+check "tirhan: Recommends: qt6-translations-l10n" \
+  test "$(field "$desktop" Recommends)" = qt6-translations-l10n
+files=$(files_of "$desktop")
+for path in usr/bin/tirhan usr/lib/tirhan/tirhan usr/lib/tirhan/tirhan-draw \
   usr/lib/tirhan/Source/NightSky.bmp usr/lib/tirhan/Source/Go.wav \
   usr/lib/tirhan/Source/YeltHelp.htm usr/share/applications/tirhan.desktop \
-  usr/share/icons/hicolor/256x256/apps/tirhan.png usr/share/doc/tirhan/copyright; do
-  check "it holds $path" grep -qx "$path" <<<"$files"
+  usr/share/icons/hicolor/256x256/apps/tirhan.png usr/share/doc/tirhan/copyright \
+  usr/share/doc/tirhan/changelog.gz usr/share/man/man1/tirhan.1.gz \
+  usr/share/lintian/overrides/tirhan; do
+  check "tirhan holds $path" grep -qx "$path" <<<"$files"
 done
-check "usr/bin/ holds relative links" \
-  test "$(grep -c ' ./usr/bin/tirhan\(-sim\)\? -> \.\./lib/tirhan/tirhan\(-sim\)\?$' <<<"$listing")" -eq 2
-check "every entry is root's" test -z "$(awk '$2 != "root/root"' <<<"$listing")"
-check "nothing is writable by group or others" \
-  test -z "$(awk 'substr($1, 1, 1) != "l" && (substr($1, 6, 1) == "w" || substr($1, 9, 1) == "w")' <<<"$listing")"
+check "tirhan holds none of the runner's files" \
+  test -z "$(comm -12 <(echo "$files") <(files_of "$runner"))"
+check "tirhan: usr/bin/tirhan is a relative link" \
+  grep -q ' ./usr/bin/tirhan -> \.\./lib/tirhan/tirhan$' <<<"$(dpkg-deb -c "$desktop")"
 
 if command -v lintian >/dev/null; then
-  lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1
+  lintian --fail-on error,warning "$runner" "$desktop" >"$work/lintian.log" 2>&1
   check "lintian finds no error or warning" test $? -eq 0
   cat "$work/lintian.log"
 else

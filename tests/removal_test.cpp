@@ -6,9 +6,11 @@
 // the same world.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -308,6 +310,77 @@ TEST(RemovalSweepWalkTest, RemovalsBesideTheVisitedCreatureAgreeWithTheRemovalAt
         EXPECT_EQ(sweptHost.cues[k].file, plainHost.cues[k].file) << k;
         EXPECT_EQ(sweptHost.cues[k].countAtCue, plainHost.cues[k].countAtCue) << k;
     }
+}
+
+// Walks inside a walk. Visiting colour 3, with its gap open, the outer walk walks the same world
+// (which removes colours 5 and 7, not reached yet) and another world (which removes 21 and 22 and,
+// with its own gap open, colour 2 of the first world, at the index right before the other walk's
+// gap: it must go from the first world, not into the other's gap); then it removes colour 3.
+TEST(RemovalSweepWalkTest, WalksInsideAWalkAgreeWithTheRemovalAtOnce) {
+    auto row = [](int n, int firstColour) {
+        std::vector<Creature> cs;
+        for (int k = 0; k < n; ++k) {
+            cs.push_back(
+                MakeCreature(40 + 30 * k, 100, 1, 1, 15, static_cast<Word>(firstColour + k)));
+        }
+        return MakeWorld(cs);
+    };
+    auto indexOf = [](const World& w, Word colour) {
+        Word k = 0;
+        while (w.Creatures[k].Color != colour) {
+            ++k;
+        }
+        return k;
+    };
+    const World start = row(12, 0);
+    const World otherStart = row(6, 20);
+    auto walk = [&](World& w, World& other, RecordingHost& host) {
+        std::vector<int> visited;  // colours
+        auto removeIn = [&](World& in, Word i, std::initializer_list<Word> colours) {
+            const Word colour = in.Creatures[i].Color;
+            visited.push_back(colour);
+            if (std::find(colours.begin(), colours.end(), colour) == colours.end()) {
+                return false;
+            }
+            KillCreature(in, host, i, 0);
+            return true;
+        };
+        WalkCreatures(w, [&](Word i) {
+            if (w.Creatures[i].Color != 3) {
+                return removeIn(w, i, {1, 8});
+            }
+            visited.push_back(3);
+            WalkCreatures(w, [&](Word j) { return removeIn(w, j, {5, 7}); });
+            WalkCreatures(other, [&](Word j) {
+                if (other.Creatures[j].Color == 23) {
+                    KillCreature(w, host, indexOf(w, 2), 0);  // index 1, right before j + 1
+                }
+                return removeIn(other, j, {21, 22});
+            });
+            KillCreature(w, host, indexOf(w, 3), 0);
+            return true;
+        });
+        return visited;
+    };
+    World plain = start;
+    World plainOther = otherStart;
+    World swept = start;
+    World sweptOther = otherStart;
+    RecordingHost plainHost(&plain);
+    RecordingHost sweptHost(&swept);
+    SetRemovalSweep(RemovalSweep::kEachAtOnce);
+    const std::vector<int> plainVisits = walk(plain, plainOther, plainHost);
+    SetRemovalSweep(RemovalSweep::kAsTheWalkGoes);
+    const std::vector<int> sweptVisits = walk(swept, sweptOther, sweptHost);
+
+    EXPECT_EQ(sweptVisits, plainVisits);
+    EXPECT_EQ(plainVisits, (std::vector<int>{0,  1,  2,  3,  0,  2,  3,  4,  5, 6, 7, 8,  9,
+                                             10, 11, 20, 21, 22, 23, 24, 25, 6, 8, 9, 10, 11}));
+    EXPECT_TRUE(SameWorld(swept, plain));
+    EXPECT_TRUE(SameWorld(sweptOther, plainOther));
+    EXPECT_EQ(plain.CreatureCount, 6);
+    EXPECT_EQ(plainOther.CreatureCount, 4);
+    EXPECT_EQ(sweptHost.CueFiles(), plainHost.CueFiles());
 }
 
 }  // namespace

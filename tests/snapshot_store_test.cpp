@@ -17,6 +17,7 @@
 #include "observe/snapshot_store.h"
 #include "persist/planet_file.h"
 #include "sim/simulation.h"
+#include "sim/step_lock.h"
 #include "tests/seeded_world.h"
 #include "tests/test_support.h"
 
@@ -174,7 +175,7 @@ TEST_P(ReturnTest, RunOnFromAKeptMomentPassesTheSameStates) {
         ASSERT_EQ(run.store.ReturnTo(target, run.w, run.observation), kept);
         const Recorded& then = first.at(*kept);
         EXPECT_TRUE(SameWorld(run.w, then.world));
-        EXPECT_EQ(run.w.ExtinctionPending, then.world.ExtinctionPending);
+        EXPECT_EQ(ExtinctionPending(run.w), ExtinctionPending(then.world));
         EXPECT_EQ(PlanetBytes(run.w), PlanetBytes(then.world));
         EXPECT_TRUE(SameObservation(run.observation, then.observation, run.w));
         EXPECT_EQ(run.store.Ticks().back(), *kept);  // the branch left behind is forgotten

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sim/simulation.h"
+#include "sim/step_lock.h"
 #include "sim/walk.h"
 #include "tests/test_support.h"
 
@@ -305,7 +306,7 @@ TEST(TickTest, TheExtinctionNoticeComesAfterTheTickAndTicksUnderItAreOrdinary) {
     host.onNotice = [&](World& ended) {
         seen.count = ended.CreatureCount;
         seen.scenes = sink.Scenes();  // the dying tick has drawn already: it is over
-        seen.locked = ended.Stepping;
+        seen.locked = IsStepping(ended);
         seen.ticksRan = RunTick(ended, host, &sink);
         seen.ticksRan = RunTick(ended, host, &sink) && seen.ticksRan;
     };
@@ -314,8 +315,8 @@ TEST(TickTest, TheExtinctionNoticeComesAfterTheTickAndTicksUnderItAreOrdinary) {
     EXPECT_FALSE(seen.locked);
     EXPECT_TRUE(seen.ticksRan);
     EXPECT_EQ(seen.count, 1);
-    EXPECT_FALSE(w.Stepping);
-    EXPECT_FALSE(w.ExtinctionPending);
+    EXPECT_FALSE(IsStepping(w));
+    EXPECT_FALSE(ExtinctionPending(w));
     EXPECT_EQ(w.CreatureCount, 0);
     EXPECT_EQ(w.WorldActive, 0);
     EXPECT_EQ(w.DeathCount, 1);
@@ -384,15 +385,67 @@ TEST(TickTest, ATickAskedForInsideATickIsRefusedAndChangesNothing) {
     w.Creatures[2].EatenFrame = 13;
     w.Creatures[2].EatenPhase = 1;
     ReenteringHost host(&w);
-    EXPECT_FALSE(w.Stepping);
+    EXPECT_FALSE(IsStepping(w));
     EXPECT_TRUE(RunTick(w, host, &host.sink));
-    EXPECT_FALSE(w.Stepping);
+    EXPECT_FALSE(IsStepping(w));
     EXPECT_EQ(host.CueFiles(),
               (std::vector<std::string>{testing::kFoodCue, testing::kDivCue, kGoCue}));
     EXPECT_EQ(host.refused, (std::vector<bool>{true, true, true}));
     EXPECT_EQ(host.changedNothing, (std::vector<bool>{true, true, true}));
     EXPECT_EQ(host.sink.Scenes(), 1);
     EXPECT_TRUE(RunTick(w, host, &host.sink));  // and the next tick runs
+}
+
+// A host whose first cue, inside the tick of its world, steps two other worlds: a copy of its
+// own, and a world whose last creature starves.
+class OtherWorldsHost : public RecordingHost {
+public:
+    explicit OtherWorldsHost(World* watched) : RecordingHost(watched) {}
+    void PlayCue(const std::string& fileName) override {
+        RecordingHost::PlayCue(fileName);
+        if (cues.size() != 1) {
+            return;
+        }
+        World copy = *world;
+        copyLocked = IsStepping(copy);
+        RecordingHost quiet;
+        copyTicked = RunTick(copy, quiet);
+
+        World dying = MakeWorld({MakeCreature(300, 200, 0, 0, 1, 0, 0)});
+        RecordingHost dyingHost(&dying);
+        dyingHost.onNotice = [&](World& ended) {
+            dyingLockedAtNotice = IsStepping(ended);
+            ownLockedAtNotice = IsStepping(*world);
+        };
+        dyingTicked = RunTick(dying, dyingHost);
+        dyingNotices = dyingHost.notices.size();
+        ownLockedAfter = IsStepping(*world);
+    }
+    bool copyLocked = true;
+    bool copyTicked = false;
+    bool dyingTicked = false;
+    bool dyingLockedAtNotice = true;
+    bool ownLockedAtNotice = false;
+    std::size_t dyingNotices = 0;
+    bool ownLockedAfter = false;
+};
+
+TEST(TickTest, TheLockIsHeldByTheTickOnItsOwnWorldAlone) {
+    // Creature 0 eats at the bottom: its cue comes from inside the tick.
+    World w = MakeWorld({MakeCreature(300, 473, 0, 1, 5)});
+    w.FoodStock = 10;
+    w.MonstersFeed = 0;
+    OtherWorldsHost host(&w);
+    EXPECT_TRUE(RunTick(w, host));
+    ASSERT_EQ(host.CueFiles(), std::vector<std::string>{testing::kFoodCue});
+    EXPECT_FALSE(host.copyLocked);  // a copy is state alone
+    EXPECT_TRUE(host.copyTicked);
+    EXPECT_TRUE(host.dyingTicked);
+    EXPECT_EQ(host.dyingNotices, 1u);  // told at the end of its own tick, not of the outer one
+    EXPECT_FALSE(host.dyingLockedAtNotice);
+    EXPECT_TRUE(host.ownLockedAtNotice);
+    EXPECT_TRUE(host.ownLockedAfter);
+    EXPECT_FALSE(IsStepping(w));
 }
 
 // --- The decorative monster ---------------------------------------------------------------------

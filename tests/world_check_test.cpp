@@ -8,10 +8,12 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "sim/simulation.h"
+#include "sim/step_lock.h"
 #include "tests/test_support.h"
 
 namespace tirhan {
@@ -100,12 +102,16 @@ struct TickCase {
 
 class WorldCheckTick : public ::testing::TestWithParam<TickCase> {};
 
+// The step lock a broken "tick" leaves held on its world, released once the watch has looked.
+std::optional<StepLock> leftLocked;
+
 TEST_P(WorldCheckTick, ReportsExactlyTheBrokenPromise) {
     World w = ThreeCreatures();
     GetParam().before(w);
     TickWatch watch(w);
     GetParam().after(w);
     const std::vector<std::string> faults = watch.AfterTick(w);
+    leftLocked.reset();
     if (GetParam().fault.empty()) {
         EXPECT_EQ(faults, std::vector<std::string>{});
     } else {
@@ -119,8 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
     Promises, WorldCheckTick,
     ::testing::Values(
         TickCase{"NothingChanged", Nothing, Nothing, ""},
-        TickCase{"LockedAfterTheTick", Nothing, [](World& w) { w.Stepping = true; }, "locked"},
-        TickCase{"NoticePending", Nothing, [](World& w) { w.ExtinctionPending = true; }, "pending"},
+        TickCase{"LockedAfterTheTick", Nothing, [](World& w) { leftLocked.emplace(w); }, "locked"},
+        TickCase{"NoticePending", Nothing,
+                 [](World& w) { leftLocked.emplace(w).DeferExtinction(); }, "pending"},
         TickCase{"TameVelocityTurnsNaN", Nothing,
                  [](World& w) { w.Creatures[1].VY = std::nan(""); }, "not finite"},
         TickCase{"HugeVelocityMayOverflow",

@@ -19,6 +19,8 @@ namespace {
 // The drawing program, found beside this program's file as the asset folder is (a link to
 // tirhan-sim leads there too).
 constexpr const char* kDrawingProgram = "tirhan-draw";
+// The Debian package that carries it (the runner's, tirhan-runner, does not).
+constexpr const char* kDesktopPackage = "tirhan";
 
 // Puts the drawing program in this process's place with the same arguments, so that its output
 // and its exit status are the command's. Returns only when it cannot be started.
@@ -43,6 +45,12 @@ int StartDrawingProgram(const std::vector<std::string>& args, std::ostream& out,
     const int cause = error ? error.value() : errno;
     err << "tirhan-sim: '" << args.front() << "' is drawn by \"" << program
         << "\", which cannot be started: " << tirhan::SystemReason(cause) << "\n";
+    if (cause == ENOENT) {
+        // Installed from the runner's package alone: the drawing program is the desktop's.
+        err << "tirhan-sim: the drawing program comes with the desktop program's package: "
+               "apt install "
+            << kDesktopPackage << "\n";
+    }
     return tirhan::kExitFileError;
 }
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "sim/step_lock.h"
+
 namespace tirhan {
 
 namespace {
@@ -143,10 +145,10 @@ void TickWatch::Remember(const World& w) {
 std::vector<std::string> TickWatch::AfterTick(const World& w) {
     std::vector<std::string> faults = PopulationFaults(w);
     const bool shapeSound = faults.empty();
-    if (w.Stepping) {
+    if (IsStepping(w)) {
         faults.push_back("the world is still locked after the tick");
     }
-    if (w.ExtinctionPending) {
+    if (ExtinctionPending(w)) {
         faults.push_back("an extinction notice is still pending after the tick");
     }
     if (active_ == 0) {

@@ -15,6 +15,7 @@
 #include "persist/planet_file.h"
 #include "scene/artwork.h"
 #include "sim/simulation.h"
+#include "sim/step_lock.h"
 #include "ui/paint_box.h"
 
 namespace tirhan::ui {
@@ -140,7 +141,7 @@ void TForm1::Timer1Timer() {
     }
     const qint64 now = clock_.nsecsElapsed();
     const bool compose = pacer_.Due(timer1_->ticksPerSecond(), now) || timer1_->Paused();
-    if (!w.Stepping && !inNotice_) {
+    if (!IsStepping(w) && !inNotice_) {
         moments_.BeforeTick(w, observation_, timer1_->interval());
     }
     if (!RunTick(w, *this, compose ? &scene_ : nullptr)) {
@@ -228,7 +229,7 @@ public:
 
 void TForm1::ComposeStill() {
     World& w = world_;
-    if (w.Menu.N40 || w.Stepping) {
+    if (w.Menu.N40 || IsStepping(w)) {
         return;
     }
     World copy = w;
