@@ -161,6 +161,8 @@ public:
     // Whether the observation has begun and its accounts are those of `w`'s living creatures:
     // a record of it then fits the world.
     bool Follows(const World& w) const { return started_ && ids_.size() == events_.Living(w); }
+    // How many living creatures it keeps accounts of (InfoAt takes the indices below).
+    std::size_t LivingCount() const { return ids_.size(); }
     bool Adopt(const ObservationRecord& r, const World& w);
 
     // How many creature accounts are kept: the living, the ancestors a living creature descends
