@@ -8,7 +8,7 @@
 // distinct colours it holds; --saturation FILE X Y W H, the mean saturation of its pixels (as in
 // HSV: 0 grey, 100 pure colour) in per cent, rounded. And of two pictures: --difference FILE1 X1
 // Y1 FILE2 X2 Y2 W H, the share of pixels, in per cent rounded, that differ between the area of
-// W × H at X1, Y1 in the first and the one at X2, Y2 in the second.
+// W × H at X1, Y1 in the first and the one at X2, Y2 in the second (of the part on both).
 #include <QColor>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -132,17 +132,19 @@ int DifferenceQuestion(char** args) {
             return 2;
         }
     }
-    const QRect a(n[0], n[1], n[4], n[5]);
-    const QRect b(n[2], n[3], n[4], n[5]);
-    if (first.isNull() || second.isNull() || a.isEmpty() || !first.rect().contains(a) ||
-        !second.rect().contains(b)) {
+    // The part of the areas that lies on both pictures (a window may stand partly off screen).
+    const QRect a = QRect(n[0], n[1], n[4], n[5]) & first.rect() &
+                    first.rect().translated(n[0] - n[2], n[1] - n[3]);
+    const QPoint shift(n[2] - n[0], n[3] - n[1]);
+    if (first.isNull() || second.isNull() || a.isEmpty() ||
+        !second.rect().contains(a.translated(shift))) {
         std::fprintf(stderr, "tirhan_window_probe: no such pictures or areas\n");
         return 2;
     }
     long changed = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            changed += first.pixel(a.x() + x, a.y() + y) != second.pixel(b.x() + x, b.y() + y);
+    for (int y = a.top(); y <= a.bottom(); ++y) {
+        for (int x = a.left(); x <= a.right(); ++x) {
+            changed += first.pixel(x, y) != second.pixel(x + shift.x(), y + shift.y());
         }
     }
     std::printf("%ld\n", std::lround(100.0 * static_cast<double>(changed) /
