@@ -170,8 +170,6 @@ lesson_continued() {
   sleep 4
   press "$id" space
   sleep 1
-  shot_observation "$obs_id" lesson-saved
-  saved_x=$ox saved_y=$oy
   # The menu "Наблюдение" of the simulation window, raised over the observation window.
   xdotool windowraise "$id" 2>/dev/null
   [ -n "$wm" ] && xdotool windowactivate "$id" 2>/dev/null
@@ -186,11 +184,15 @@ lesson_continued() {
     xdotool type --delay 10 "$lesson"
     xdotool key --clearmodifiers Return
     wait_until_gone "$pid" "Сохранение эксперимента..."
-    sleep 0.5
   else
     fail "$label: \"Сохранить эксперимент...\" opens no dialog"
     shot lesson-no-dialog
   fi
+  # At full pace the charts follow the ticks a little behind: shot once they have caught up
+  # with the pause.
+  sleep 2
+  shot_observation "$obs_id" lesson-saved
+  saved_x=$ox saved_y=$oy
   press "$id" ctrl+q
   expect_end "Ctrl+Q after saving the lesson" ctrl-q-lesson
   if ! grep -q $'^+E-E+E-E\r$' "$lesson" 2>/dev/null; then
@@ -229,7 +231,7 @@ lesson_continued() {
     "$session/lesson-loaded.png" "$lx" "$ly" $area)
   other=$("$probe" --difference "$session/lesson-saved.png" "$saved_x" "$saved_y" \
     "$session/lesson-without-loaded.png" "$wx" "$wy" $area)
-  if [ -n "$same" ] && [ -n "$other" ] && [ "$same" -le 10 ] && [ "$other" -ge $((same + 10)) ]; then
+  if [ -n "$same" ] && [ -n "$other" ] && [ "$same" -le 4 ] && [ "$other" -ge $((same + 5)) ]; then
     pass "$label: a lesson continued the next day shows its charts as they were ($same % of the window differs; without the kept history $other %)"
   else
     fail "$label: the loaded lesson's charts are not those saved ($same % differs; without the kept history $other %)"
