@@ -3,7 +3,10 @@
 // same bytes, then runs a few ticks keeping every invariant (tools/world_check.h), and afterwards
 // still saves to a file that loads. A file that loads also loads as a plain planet; when its
 // continuation makes a difference, the world saves as an experiment file that loads back as the
-// same world and saves to the same bytes, before and after the ticks.
+// same world and saves to the same bytes, before and after the ticks. A kept observation (the
+// history and ancestry) is taken up by an observation when it fits the world, gives every living
+// creature's line without a fault, saves back to the same record, and stays sound through the
+// ticks.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +14,8 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
+#include "observe/observation.h"
+#include "observe/observing_host.h"
 #include "persist/planet_file.h"
 #include "sim/simulation.h"
 #include "tools/quiet_host.h"
@@ -180,6 +185,41 @@ void ExperimentRoundTrip(const World& w, const World& before, const std::string&
     Expect(ReadBytes(second) == text, when + ": experiment save, load and save gave other bytes");
 }
 
+// Every living creature's account and line, and the selection's: Info must find them all.
+void ExpectSoundAccounts(const Observation& o, const std::string& when) {
+    for (std::size_t i = 0; i < o.LivingCount(); ++i) {
+        const CreatureInfo info = o.InfoAt(static_cast<Word>(i));
+        Expect(info.ancestorColours.size() == info.generation,
+               when + ": a line of ancestors is not as long as its generation");
+    }
+    (void)o.Selected();
+}
+
+// The observation an experiment file keeps: taken up, saved back, then through the ticks.
+void KeptObservation(const World& loaded, const ObservationRecord& record) {
+    World w = loaded;
+    Observation o;
+    if (!o.Adopt(record, w)) {
+        return;  // not of this world: the window begins a new history
+    }
+    Expect(o.Record() == record, "the observation taken up does not record as it was read");
+    ExpectSoundAccounts(o, "after the load");
+    const ObservationRecord again = o.Record();
+    std::optional<ObservationRecord> reread;
+    World reloaded = Previous();
+    if (const auto error = LoadWorldFromText(
+            reloaded, ExperimentFileText(w, ContactForm::kChosen, &again), "again", &reread)) {
+        Fail("the experiment file with its observation does not load: " + error->Message());
+    }
+    Expect(reread && *reread == again, "the observation saved and read again is another");
+    QuietHost quiet;
+    ObservingHost host(quiet, o);
+    for (int t = 0; t < kTicks; ++t) {
+        Expect(RunObservedTick(w, host), "a tick was refused");
+    }
+    ExpectSoundAccounts(o, "after the ticks");
+}
+
 }  // namespace
 
 }  // namespace tirhan::fuzz
@@ -198,6 +238,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string difference = WorldDifference(w, before);
         Expect(difference.empty(), "a refused load changed " + difference);
         return 0;
+    }
+    std::optional<ObservationRecord> kept;
+    World observed = before;
+    if (const auto error = LoadWorld(observed, input, ContinuationUse::kRead, &kept)) {
+        Fail("a file that loads is refused when its observation is asked for: " + error->Message());
+    }
+    if (kept) {
+        KeptObservation(observed, *kept);
     }
     World plain = before;
     if (const auto error = LoadWorld(plain, input, ContinuationUse::kIgnore)) {

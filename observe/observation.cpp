@@ -82,8 +82,25 @@ Sample PopulationEvents::Now(const World& w, std::uint64_t tick) const {
 
 Observation::Observation(std::size_t sampleBudget) : budget_(EvenBudget(sampleBudget)) {}
 
+void PopulationEvents::Into(ObservationRecord& r) const {
+    r.born = born_;
+    r.eaten = eaten_;
+    r.starved = starved_;
+    r.lastDeathTold = lastDeathTold_;
+}
+
+PopulationEvents PopulationEvents::From(const ObservationRecord& r) {
+    PopulationEvents e;
+    e.born_ = r.born;
+    e.eaten_ = r.eaten;
+    e.starved_ = r.starved;
+    e.lastDeathTold_ = r.lastDeathTold;
+    return e;
+}
+
 void Observation::Reset(const World& w) {
     started_ = true;
+    startTick_ = w.TicksSinceSeeding;
     events_ = PopulationEvents();
     tick_ = 0;
     interval_ = 1;
@@ -232,6 +249,7 @@ void Observation::Thin() {
 Observation Observation::WithoutSamples() const {
     Observation copy(budget_);
     copy.started_ = started_;
+    copy.startTick_ = startTick_;
     copy.events_ = events_;
     copy.tick_ = tick_;
     copy.interval_ = interval_;
@@ -248,6 +266,97 @@ void Observation::Restore(const Observation& withoutSamples, std::vector<Sample>
     *this = withoutSamples;
     history_ = std::move(history);
     history_.reserve(budget_ + 1);
+}
+
+ObservationRecord Observation::Record() const {
+    ObservationRecord r;
+    r.startTick = startTick_;
+    r.tick = tick_;
+    r.interval = interval_;
+    events_.Into(r);
+    r.samples.reserve(history_.size());
+    for (const Sample& s : history_) {
+        RecordedSample kept;
+        kept.tick = s.tick;
+        kept.creatures = s.creatures;
+        kept.food = s.food;
+        kept.born = s.born;
+        kept.eaten = s.eaten;
+        kept.starved = s.starved;
+        std::copy(s.counts.begin(), s.counts.end(), kept.counts.begin());
+        r.samples.push_back(kept);
+    }
+    r.accounts.reserve(accounts_.size());
+    for (const auto& [id, a] : accounts_) {
+        r.accounts.push_back({id, a.parent, a.bornTick, a.deathTick, a.generation, a.children,
+                              a.meals, a.colour, a.lineColour, a.alive,
+                              a.alive ? DeathCause::Starved : a.cause});
+    }
+    std::sort(r.accounts.begin(), r.accounts.end(),
+              [](const RecordedAccount& x, const RecordedAccount& y) { return x.id < y.id; });
+    r.living = ids_;
+    r.nextId = nextId_;
+    r.selected = selected_;
+    return r;
+}
+
+bool Observation::Adopt(const ObservationRecord& r, const World& w) {
+    const PopulationEvents events = PopulationEvents::From(r);
+    const bool offGrid = r.tick % r.interval != 0;
+    if (r.living.size() != events.Living(w) || r.samples.size() > budget_ + (offGrid ? 1 : 0)) {
+        Reset(w);
+        return false;
+    }
+    started_ = true;
+    startTick_ = r.startTick;
+    tick_ = r.tick;
+    interval_ = r.interval;
+    lastOffGrid_ = offGrid;
+    events_ = events;
+    history_.clear();
+    history_.reserve(budget_ + 1);
+    for (const RecordedSample& kept : r.samples) {
+        Sample s;
+        s.tick = kept.tick;
+        std::copy(kept.counts.begin(), kept.counts.end(), s.counts.begin());
+        s.creatures = kept.creatures;
+        s.food = kept.food;
+        s.born = kept.born;
+        s.eaten = kept.eaten;
+        s.starved = kept.starved;
+        ColourStatistics(s);
+        history_.push_back(s);
+    }
+    accounts_.clear();
+    accounts_.reserve(r.accounts.size());
+    for (const RecordedAccount& kept : r.accounts) {
+        Account& a = accounts_[kept.id];
+        a.parent = kept.parent;
+        a.bornTick = kept.bornTick;
+        a.deathTick = kept.deathTick;
+        a.generation = kept.generation;
+        a.children = kept.children;
+        a.meals = kept.meals;
+        a.holders = kept.alive ? 1 : 0;
+        a.colour = kept.colour;
+        a.lineColour = kept.lineColour;
+        a.alive = kept.alive;
+        a.cause = kept.cause;
+    }
+    for (const RecordedAccount& kept : r.accounts) {
+        if (kept.parent != 0) {
+            ++accounts_.at(kept.parent).holders;
+        }
+    }
+    ids_ = r.living;
+    nextId_ = r.nextId;
+    selected_ = r.selected;
+    selectedIndex_.reset();
+    if (selected_ != 0) {
+        ++accounts_.at(selected_).holders;
+        selectedIndex_ = IndexOf(selected_);
+    }
+    return true;
 }
 
 void Observation::Select(const World& w, Word index) {

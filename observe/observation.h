@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "persist/observation_record.h"
 #include "sim/host.h"
 #include "sim/world.h"
 
@@ -62,6 +63,10 @@ public:
     // The make-up of the living at this moment, `tick`, with the births and deaths since the
     // last kept moment.
     Sample Now(const World& w, std::uint64_t tick) const;
+
+    // What it holds, for a file (persist/observation_record.h), and the way back.
+    void Into(ObservationRecord& r) const;
+    static PopulationEvents From(const ObservationRecord& r);
 
 private:
     std::uint32_t born_ = 0;
@@ -115,6 +120,9 @@ public:
 
     // Ticks since the observation began.
     std::uint64_t Tick() const { return tick_; }
+    // The world's tick (TicksSinceSeeding) when the observation began: where the history and
+    // the ancestry start.
+    std::uint64_t StartTick() const { return startTick_; }
 
     // The kept samples, oldest first. Holds a sample every SampleInterval() ticks from tick 0,
     // followed, when the last tick is not on that grid, by a sample of the last tick; so the
@@ -143,6 +151,19 @@ public:
     // kept at the same moment.
     Observation WithoutSamples() const;
     void Restore(const Observation& withoutSamples, std::vector<Sample> history);
+
+    // For an experiment file (persist/observation_record.h): everything the observation holds,
+    // and the way back from such a record of world `w`, which the file's reader has checked.
+    // Adopt takes up the record only when it is of this world (a living account for each living
+    // creature) and its history fits the budget; otherwise it begins afresh as Reset does, and
+    // says so (false).
+    ObservationRecord Record() const;
+    // Whether the observation has begun and its accounts are those of `w`'s living creatures:
+    // a record of it then fits the world.
+    bool Follows(const World& w) const { return started_ && ids_.size() == events_.Living(w); }
+    // How many living creatures it keeps accounts of (InfoAt takes the indices below).
+    std::size_t LivingCount() const { return ids_.size(); }
+    bool Adopt(const ObservationRecord& r, const World& w);
 
     // How many creature accounts are kept: the living, the ancestors a living creature descends
     // from, and the selected one. The accounts of dead lines are let go.
@@ -176,6 +197,7 @@ private:
 
     std::size_t budget_;
     bool started_ = false;
+    std::uint64_t startTick_ = 0;
     std::uint64_t tick_ = 0;
     std::uint64_t interval_ = 1;
     std::vector<Sample> history_;

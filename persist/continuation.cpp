@@ -1,5 +1,7 @@
 #include "persist/continuation.h"
 
+#include "persist/continuation_lines.h"
+
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -12,206 +14,7 @@ namespace tirhan {
 
 namespace {
 
-constexpr std::size_t kLongestLine = 128;
-constexpr std::uint64_t kWordMost = 0xFFFF;
-constexpr std::uint64_t kAnyMost = std::numeric_limits<std::uint64_t>::max();
-
-// --- Floats as their bits -------------------------------------------------------------------
-
-struct FloatBits {
-    std::uint64_t word;  // sign and exponent
-    std::uint64_t significand;
-};
-
-FloatBits BitsOf(Extended value) {
-    static_assert(std::numeric_limits<Extended>::digits == 64, "80-bit extended floats");
-    unsigned char bytes[sizeof(Extended)] = {};
-    std::memcpy(bytes, &value, sizeof(Extended));
-    std::uint64_t significand = 0;
-    std::uint16_t word = 0;
-    std::memcpy(&significand, bytes, 8);
-    std::memcpy(&word, bytes + 8, 2);
-    return {word, significand};
-}
-
-// Only the encodings the processor produces: zero and subnormals have no integer bit, everything
-// else (normal numbers, infinities, NaNs) has it.
-std::optional<Extended> FloatFromBits(std::uint64_t word, std::uint64_t significand) {
-    const bool integerBit = (significand >> 63) != 0;
-    const bool zeroExponent = (word & 0x7FFF) == 0;
-    if (integerBit == zeroExponent) {
-        return std::nullopt;
-    }
-    unsigned char bytes[sizeof(Extended)] = {};
-    const auto word16 = static_cast<std::uint16_t>(word);
-    std::memcpy(bytes, &significand, 8);
-    std::memcpy(bytes + 8, &word16, 2);
-    Extended value = 0;
-    std::memcpy(&value, bytes, sizeof(Extended));
-    return value;
-}
-
-// --- Writing --------------------------------------------------------------------------------
-
-void Line(std::string& out, std::initializer_list<std::uint64_t> numbers) {
-    bool first = true;
-    for (std::uint64_t n : numbers) {
-        if (!first) {
-            out += ' ';
-        }
-        first = false;
-        out += std::to_string(n);
-    }
-    out += "\r\n";
-}
-
-void FloatLine(std::string& out, Extended a) {
-    const FloatBits x = BitsOf(a);
-    Line(out, {x.word, x.significand});
-}
-
-// --- Reading --------------------------------------------------------------------------------
-
-// The continuation's lines, strictly: each holds exactly the numbers asked for, one space apart.
-class Lines {
-public:
-    explicit Lines(ValueReader& values) : values_(values) {}
-
-    std::optional<ContinuationFault> fault;
-
-    bool Text(std::string& text) {
-        if (fault) {
-            return false;
-        }
-        line_ = values_.CurrentLine();
-        switch (values_.WholeLine(text, kLongestLine)) {
-            case ValueReader::LineEnd::kCrLf:
-                return true;
-            case ValueReader::LineEnd::kEndOfText:
-                return Fail("продолжение эксперимента кончилось раньше времени");
-            case ValueReader::LineEnd::kBadEnd:
-                return Fail("строка продолжения должна кончаться на CR LF");
-            case ValueReader::LineEnd::kTooLong:
-                return Fail("слишком длинная строка");
-        }
-        return false;
-    }
-
-    // Exactly `count` whole numbers, each at most `most`.
-    bool Numbers(std::uint64_t* out, std::size_t count, std::uint64_t most) {
-        std::string text;
-        if (!Text(text)) {
-            return false;
-        }
-        std::size_t start = 0;
-        for (std::size_t k = 0; k < count; ++k) {
-            if (start > text.size()) {
-                return Fail("в строке «" + text + "» не хватает чисел");
-            }
-            const std::size_t space = std::min(text.find(' ', start), text.size());
-            const std::string token = text.substr(start, space - start);
-            const ParsedNumber<std::uint64_t> parsed = ParseDecimalUnsigned(token);
-            if (parsed.fault == NumberFault::kSyntax) {
-                return Fail("неверный формат числа «" + token + "»");
-            }
-            if (!parsed || parsed.value > most) {
-                return Fail("число «" + token + "» вне пределов 0.." + std::to_string(most));
-            }
-            out[k] = parsed.value;
-            start = space + 1;
-        }
-        if (start <= text.size()) {
-            return Fail("лишний текст в строке «" + text + "»");
-        }
-        return true;
-    }
-
-    bool Number(std::uint64_t& out, std::uint64_t most) { return Numbers(&out, 1, most); }
-
-    // Exactly `count` whole numbers, "-" in front of a negative one, each within its range.
-    struct Range {
-        std::int64_t least, most;
-    };
-    bool Integers(std::int64_t* out, const Range* ranges, std::size_t count) {
-        std::string text;
-        if (!Text(text)) {
-            return false;
-        }
-        std::size_t start = 0;
-        for (std::size_t k = 0; k < count; ++k) {
-            if (start > text.size()) {
-                return Fail("в строке «" + text + "» не хватает чисел");
-            }
-            const std::size_t space = std::min(text.find(' ', start), text.size());
-            const std::string token = text.substr(start, space - start);
-            const bool negative = token.starts_with('-');
-            const ParsedNumber<std::uint64_t> parsed =
-                ParseDecimalUnsigned(std::string_view(token).substr(negative ? 1 : 0));
-            if (parsed.fault == NumberFault::kSyntax) {
-                return Fail("неверный формат числа «" + token + "»");
-            }
-            const Range range = ranges[k];
-            const std::uint64_t magnitude =
-                negative ? std::uint64_t{0} - static_cast<std::uint64_t>(range.least)
-                         : static_cast<std::uint64_t>(range.most);
-            if (!parsed || parsed.value > magnitude) {
-                return Fail("число «" + token + "» вне пределов " + std::to_string(range.least) +
-                            ".." + std::to_string(range.most));
-            }
-            out[k] = negative ? static_cast<std::int64_t>(std::uint64_t{0} - parsed.value)
-                              : static_cast<std::int64_t>(parsed.value);
-            start = space + 1;
-        }
-        if (start <= text.size()) {
-            return Fail("лишний текст в строке «" + text + "»");
-        }
-        return true;
-    }
-
-    bool Word16(Word& out) {
-        std::uint64_t v = 0;
-        const bool read = Number(v, kWordMost);
-        out = static_cast<Word>(v);
-        return read;
-    }
-
-    bool Mark(bool& out) {
-        std::uint64_t v = 0;
-        const bool read = Number(v, 1);
-        out = v != 0;
-        return read;
-    }
-
-    bool Floats(Extended* out, std::size_t count) {
-        std::uint64_t bits[4] = {};
-        if (!Numbers(bits, 2 * count, kAnyMost)) {
-            return false;
-        }
-        for (std::size_t k = 0; k < count; ++k) {
-            if (bits[2 * k] > kWordMost) {
-                return Fail("число «" + std::to_string(bits[2 * k]) + "» вне пределов 0..65535");
-            }
-            const std::optional<Extended> value = FloatFromBits(bits[2 * k], bits[2 * k + 1]);
-            if (!value) {
-                return Fail("«" + std::to_string(bits[2 * k]) + " " +
-                            std::to_string(bits[2 * k + 1]) + "» не число с плавающей точкой");
-            }
-            out[k] = *value;
-        }
-        return true;
-    }
-
-    bool Fail(std::string cause) {
-        if (!fault) {
-            fault = ContinuationFault{line_, std::move(cause)};
-        }
-        return false;
-    }
-
-private:
-    ValueReader& values_;
-    std::int64_t line_ = 0;
-};
+using namespace continuation_lines;
 
 // A count, then that many pairs "low high" of creatures below `n`, each above the one before;
 // `refuse` says what else is wrong with a pair (nothing when it is right).
@@ -349,7 +152,8 @@ void AppendPlaces(std::string& out, const ContactPlaces& form) {
 
 }  // namespace
 
-void AppendContinuation(std::string& out, const World& w, ContactForm form) {
+void AppendContinuation(std::string& out, const World& w, ContactForm form,
+                        const ObservationRecord* observation) {
     const std::size_t n = w.CreatureCount;
     std::optional<ContactRows> rows;
     if (form != ContactForm::kPlaces) {
@@ -383,6 +187,9 @@ void AppendContinuation(std::string& out, const World& w, ContactForm form) {
         AppendRows(out, *rows);
     } else {
         AppendPlaces(out, w.Contacts.PlaceForm(n));
+    }
+    if (observation) {
+        AppendObservationRecord(out, *observation);
     }
     out += kContinuationMarker;
     out += "\r\n";
@@ -433,7 +240,15 @@ ContinuationRead ReadContinuation(ValueReader& values, std::size_t creatures) {
         return c.version == kContinuationPlacesVersion ? ReadPlaces(lines, creatures, c.places)
                                                        : ReadContacts(lines, creatures, c.contacts);
     };
-    if (!lines.fault && readContacts() && lines.Text(text) && text != kContinuationMarker) {
+    if (!lines.fault && readContacts() && lines.Text(text) && text == kObservationMarker) {
+        c.observation.emplace();
+        if (!ReadObservationRecord(lines, creatures, *c.observation)) {
+            c.observation.reset();
+        } else {
+            (void)lines.Text(text);
+        }
+    }
+    if (!lines.fault && text != kContinuationMarker) {
         lines.Fail("продолжение эксперимента должно кончаться меткой " +
                    std::string(kContinuationMarker) + ", а не «" + text.substr(0, 40) + "»");
     }

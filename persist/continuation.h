@@ -18,6 +18,8 @@
 //   SlopeLeft ... BaseRight       four lines, each float as its bits (below)
 //   VX VY                         one line per creature, both floats as bits (four numbers)
 //   the touching pairs, in the form the version names (below)
+//   the observation's section     when the file keeps the history and the ancestry (optional,
+//                                 with its own marker and version: persist/observation_record.h)
 //   +E+E+E+E                      the marker again; only blank bytes may follow it
 //
 // Version 1, the row form (ContactRows, sim/contact_matrix.h):
@@ -51,6 +53,7 @@
 #include <utility>
 #include <vector>
 
+#include "persist/observation_record.h"
 #include "persist/value_reader.h"
 #include "sim/world.h"
 
@@ -88,12 +91,15 @@ struct Continuation {
     std::array<Extended, 4> lines{};  // SlopeLeft, BaseLeft, SlopeRight, BaseRight
     std::vector<std::pair<Extended, Extended>> velocities;
     std::uint64_t version = kContinuationRowsVersion;
-    ContactRows contacts;  // version 1
-    ContactPlaces places;  // version 2
+    ContactRows contacts;                          // version 1
+    ContactPlaces places;                          // version 2
+    std::optional<ObservationRecord> observation;  // when the file keeps it
 };
 
-// Appends the continuation of `w` to `out`, its touching pairs in `form`.
-void AppendContinuation(std::string& out, const World& w, ContactForm form = ContactForm::kChosen);
+// Appends the continuation of `w` to `out`, its touching pairs in `form`, and the observation's
+// section when `observation` is given.
+void AppendContinuation(std::string& out, const World& w, ContactForm form = ContactForm::kChosen,
+                        const ObservationRecord* observation = nullptr);
 
 // Where and why a continuation was refused.
 struct ContinuationFault {

@@ -275,7 +275,8 @@ private:
 };
 
 std::optional<FileError> LoadFrom(World& w, ByteSource& in, const std::string& fileName,
-                                  ContinuationUse use) {
+                                  ContinuationUse use,
+                                  std::optional<ObservationRecord>* observation) {
     ValueReader values(in);
     PlanetImage image;
     const bool complete = ReadImage(values, image);
@@ -317,15 +318,19 @@ std::optional<FileError> LoadFrom(World& w, ByteSource& in, const std::string& f
     if (continuation.present) {
         ApplyContinuation(w, continuation.data);
     }
+    if (observation) {
+        *observation = std::move(continuation.data.observation);
+    }
     return std::nullopt;
 }
 
-std::optional<FileError> LoadInto(World& w, const std::string& fileName, ContinuationUse use) {
+std::optional<FileError> LoadInto(World& w, const std::string& fileName, ContinuationUse use,
+                                  std::optional<ObservationRecord>* observation) {
     InputFile in(fileName);
     if (!in.Refusal().empty()) {
         return FileError{fileName, 0, in.Refusal()};
     }
-    return LoadFrom(w, in, fileName, use);
+    return LoadFrom(w, in, fileName, use, observation);
 }
 
 }  // namespace
@@ -334,17 +339,18 @@ std::string PlanetFileText(const World& w) {
     return PlanetText(w);
 }
 
-std::string ExperimentFileText(const World& w, ContactForm form) {
+std::string ExperimentFileText(const World& w, ContactForm form,
+                               const ObservationRecord* observation) {
     std::string text = PlanetText(w);
-    AppendContinuation(text, w, form);
+    AppendContinuation(text, w, form, observation);
     return text;
 }
 
-std::optional<FileError> LoadWorldFromText(World& w, std::string_view text,
-                                           const std::string& name) {
+std::optional<FileError> LoadWorldFromText(World& w, std::string_view text, const std::string& name,
+                                           std::optional<ObservationRecord>* observation) {
     try {
         TextSource in(text);
-        return LoadFrom(w, in, name, ContinuationUse::kRead);
+        return LoadFrom(w, in, name, ContinuationUse::kRead, observation);
     } catch (const std::bad_alloc&) {
         return FileError{name, 0, "недостаточно памяти"};
     }
@@ -370,9 +376,11 @@ std::optional<FileError> SaveWorld(const World& w, const std::string& fileName) 
     }
 }
 
-std::optional<FileError> SaveExperiment(const World& w, const std::string& fileName) {
+std::optional<FileError> SaveExperiment(const World& w, const std::string& fileName,
+                                        const ObservationRecord* observation) {
     try {
-        if (const auto cause = ReplaceFile(fileName, ExperimentFileText(w))) {
+        if (const auto cause =
+                ReplaceFile(fileName, ExperimentFileText(w, ContactForm::kChosen, observation))) {
             return FileError{fileName, 0, *cause};
         }
         return std::nullopt;
@@ -381,9 +389,10 @@ std::optional<FileError> SaveExperiment(const World& w, const std::string& fileN
     }
 }
 
-std::optional<FileError> LoadWorld(World& w, const std::string& fileName, ContinuationUse use) {
+std::optional<FileError> LoadWorld(World& w, const std::string& fileName, ContinuationUse use,
+                                   std::optional<ObservationRecord>* observation) {
     try {
-        return LoadInto(w, fileName, use);
+        return LoadInto(w, fileName, use, observation);
     } catch (const std::bad_alloc&) {
         return FileError{fileName, 0, "недостаточно памяти"};
     }

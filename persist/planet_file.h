@@ -30,8 +30,10 @@ std::optional<FileError> SaveWorld(const World& w, const std::string& fileName);
 // continuation (persist/continuation.h) that lets the loaded world run on exactly as this one
 // would: the generator, FoodCountdown, the exact velocities and survival lines, the touching
 // pairs, the appetite the monsters return to, StarveTime, the switches that change outcomes and
-// the view, and the ticks since seeding. All or nothing and durably, as SaveWorld.
-std::optional<FileError> SaveExperiment(const World& w, const std::string& fileName);
+// the view, and the ticks since seeding; with `observation`, also the history and the ancestry
+// observed so far (persist/observation_record.h). All or nothing and durably, as SaveWorld.
+std::optional<FileError> SaveExperiment(const World& w, const std::string& fileName,
+                                        const ObservationRecord* observation = nullptr);
 
 // Whether a load reads the continuation of an experiment file or stops after the danger flags
 // as a plain planet reader does.
@@ -41,18 +43,21 @@ enum class ContinuationUse { kRead, kIgnore };
 // continuation too; a file that ends after the danger flags is a plain planet (TicksSinceSeeding
 // then starts again from 0). All or nothing: on any error, a damaged continuation included, the
 // world is left as it was and the error is returned. What is not a regular file (a folder, a
-// device, a pipe) is refused.
+// device, a pipe) is refused. With `observation`, a load sets it to the history and ancestry the
+// file keeps, or to none when it keeps none; a refused load leaves it as it was.
 std::optional<FileError> LoadWorld(World& w, const std::string& fileName,
-                                   ContinuationUse use = ContinuationUse::kRead);
+                                   ContinuationUse use = ContinuationUse::kRead,
+                                   std::optional<ObservationRecord>* observation = nullptr);
 
 // The bytes SaveWorld writes for the world.
 std::string PlanetFileText(const World& w);
 // The bytes SaveExperiment writes for the world; another form of the touching pairs than the
 // one SaveExperiment chooses, when asked (persist/continuation.h).
-std::string ExperimentFileText(const World& w, ContactForm form = ContactForm::kChosen);
+std::string ExperimentFileText(const World& w, ContactForm form = ContactForm::kChosen,
+                               const ObservationRecord* observation = nullptr);
 // LoadWorld from the bytes of a planet or experiment file held in memory; `name` stands for the
 // file in an error.
-std::optional<FileError> LoadWorldFromText(World& w, std::string_view text,
-                                           const std::string& name);
+std::optional<FileError> LoadWorldFromText(World& w, std::string_view text, const std::string& name,
+                                           std::optional<ObservationRecord>* observation = nullptr);
 
 }  // namespace tirhan

@@ -136,6 +136,109 @@ expect_end() {
   fi
 }
 
+# The observation window's picture, shot with it on top; sets ox oy ow oh to its geometry.
+shot_observation() {
+  local obs_id=$1 name=$2
+  xdotool windowraise "$obs_id" 2>/dev/null
+  [ -n "$wm" ] && xdotool windowactivate "$obs_id" 2>/dev/null
+  sleep 1
+  eval "$(xdotool getwindowgeometry --shell "$obs_id")"
+  ox=$X oy=$Y ow=$WIDTH oh=$HEIGHT
+  shot "$name"
+}
+
+# A lesson continued another day: a run at full pace with its observation window open, paused;
+# "Сохранить эксперимент..." (the last item of the menu "Наблюдение", clicked) and the program
+# ended; the file opened in a new program, paused at once: its observation window shows the
+# charts as they were. The same file without the observation's section (as files were written
+# before it was kept) shows a new history instead: other charts.
+lesson_continued() {
+  local planet="$session/planet.yelt" lesson="$session/lesson.yelt" id obs_id
+  local saved_x saved_y
+  rm -f "$lesson"
+  start_program --ticks-per-second max "$planet"
+  if ! id=$(wait_for_window "$pid" "Тирхан."); then
+    fail "$label: no simulation window for the lesson"
+    stop_program
+    return
+  fi
+  press "$id" ctrl+o
+  if ! obs_id=$(wait_for_window "$pid" "Наблюдение" 10000); then
+    fail "$label: Ctrl+O opens no observation window (lesson)"
+    stop_program
+    return
+  fi
+  sleep 4
+  press "$id" space
+  sleep 1
+  # The menu "Наблюдение" of the simulation window, raised over the observation window.
+  xdotool windowraise "$id" 2>/dev/null
+  [ -n "$wm" ] && xdotool windowactivate "$id" 2>/dev/null
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  xdotool mousemove $((X + 125)) $((Y + 9)) click 1
+  sleep 0.5
+  shot lesson-menu
+  xdotool key --clearmodifiers Up Return
+  if dialog_id=$(wait_for_window "$pid" "Сохранение эксперимента..." 10000); then
+    sleep 0.5
+    xdotool type --delay 10 "$lesson"
+    xdotool key --clearmodifiers Return
+    wait_until_gone "$pid" "Сохранение эксперимента..."
+  else
+    fail "$label: \"Сохранить эксперимент...\" opens no dialog"
+    shot lesson-no-dialog
+  fi
+  # At full pace the charts follow the ticks a little behind: shot once they have caught up
+  # with the pause.
+  sleep 2
+  shot_observation "$obs_id" lesson-saved
+  saved_x=$ox saved_y=$oy
+  press "$id" ctrl+q
+  expect_end "Ctrl+Q after saving the lesson" ctrl-q-lesson
+  if ! grep -q $'^+E-E+E-E\r$' "$lesson" 2>/dev/null; then
+    fail "$label: the experiment file holds no history ($(wc -c <"$lesson" 2>/dev/null) bytes)"
+    return
+  fi
+  pass "$label: the experiment file keeps the history ($(wc -c <"$lesson") bytes)"
+  # The same file as written before the history was kept.
+  sed $'/^+E-E+E-E\r$/,/^+E+E+E+E\r$/{/^+E+E+E+E\r$/!d}' "$lesson" >"$session/lesson-without.yelt"
+
+  local file shots=()
+  for file in lesson lesson-without; do
+    start_program --ticks-per-second 1 "$session/$file.yelt"
+    if id=$(wait_for_window "$pid" "Тирхан."); then
+      press "$id" space
+      press "$id" ctrl+o
+      if obs_id=$(wait_for_window "$pid" "Наблюдение" 10000); then
+        sleep 1
+        shot_observation "$obs_id" "$file-loaded"
+        shots+=("$ox $oy")
+      else
+        fail "$label: Ctrl+O opens no observation window ($file)"
+      fi
+      press "$id" ctrl+q
+      expect_end "Ctrl+Q after loading $file" "ctrl-q-$file"
+    else
+      fail "$label: no simulation window for $file"
+      stop_program
+    fi
+  done
+  [ ${#shots[@]} -eq 2 ] || return
+  local area="$((ow)) $((oh))" same other
+  read -r lx ly <<<"${shots[0]}"
+  read -r wx wy <<<"${shots[1]}"
+  same=$("$probe" --difference "$session/lesson-saved.png" "$saved_x" "$saved_y" \
+    "$session/lesson-loaded.png" "$lx" "$ly" $area)
+  other=$("$probe" --difference "$session/lesson-saved.png" "$saved_x" "$saved_y" \
+    "$session/lesson-without-loaded.png" "$wx" "$wy" $area)
+  if [ -n "$same" ] && [ -n "$other" ] && [ "$same" -le 4 ] && [ "$other" -ge $((same + 5)) ]; then
+    pass "$label: a lesson continued the next day shows its charts as they were ($same % of the window differs; without the kept history $other %)"
+  else
+    fail "$label: the loaded lesson's charts are not those saved ($same % differs; without the kept history $other %)"
+  fi
+}
+
 run_scenarios() {
   wm=$1
   label=${wm:-no window manager}
@@ -200,6 +303,8 @@ run_scenarios() {
     fail "$label: no simulation window for the observation window"
     stop_program
   fi
+
+  lesson_continued
 
   # Going back in time: a right click on the colours chart picks a tick on its time axis and
   # offers "Вернуться к этому моменту"; taking it puts the world back there, and the run left

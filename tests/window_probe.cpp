@@ -6,7 +6,9 @@
 // saves one screenshot. Two questions about an area of a picture (X Y W H in pixels, clipped to
 // the picture), answered on standard output with no display: --colours FILE X Y W H, how many
 // distinct colours it holds; --saturation FILE X Y W H, the mean saturation of its pixels (as in
-// HSV: 0 grey, 100 pure colour) in per cent, rounded.
+// HSV: 0 grey, 100 pure colour) in per cent, rounded. And of two pictures: --difference FILE1 X1
+// Y1 FILE2 X2 Y2 W H, the share of pixels, in per cent rounded, that differ between the area of
+// W × H at X1, Y1 in the first and the one at X2, Y2 in the second (of the part on both).
 #include <QColor>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -113,9 +115,49 @@ int AreaQuestion(const char* question, char** args) {
     return 0;
 }
 
+// --difference FILE1 X1 Y1 FILE2 X2 Y2 W H: prints the share of pixels that differ; 2 for a
+// picture that cannot be read or an area outside one.
+int DifferenceQuestion(char** args) {
+    const QImage first =
+        QImage(QString::fromLocal8Bit(args[0])).convertToFormat(QImage::Format_RGB32);
+    const QImage second =
+        QImage(QString::fromLocal8Bit(args[3])).convertToFormat(QImage::Format_RGB32);
+    int n[6] = {};
+    const int at[6] = {1, 2, 4, 5, 6, 7};
+    for (int i = 0; i < 6; ++i) {
+        bool ok = false;
+        n[i] = QString::fromLatin1(args[at[i]]).toInt(&ok);
+        if (!ok) {
+            std::fprintf(stderr, "tirhan_window_probe: not a number: %s\n", args[at[i]]);
+            return 2;
+        }
+    }
+    // The part of the areas that lies on both pictures (a window may stand partly off screen).
+    const QRect a = QRect(n[0], n[1], n[4], n[5]) & first.rect() &
+                    first.rect().translated(n[0] - n[2], n[1] - n[3]);
+    const QPoint shift(n[2] - n[0], n[3] - n[1]);
+    if (first.isNull() || second.isNull() || a.isEmpty() ||
+        !second.rect().contains(a.translated(shift))) {
+        std::fprintf(stderr, "tirhan_window_probe: no such pictures or areas\n");
+        return 2;
+    }
+    long changed = 0;
+    for (int y = a.top(); y <= a.bottom(); ++y) {
+        for (int x = a.left(); x <= a.right(); ++x) {
+            changed += first.pixel(x, y) != second.pixel(x + shift.x(), y + shift.y());
+        }
+    }
+    std::printf("%ld\n", std::lround(100.0 * static_cast<double>(changed) /
+                                     (static_cast<double>(a.width()) * a.height())));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 10 && std::strcmp(argv[1], "--difference") == 0) {
+        return DifferenceQuestion(argv + 2);
+    }
     if (argc == 7 &&
         (std::strcmp(argv[1], "--colours") == 0 || std::strcmp(argv[1], "--saturation") == 0)) {
         return AreaQuestion(argv[1], argv + 2);
@@ -128,7 +170,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: tirhan_window_probe OUT_FOLDER NAME\n"
                      "       tirhan_window_probe --shot FILE.png\n"
-                     "       tirhan_window_probe --colours|--saturation FILE.png X Y W H\n");
+                     "       tirhan_window_probe --colours|--saturation FILE.png X Y W H\n"
+                     "       tirhan_window_probe --difference FILE1 X1 Y1 FILE2 X2 Y2 W H\n");
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);

@@ -105,6 +105,7 @@ CreaturePanel::CreaturePanel(QWidget* parent) : QWidget(parent) {
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.2);
     title_->setFont(bold);
+    title_->setWordWrap(true);
     column->addWidget(title_);
     hint_ = new QLabel(texts::NoneSelected(), this);
     hint_->setWordWrap(true);
@@ -113,6 +114,7 @@ CreaturePanel::CreaturePanel(QWidget* parent) : QWidget(parent) {
     fields_ = new QWidget(this);
     auto* form = new QFormLayout(fields_);
     form->setContentsMargins(0, 0, 0, 0);
+    form->setRowWrapPolicy(QFormLayout::WrapLongRows);  // a long value goes below its name
     auto* colourRow = new QWidget(fields_);
     auto* colourLayout = new QHBoxLayout(colourRow);
     colourLayout->setContentsMargins(0, 0, 0, 0);
@@ -134,6 +136,7 @@ CreaturePanel::CreaturePanel(QWidget* parent) : QWidget(parent) {
     column->addWidget(fields_);
 
     ancestorsNote_ = new QLabel(texts::AncestorsField(), this);
+    ancestorsNote_->setWordWrap(true);
     column->addWidget(ancestorsNote_);
     ancestors_ = new ColourStrip(this);
     column->addWidget(ancestors_);
@@ -141,6 +144,10 @@ CreaturePanel::CreaturePanel(QWidget* parent) : QWidget(parent) {
     ending_->setObjectName(QStringLiteral("CreatureEnding"));
     ending_->setWordWrap(true);
     column->addWidget(ending_);
+    knownSince_ = new QLabel(texts::KnownSince(0), this);
+    knownSince_->setObjectName(QStringLiteral("KnownSince"));
+    knownSince_->setWordWrap(true);
+    column->addWidget(knownSince_);
     column->addStretch(1);
 
     Show(std::nullopt, std::nullopt, World{}, 0);
@@ -156,7 +163,10 @@ QString CreaturePanel::Field(const QString& name) const {
 }
 
 void CreaturePanel::Show(const std::optional<CreatureInfo>& info, std::optional<Word> index,
-                         const World& w, std::uint64_t tick) {
+                         const World& w, std::uint64_t tick, std::uint64_t knownSince) {
+    if (const QString since = texts::KnownSince(knownSince); knownSince_->text() != since) {
+        knownSince_->setText(since);
+    }
     hint_->setVisible(!info);
     fields_->setVisible(info.has_value());
     ancestorsNote_->setVisible(info.has_value());

@@ -39,13 +39,16 @@ public:
     explicit CreaturePanel(QWidget* parent = nullptr);
 
     // Shows what `info` says of the creature, with its record from `w` while it lives (`index`);
-    // `tick` is the observation's tick. Nothing selected: the hint how to select.
+    // `tick` is the observation's tick, `knownSince` the world's tick when it began (where the
+    // lines of ancestors start). Nothing selected: the hint how to select. Every line wraps or
+    // fits within the panel's width.
     void Show(const std::optional<CreatureInfo>& info, std::optional<Word> index, const World& w,
-              std::uint64_t tick);
+              std::uint64_t tick, std::uint64_t knownSince = 0);
 
     // The value shown for a field, by its name ("Цвет", "Размер", ...), and the ending line.
     QString Field(const QString& name) const;
     QString Ending() const { return ending_->text(); }
+    QString KnownSince() const { return knownSince_->text(); }
     const ColourStrip& Ancestors() const { return *ancestors_; }
 
 private:
@@ -57,6 +60,7 @@ private:
     std::vector<std::pair<QString, QLabel*>> values_;
     QLabel* swatch_ = nullptr;
     QLabel* ancestorsNote_ = nullptr;
+    QLabel* knownSince_ = nullptr;
     ColourStrip* ancestors_ = nullptr;
     QLabel* ending_ = nullptr;
 };

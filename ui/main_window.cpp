@@ -296,7 +296,8 @@ void TForm1::ReportLater(const QString& text) {
 bool TForm1::LoadPlanet(const QString& fileName) {
     const bool day = world_.Menu.N19;
     timer1_->setInterval(0);  // a load, whatever comes of it, leaves the timer stopped
-    const auto error = LoadWorld(world_, fileName.toStdString());
+    std::optional<ObservationRecord> kept;
+    const auto error = LoadWorld(world_, fileName.toStdString(), ContinuationUse::kRead, &kept);
     if (error) {
         ReportError(dialogs_, this, FromStd(error->Message()));
         return false;
@@ -310,13 +311,15 @@ bool TForm1::LoadPlanet(const QString& fileName) {
         buttons_[7]->raise();
     }
     SyncMarks();
-    StartObservation(fileName);
+    StartObservation(fileName, kept ? &*kept : nullptr);
     ComposeStill();  // a paused run shows the loaded world at once, not the one it replaced
     return true;
 }
 
-void TForm1::StartObservation(const QString& planetFile) {
-    observation_.Reset(world_);
+void TForm1::StartObservation(const QString& planetFile, const ObservationRecord* kept) {
+    if (!kept || !observation_.Adopt(*kept, world_)) {
+        observation_.Reset(world_);
+    }
     moments_.Reset(world_, observation_, timer1_->interval());
     stops_.Arm();
     stops_.ForgetStop();

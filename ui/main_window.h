@@ -81,8 +81,10 @@ public:
     void SyncMarks();
 
     // A new world has been seeded (`planetFile` empty) or loaded from `planetFile`: the
-    // observation and the kept moments start anew, then historyStarted tells the rooms.
-    void StartObservation(const QString& planetFile = {});
+    // observation and the kept moments start anew, then historyStarted tells the rooms. With
+    // `kept`, the history and ancestry an experiment file kept: the observation goes on from
+    // them (when they fit the world; else it starts anew).
+    void StartObservation(const QString& planetFile = {}, const ObservationRecord* kept = nullptr);
 
     // Puts the ring around the selected creature as the scene shows it, and shows the scene.
     void ShowScene();

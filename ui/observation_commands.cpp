@@ -102,8 +102,8 @@ void MenuCommands::N56Click() {
     }
 }
 
-// The world as it stands, with what it needs to go on exactly, through the same seam and the
-// same all-or-nothing write as the planet.
+// The world as it stands, with what it needs to go on exactly and the history and ancestry
+// observed so far, through the same seam and the same all-or-nothing write as the planet.
 void MenuCommands::N57Click() {
     const FileDialogSettings settings{
         texts::ExperimentDialogTitle(), texts::ExperimentFilter(), QStringLiteral("yelt"),
@@ -112,7 +112,11 @@ void MenuCommands::N57Click() {
     if (name.isEmpty()) {
         return;
     }
-    if (const auto error = SaveExperiment(world_, name.toStdString())) {
+    std::optional<ObservationRecord> kept;
+    if (observation_.Follows(world_)) {
+        kept = observation_.Record();
+    }
+    if (const auto error = SaveExperiment(world_, name.toStdString(), kept ? &*kept : nullptr)) {
         ReportError(dialogs_, &window_, QString::fromStdString(error->Message()));
     }
 }

@@ -52,10 +52,16 @@ QWidget* ObservationFeed::ActiveObserver() const {
 }
 
 void ObservationFeed::HistoryStarted(const QString& planetFile) {
-    const QString how =
-        planetFile.isEmpty() ? texts::Seeded() : texts::Loaded(QFileInfo(planetFile).fileName());
-    historyNote_ =
-        texts::HistoryBegan(how, QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    const QString time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    const QString name = QFileInfo(planetFile).fileName();
+    if (planetFile.isEmpty()) {
+        historyNote_ = texts::HistoryBegan(texts::Seeded(), time);
+    } else if (observation_.Tick() != 0) {
+        // An experiment file that kept its history: the observation goes on past its first tick.
+        historyNote_ = texts::HistoryContinued(name, time);
+    } else {
+        historyNote_ = texts::HistoryBegan(texts::Loaded(name), time);
+    }
     if (observer_) {
         observer_->ClearPick();
         if (observer_->isVisible()) {

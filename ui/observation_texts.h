@@ -93,6 +93,9 @@ inline QString Seeded() {
 inline QString Loaded(const QString& fileName) {
     return QStringLiteral("загружена планета «%1»").arg(fileName);
 }
+inline QString HistoryContinued(const QString& fileName, const QString& time) {
+    return QStringLiteral("История продолжена в %1 из эксперимента «%2».").arg(time, fileName);
+}
 inline QString NoHistory() {
     return QStringLiteral("Истории пока нет: начните мир в окне «Ввод...».");
 }
@@ -191,6 +194,10 @@ inline QString ChildrenField() {
 }
 inline QString MealsField() {
     return QStringLiteral("Поел раз");
+}
+// Where the panel's knowledge of ancestors begins: the world's tick when the observation began.
+inline QString KnownSince(std::uint64_t tick) {
+    return QStringLiteral("родословная известна с такта %1").arg(tick);
 }
 inline QString AncestorsField() {
     return QStringLiteral("Предки, от первого поколения к нему:");

@@ -372,7 +372,7 @@ void ObservationWindow::RefreshIfTicked() {
         tick_->setText(TickText());
         history_->setText(HistoryText());
         pick_->setText(PickText());
-        panel_->Show(selected, o.SelectedIndex(), w, o.Tick());
+        panel_->Show(selected, o.SelectedIndex(), w, o.Tick(), o.StartTick());
         shownSelected_ = id;
         shownTick_ = o.Tick();
         shownHistory_ = feed_.HistoryNote();
@@ -467,7 +467,7 @@ void ObservationWindow::Refresh() {
     ShowHistory(now);
     ShowPick();
     const auto selected = o.Selected();
-    panel_->Show(selected, o.SelectedIndex(), w, o.Tick());
+    panel_->Show(selected, o.SelectedIndex(), w, o.Tick(), o.StartTick());
     shownSelected_ = selected ? selected->id : 0;
     shownTick_ = o.Tick();
     shownHistory_ = feed_.HistoryNote();

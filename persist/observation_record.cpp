@@ -1,0 +1,290 @@
+#include "persist/observation_record.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "persist/continuation_lines.h"
+
+namespace tirhan {
+
+namespace {
+
+using continuation_lines::kAnyMost;
+using continuation_lines::kWordMost;
+using continuation_lines::Line;
+using continuation_lines::Lines;
+
+constexpr std::uint64_t kCountMost = 0xFFFFFFFF;
+// A sample's line: six numbers and at most 48 pairs, none longer than 20 digits.
+constexpr std::size_t kLongestSampleLine = (6 + 2 * kRecordedColours) * 21;
+
+enum End : std::uint64_t { kAlive = 0, kEaten = 1, kStarved = 2 };
+
+std::string Number(std::uint64_t n) {
+    return std::to_string(n);
+}
+
+bool ReadSample(Lines& lines, std::uint64_t tick, RecordedSample& s) {
+    std::vector<std::uint64_t> v;
+    if (!lines.NumberList(v, kAnyMost, kLongestSampleLine)) {
+        return false;
+    }
+    if (v.size() < 6 || v.size() % 2 != 0) {
+        return lines.Fail("в строке образца должно быть шесть чисел и пары «цвет число», а их " +
+                          Number(v.size()));
+    }
+    if (v[0] != tick) {
+        return lines.Fail("образец такта " + Number(v[0]) + " стоит там, где ждали такт " +
+                          Number(tick));
+    }
+    for (std::size_t k = 1; k < 6; ++k) {
+        if (v[k] > (k <= 2 ? kWordMost : kCountMost)) {
+            return lines.Fail("число " + Number(v[k]) + " в образце такта " + Number(tick) +
+                              " слишком велико");
+        }
+    }
+    s.tick = v[0];
+    s.creatures = static_cast<std::uint32_t>(v[1]);
+    s.food = static_cast<std::uint32_t>(v[2]);
+    s.born = static_cast<std::uint32_t>(v[3]);
+    s.eaten = static_cast<std::uint32_t>(v[4]);
+    s.starved = static_cast<std::uint32_t>(v[5]);
+    std::uint64_t sum = 0;
+    std::uint64_t next = 0;  // the least colour the next pair may name
+    for (std::size_t k = 6; k < v.size(); k += 2) {
+        if (v[k] >= kRecordedColours || v[k] < next) {
+            return lines.Fail("цвет " + Number(v[k]) + " в образце такта " + Number(tick) +
+                              " вне пределов или не по порядку");
+        }
+        if (v[k + 1] == 0 || v[k + 1] > kWordMost) {
+            return lines.Fail("число Чудиков цвета " + Number(v[k]) + " в образце такта " +
+                              Number(tick) + " вне пределов 1..65535");
+        }
+        s.counts[v[k]] = static_cast<std::uint32_t>(v[k + 1]);
+        sum += v[k + 1];
+        next = v[k] + 1;
+    }
+    if (sum != s.creatures) {
+        return lines.Fail("в образце такта " + Number(tick) + " Чудиков " + Number(s.creatures) +
+                          ", а по цветам " + Number(sum));
+    }
+    return true;
+}
+
+bool ReadSamples(Lines& lines, ObservationRecord& r) {
+    std::uint64_t count = 0;
+    if (!lines.Number(count, kMostRecordedSamples)) {
+        return false;
+    }
+    const std::uint64_t grid = r.tick / r.interval + 1;
+    const bool offGrid = r.tick % r.interval != 0;
+    if (count != grid + (offGrid ? 1 : 0)) {
+        return lines.Fail("образцов должно быть " + Number(grid + (offGrid ? 1 : 0)) + " (такт " +
+                          Number(r.tick) + ", шаг " + Number(r.interval) + "), а не " +
+                          Number(count));
+    }
+    for (std::uint64_t k = 0; k < count; ++k) {
+        RecordedSample s;
+        if (!ReadSample(lines, k < grid ? k * r.interval : r.tick, s)) {
+            return false;
+        }
+        r.samples.push_back(s);
+    }
+    return true;
+}
+
+// The index of the account `id` among those read so far (ascending), or accounts.size().
+std::size_t Find(const std::vector<RecordedAccount>& accounts, std::uint64_t id) {
+    const auto it = std::lower_bound(
+        accounts.begin(), accounts.end(), id,
+        [](const RecordedAccount& a, std::uint64_t wanted) { return a.id < wanted; });
+    return it != accounts.end() && it->id == id ? static_cast<std::size_t>(it - accounts.begin())
+                                                : accounts.size();
+}
+
+bool ReadAccounts(Lines& lines, ObservationRecord& r) {
+    std::uint64_t count = 0;
+    if (!lines.Number(count, kAnyMost)) {
+        return false;
+    }
+    for (std::uint64_t k = 0; k < count; ++k) {
+        std::uint64_t v[10] = {};
+        if (!lines.Numbers(v, 10, kAnyMost)) {
+            return false;
+        }
+        const std::string text = "запись Чудика " + Number(v[0]);
+        if (v[0] == 0 || (!r.accounts.empty() && r.accounts.back().id >= v[0])) {
+            return lines.Fail(text + ": номер 0, повторяется или стоит не по порядку");
+        }
+        RecordedAccount a;
+        a.id = v[0];
+        a.parent = v[1];
+        std::uint64_t generation = 0;
+        if (a.parent != 0) {
+            const std::size_t p = Find(r.accounts, a.parent);
+            if (p == r.accounts.size()) {
+                return lines.Fail(text + ": нет записи родителя " + Number(a.parent));
+            }
+            generation = std::uint64_t{r.accounts[p].generation} + 1;
+        }
+        if (v[4] != generation) {
+            return lines.Fail(text + ": поколение " + Number(v[4]) + ", а по родителю " +
+                              Number(generation));
+        }
+        if (v[5] > kCountMost || v[6] > kCountMost || v[7] > kWordMost || v[8] > kWordMost ||
+            v[9] > kStarved) {
+            return lines.Fail(text + ": число вне пределов");
+        }
+        a.bornTick = v[2];
+        a.deathTick = v[3];
+        a.generation = static_cast<std::uint32_t>(v[4]);
+        a.children = static_cast<std::uint32_t>(v[5]);
+        a.meals = static_cast<std::uint32_t>(v[6]);
+        a.colour = static_cast<Word>(v[7]);
+        a.lineColour = static_cast<Word>(v[8]);
+        a.alive = v[9] == kAlive;
+        a.cause = v[9] == kEaten ? DeathCause::Eaten : DeathCause::Starved;
+        if (a.alive && a.deathTick != 0) {
+            return lines.Fail(text + ": живой Чудик с тактом гибели " + Number(a.deathTick));
+        }
+        r.accounts.push_back(a);
+    }
+    return true;
+}
+
+// Every living account once in the living list; every account held by something.
+bool ReadLiving(Lines& lines, std::size_t creatures, ObservationRecord& r) {
+    std::uint64_t count = 0;
+    if (!lines.Number(count, creatures)) {
+        return false;
+    }
+    if (count != creatures && !(count == 0 && r.lastDeathTold && creatures <= 1)) {
+        return lines.Fail("живых Чудиков " + Number(count) + ", а в мире " + Number(creatures));
+    }
+    std::vector<bool> named(r.accounts.size(), false);
+    for (std::uint64_t k = 0; k < count; ++k) {
+        std::uint64_t id = 0;
+        if (!lines.Number(id, kAnyMost)) {
+            return false;
+        }
+        const std::size_t a = Find(r.accounts, id);
+        if (a == r.accounts.size() || !r.accounts[a].alive || named[a]) {
+            return lines.Fail("Чудик " + Number(k) + ": запись " + Number(id) +
+                              " не живая, её нет или она уже названа");
+        }
+        named[a] = true;
+        r.living.push_back(id);
+    }
+    std::uint64_t v[2] = {};
+    if (!lines.Numbers(v, 2, kAnyMost)) {
+        return false;
+    }
+    r.nextId = v[0];
+    r.selected = v[1];
+    if (!r.accounts.empty() && r.nextId <= r.accounts.back().id) {
+        return lines.Fail("следующий номер записи " + Number(r.nextId) + " уже занят");
+    }
+    if (r.nextId == 0) {
+        return lines.Fail("следующий номер записи не может быть 0");
+    }
+    const std::size_t selected = Find(r.accounts, r.selected);
+    if (r.selected != 0 && selected == r.accounts.size()) {
+        return lines.Fail("нет записи выбранного Чудика " + Number(r.selected));
+    }
+    // From the newest account back: each is held by itself alive, its held children, the
+    // selection; an account nobody holds would have been let go.
+    std::vector<bool> held(r.accounts.size(), false);
+    for (std::size_t k = r.accounts.size(); k-- > 0;) {
+        const RecordedAccount& a = r.accounts[k];
+        if (a.alive && !named[k]) {
+            return lines.Fail("живая запись " + Number(a.id) + " не названа среди живых");
+        }
+        held[k] = held[k] || a.alive || k == selected;
+        if (!held[k]) {
+            return lines.Fail("запись " + Number(a.id) + " ничем не удержана");
+        }
+        if (a.parent != 0) {
+            held[Find(r.accounts, a.parent)] = true;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void AppendObservationRecord(std::string& out, const ObservationRecord& r) {
+    out += kObservationMarker;
+    out += "\r\n";
+    Line(out, {kObservationVersion});
+    Line(out, {r.startTick});
+    Line(out, {r.tick, r.interval});
+    Line(out, {r.born, r.eaten, r.starved, r.lastDeathTold ? 1u : 0u});
+    Line(out, {r.samples.size()});
+    for (const RecordedSample& s : r.samples) {
+        out += Number(s.tick);
+        for (const std::uint64_t n : {s.creatures, s.food, s.born, s.eaten, s.starved}) {
+            out += ' ';
+            out += Number(n);
+        }
+        for (std::size_t c = 0; c < kRecordedColours; ++c) {
+            if (s.counts[c] != 0) {
+                out += ' ';
+                out += Number(c);
+                out += ' ';
+                out += Number(s.counts[c]);
+            }
+        }
+        out += "\r\n";
+    }
+    Line(out, {r.accounts.size()});
+    for (const RecordedAccount& a : r.accounts) {
+        const std::uint64_t end = a.alive                        ? kAlive
+                                  : a.cause == DeathCause::Eaten ? kEaten
+                                                                 : kStarved;
+        Line(out, {a.id, a.parent, a.bornTick, a.deathTick, a.generation, a.children, a.meals,
+                   a.colour, a.lineColour, end});
+    }
+    Line(out, {r.living.size()});
+    for (const std::uint64_t id : r.living) {
+        Line(out, {id});
+    }
+    Line(out, {r.nextId, r.selected});
+}
+
+namespace continuation_lines {
+
+bool ReadObservationRecord(Lines& lines, std::size_t creatures, ObservationRecord& r) {
+    std::uint64_t version = 0;
+    if (!lines.Number(version, kAnyMost)) {
+        return false;
+    }
+    if (version != kObservationVersion) {
+        return lines.Fail("неизвестная версия истории наблюдения: " + Number(version));
+    }
+    std::uint64_t clock[2] = {};
+    std::uint64_t events[4] = {};
+    if (!lines.Number(r.startTick, kAnyMost) || !lines.Numbers(clock, 2, kAnyMost)) {
+        return false;
+    }
+    r.tick = clock[0];
+    r.interval = clock[1];
+    if (r.interval == 0 || (r.interval & (r.interval - 1)) != 0) {
+        return lines.Fail("шаг образцов " + Number(r.interval) + " не степень двойки");
+    }
+    if (!lines.Numbers(events, 4, kCountMost)) {
+        return false;
+    }
+    if (events[3] > 1) {
+        return lines.Fail("число «" + Number(events[3]) + "» вне пределов 0..1");
+    }
+    r.born = static_cast<std::uint32_t>(events[0]);
+    r.eaten = static_cast<std::uint32_t>(events[1]);
+    r.starved = static_cast<std::uint32_t>(events[2]);
+    r.lastDeathTold = events[3] != 0;
+    return ReadSamples(lines, r) && ReadAccounts(lines, r) && ReadLiving(lines, creatures, r);
+}
+
+}  // namespace continuation_lines
+
+}  // namespace tirhan
