@@ -118,7 +118,7 @@ std::string_view ContrastsCsvHeader();
 // The tables read back strictly: the header exactly, every row with its number of cells, each
 // number in the form written (an empty cell only where the table allows one), the runs, alive and
 // pairs counts consistent. Rows end in CR LF or LF; the last may lack its end. The first fault
-// stops the reading.
+// stops the reading. A summary has rows; the contrasts of a lab of one condition have none.
 struct SummaryRow {
     std::string condition;
     std::uint64_t tick = 0;

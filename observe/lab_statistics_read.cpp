@@ -110,7 +110,7 @@ struct Column {
 // `check` (its cause, or empty).
 template <typename Row, typename Read>
 Read ReadTable(std::string_view text, std::string_view header, std::string_view what,
-               const std::vector<Column<Row>>& columns,
+               const std::vector<Column<Row>>& columns, bool mayBeEmpty,
                const std::function<std::string(const Row&, const std::vector<Row>&)>& check) {
     Read result;
     const CsvCells split = SplitCsv(text);
@@ -155,7 +155,7 @@ Read ReadTable(std::string_view text, std::string_view header, std::string_view 
         }
         result.rows.push_back(std::move(row));
     }
-    if (result.rows.empty()) {
+    if (result.rows.empty() && !mayBeEmpty) {
         result.fault = CsvFault{split.lines.back(), "в таблице нет ни одной строки данных"};
     }
     return result;
@@ -194,7 +194,7 @@ SummaryRead ReadSummaryCsv(std::string_view text) {
         Maybe(&R::ciLow),          Maybe(&R::ciHigh),     Decimal(&R::meanGenerations),
         Decimal(&R::meanCreatures)};
     return ReadTable<R, SummaryRead>(
-        text, SummaryCsvHeader(), "сводка опыта", columns,
+        text, SummaryCsvHeader(), "сводка опыта", columns, false,
         [](const R& row, const std::vector<R>& before) -> std::string {
             if (row.runs == 0 || row.alive > row.runs) {
                 return "живых прогонов " + std::to_string(row.alive) + " из " +
@@ -253,7 +253,7 @@ ContrastsRead ReadContrastsCsv(std::string_view text) {
                                          Count(&R::ties),
                                          Maybe(&R::signP)};
     return ReadTable<R, ContrastsRead>(
-        text, ContrastsCsvHeader(), "таблица сравнений", columns,
+        text, ContrastsCsvHeader(), "таблица сравнений", columns, true,
         [](const R& row, const std::vector<R>& before) -> std::string {
             if (row.plus + row.minus + row.ties != row.pairs) {
                 return "пар " + std::to_string(row.pairs) + ", а выше, ниже и поровну вместе " +
