@@ -191,7 +191,7 @@ void LabCharts::CreateTimeChart(int index) {
     } else {
         auto* axis = new QValueAxis;
         axis->setTitleText(QStringLiteral("поколений прошло (оценка)"));
-        axis->setLabelFormat(QStringLiteral("%.0f"));
+        axis->setLabelFormat(last < 5 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
         axis->setLabelsFont(labels);
         axis->setTitleFont(axisTitle);
         axis->setRange(0, last);
@@ -261,9 +261,11 @@ void LabCharts::CreateFinalChart() {
                              PixelFont(20 * scale_, true), PixelFont(15 * scale_));
     charts_[kFinal] = chart;
     chart->legend()->setVisible(false);
+    chart->setMargins(QMargins(4, 4, 4, static_cast<int>(std::lround(8 * scale_))));
     const std::size_t count = lab_.conditions.size();
     std::vector<std::vector<double>> finals(count);
-    std::vector<std::size_t> extinct(count);
+    std::vector<std::size_t>& extinct = extinct_;
+    extinct.assign(count, 0);
     for (const LabFolderRun& run : lab_.runs) {
         if (run.finalMeanColour) {
             finals[run.condition].push_back(*run.finalMeanColour);
@@ -283,15 +285,19 @@ void LabCharts::CreateFinalChart() {
     xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
     xAxis->setLabelsFont(labels);
     xAxis->setStartValue(-0.5);
+    // Names cut short to their places (as the axis would, but with the end marked).
+    const QFontMetricsF metrics(labels);
+    const double place =
+        0.36 * size_.width() * 0.8 / static_cast<double>(std::max<std::size_t>(count, 1));
     for (std::size_t c = 0; c < count; ++c) {
-        QString label = QString::fromStdString(lab_.conditions[c]);
-        if (extinct[c] > 0) {
-            label += QStringLiteral(" (вымерли: ") + QString::number(extinct[c]) + ')';
-        }
+        QString label =
+            metrics.elidedText(QString::fromStdString(lab_.conditions[c]), Qt::ElideRight, place)
+                .toHtmlEscaped();
         xAxis->append(label, static_cast<double>(c) + 0.5);
     }
     xAxis->setRange(-0.5, static_cast<double>(count) - 0.5);
     QValueAxis* yAxis = ColourAxis(low, high, labels, axisTitle);
+    finalColourAxis_ = yAxis;
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);
 
@@ -396,8 +402,14 @@ void LabCharts::PaintTable(QPainter& painter, QRectF area) const {
                      Qt::AlignLeft | Qt::AlignVCenter, heading);
     area.setTop(area.top() + headingHeight);
 
-    // The font as large as lets every column fit, at most the size of the axes' labels.
-    const std::size_t columns = tableRows_.front().size();
+    // The font as large as lets every column fit, at most the size of the axes' labels; long
+    // names cut short to a third of the width.
+    std::vector<QStringList> rows = tableRows_;
+    const QFontMetricsF nameMetrics(PixelFont(16 * scale_, true));
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        rows[r][0] = nameMetrics.elidedText(rows[r][0], Qt::ElideRight, area.width() / 3);
+    }
+    const std::size_t columns = rows.front().size();
     double pixels = 16 * scale_;
     std::vector<double> widths(columns);
     while (true) {
@@ -405,7 +417,7 @@ void LabCharts::PaintTable(QPainter& painter, QRectF area) const {
         double total = 0;
         for (std::size_t k = 0; k < columns; ++k) {
             widths[k] = 0;
-            for (const QStringList& row : tableRows_) {
+            for (const QStringList& row : rows) {
                 widths[k] = std::max(widths[k], metrics.horizontalAdvance(row[int(k)]));
             }
             widths[k] += metrics.averageCharWidth() * 2;
@@ -439,7 +451,7 @@ void LabCharts::PaintTable(QPainter& painter, QRectF area) const {
             painter.setPen(ink);
             painter.drawText(QRectF(x, y, widths[k], rowHeight),
                              (k < 2 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
-                             tableRows_[r][int(k)]);
+                             rows[r][int(k)]);
             x += widths[k];
         }
     }
@@ -457,14 +469,50 @@ void LabCharts::PaintTable(QPainter& painter, QRectF area) const {
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, note);
 }
 
+void LabCharts::PaintExtinct(QPainter& painter) const {
+    QChart* chart = Chart(kFinal);
+    if (chart->series().isEmpty()) {
+        return;
+    }
+    // Over the foot of each condition's place, in its colour: the runs that left no colour.
+    const QPointF corner = Cell(kFinal).topLeft() - chart->sceneBoundingRect().topLeft();
+    painter.setFont(PixelFont(15 * scale_, true));
+    const QFontMetricsF metrics(painter.font());
+    for (std::size_t c = 0; c < extinct_.size(); ++c) {
+        if (extinct_[c] == 0) {
+            continue;
+        }
+        const std::size_t runs = static_cast<std::size_t>(
+            std::count_if(lab_.runs.begin(), lab_.runs.end(),
+                          [c](const LabFolderRun& run) { return run.condition == c; }));
+        const QString text = QStringLiteral("вымерли: ") + QString::number(extinct_[c]) +
+                             QStringLiteral(" из ") + QString::number(runs);
+        const QPointF foot =
+            chart->mapToPosition(QPointF(static_cast<double>(c), finalColourAxis_->min())) + corner;
+        painter.setPen(ConditionColour(c));
+        painter.drawText(QRectF(foot.x() - 100 * scale_, foot.y() - 1.6 * metrics.height(),
+                                200 * scale_, metrics.height()),
+                         Qt::AlignCenter, text);
+    }
+}
+
 void LabCharts::Paint(QPainter& painter) {
     painter.fillRect(QRect(QPoint(0, 0), size_), Qt::white);
     const double margin = 16 * scale_;
     painter.setPen(Qt::black);
-    painter.setFont(PixelFont(30 * scale_, true));
-    const double titleHeight = QFontMetricsF(painter.font()).height() * 1.25;
-    painter.drawText(QRectF(margin, margin * 0.5, size_.width() - 2 * margin, titleHeight),
-                     Qt::AlignHCenter | Qt::AlignVCenter, title_);
+    // The title as large as fits the width, down to two thirds of its size, then cut short.
+    const double room = size_.width() - 2 * margin;
+    double pixels = 30 * scale_;
+    while (QFontMetricsF(PixelFont(pixels, true)).horizontalAdvance(title_) > room &&
+           pixels > 20 * scale_) {
+        pixels *= 0.95;
+    }
+    painter.setFont(PixelFont(pixels, true));
+    const QFontMetricsF titleMetrics(painter.font());
+    const double titleHeight = PixelFont(30 * scale_, true).pixelSize() * 1.45;
+    painter.drawText(QRectF(margin, margin * 0.5, room, titleHeight),
+                     Qt::AlignHCenter | Qt::AlignVCenter,
+                     titleMetrics.elidedText(title_, Qt::ElideRight, room));
     painter.setFont(PixelFont(15 * scale_));
     painter.drawText(QRectF(margin, margin * 0.5 + titleHeight, size_.width() - 2 * margin,
                             96 * scale_ - margin * 0.5 - titleHeight),
@@ -487,6 +535,7 @@ void LabCharts::Paint(QPainter& painter) {
         own->render(&painter, cell, chart->sceneBoundingRect());
         painter.restore();
     }
+    PaintExtinct(painter);
     PaintTable(painter, Cell(kChartCount));
 }
 

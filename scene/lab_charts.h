@@ -18,6 +18,7 @@
 #include "observe/lab_folder.h"
 
 class QGraphicsScene;
+class QValueAxis;
 
 namespace tirhan {
 
@@ -52,6 +53,7 @@ private:
     void CreateTable();
     QRectF Cell(int part) const;
     void PaintTable(QPainter& painter, QRectF area) const;
+    void PaintExtinct(QPainter& painter) const;
 
     const LabFolder& lab_;
     QSize size_;
@@ -62,7 +64,9 @@ private:
     std::array<QChart*, kChartCount> charts_{};
     std::array<std::unique_ptr<QGraphicsScene>, kChartCount> scenes_;
     std::vector<QStringList> tableRows_;
-    std::vector<bool> tableStrong_;  // rows whose Welch p is below 0.05
+    std::vector<bool> tableStrong_;     // rows whose Welch p is below 0.05
+    std::vector<std::size_t> extinct_;  // per condition, the runs that died out
+    QValueAxis* finalColourAxis_ = nullptr;
 };
 
 }  // namespace tirhan
