@@ -77,6 +77,28 @@ QValueAxis* ColourAxis(double low, double high, const QFont& labels, const QFont
     return axis;
 }
 
+// `text` broken at spaces into at most two lines of at most `width` (the second cut short when
+// it is too long), as the rich text of an axis label.
+QString TwoLines(const QString& text, const QFontMetricsF& metrics, double width) {
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QString first;
+    qsizetype k = 0;
+    for (; k < words.size(); ++k) {
+        const QString longer = first.isEmpty() ? words[k] : first + QLatin1Char(' ') + words[k];
+        if (!first.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+            break;
+        }
+        first = longer;
+    }
+    const QString rest = words.mid(k).join(QLatin1Char(' '));
+    QString label = metrics.elidedText(first, Qt::ElideRight, width).toHtmlEscaped();
+    if (!rest.isEmpty()) {
+        label += QStringLiteral("<br>") +
+                 metrics.elidedText(rest, Qt::ElideRight, width).toHtmlEscaped();
+    }
+    return label;
+}
+
 QChart* NewChart(const QString& title, const QFont& titleFont, const QFont& legendFont) {
     auto* chart = new QChart;
     chart->setTitle(title);
@@ -285,14 +307,12 @@ void LabCharts::CreateFinalChart() {
     xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
     xAxis->setLabelsFont(labels);
     xAxis->setStartValue(-0.5);
-    // Names cut short to their places (as the axis would, but with the end marked).
+    // Names in at most two lines that fit their places, the rest cut short.
     const QFontMetricsF metrics(labels);
     const double place =
-        0.36 * size_.width() * 0.8 / static_cast<double>(std::max<std::size_t>(count, 1));
+        0.36 * size_.width() * 0.75 / static_cast<double>(std::max<std::size_t>(count, 1));
     for (std::size_t c = 0; c < count; ++c) {
-        QString label =
-            metrics.elidedText(QString::fromStdString(lab_.conditions[c]), Qt::ElideRight, place)
-                .toHtmlEscaped();
+        const QString label = TwoLines(QString::fromStdString(lab_.conditions[c]), metrics, place);
         xAxis->append(label, static_cast<double>(c) + 0.5);
     }
     xAxis->setRange(-0.5, static_cast<double>(count) - 0.5);
@@ -402,8 +422,8 @@ void LabCharts::PaintTable(QPainter& painter, QRectF area) const {
                      Qt::AlignLeft | Qt::AlignVCenter, heading);
     area.setTop(area.top() + headingHeight);
 
-    // The font as large as lets every column fit, at most the size of the axes' labels; long
-    // names cut short to a third of the width.
+    // The font as large as lets every column and row fit, at most the size of the axes' labels
+    // and at least two thirds of it; long names cut short to a third of the width.
     std::vector<QStringList> rows = tableRows_;
     const QFontMetricsF nameMetrics(PixelFont(16 * scale_, true));
     for (std::size_t r = 1; r < rows.size(); ++r) {
@@ -423,20 +443,26 @@ void LabCharts::PaintTable(QPainter& painter, QRectF area) const {
             widths[k] += metrics.averageCharWidth() * 2;
             total += widths[k];
         }
-        if (total <= area.width() || pixels <= 8) {
+        const double tall = QFontMetricsF(PixelFont(pixels)).height() * 1.45 *
+                            static_cast<double>(rows.size() + 1);  // and the note
+        if ((total <= area.width() && tall <= area.height()) || pixels <= 10 * scale_) {
             break;
         }
-        pixels *= 0.92;
+        pixels *= 0.94;
     }
     const double rowHeight = QFontMetricsF(PixelFont(pixels)).height() * 1.45;
+    // The rows that fit above the note's line, the header always among them.
     const std::size_t fits =
-        static_cast<std::size_t>(std::max(0.0, std::floor(area.height() / rowHeight)));
-    const std::size_t shown =
-        tableRows_.size() <= fits ? tableRows_.size() : std::max<std::size_t>(fits, 2) - 1;
+        static_cast<std::size_t>(std::max(2.0, std::floor(area.height() / rowHeight) - 1));
+    const std::size_t shown = std::min(tableRows_.size(), fits);
+    double tableWidth = 0;
+    for (const double w : widths) {
+        tableWidth += w;
+    }
     for (std::size_t r = 0; r < shown; ++r) {
         const double y = area.top() + static_cast<double>(r) * rowHeight;
         if (r % 2 == 1) {
-            painter.fillRect(QRectF(area.left(), y, area.width(), rowHeight),
+            painter.fillRect(QRectF(area.left(), y, std::min(tableWidth, area.width()), rowHeight),
                              QColor(242, 242, 242));
         }
         painter.setFont(PixelFont(pixels, r == 0 || tableStrong_[r]));
@@ -462,8 +488,9 @@ void LabCharts::PaintTable(QPainter& painter, QRectF area) const {
                        ? QStringLiteral("Одно условие: сравнивать не с чем.")
                        : QStringLiteral("Жирным — p (Уэлч) < 0,05. Пары — повторы с одним зерном.");
     if (shown < tableRows_.size()) {
-        note = QStringLiteral("… и ещё ") + QString::number(tableRows_.size() - shown) +
-               QStringLiteral(" строк в contrasts.csv. ") + note;
+        note = QStringLiteral("… и ещё ") +
+               Counted(tableRows_.size() - shown, "строка", "строки", "строк") +
+               QStringLiteral(" в contrasts.csv. ") + note;
     }
     painter.drawText(QRectF(area.left(), y, area.width(), area.bottom() - y),
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, note);
