@@ -52,8 +52,8 @@ Welch WelchTest(const std::vector<double>& a, const std::vector<double>& b);
 // when no pair differs.
 std::optional<double> SignTestP(std::uint64_t plus, std::uint64_t minus);
 
-// One sampled row of a run: its tick, its population, its mean colour (none once it has died
-// out) and the generations elapsed since its start (observe/generations.h).
+// One sampled row of a run: its tick, its population, its mean colour (given exactly when the
+// population is not 0) and the generations elapsed since its start (observe/generations.h).
 struct LabPoint {
     std::uint64_t tick;
     std::uint32_t creatures;
@@ -88,6 +88,7 @@ struct LabRun {
 //                     2 runs at least)
 //   mean_generations  the mean of the counted runs' generations (2 decimals)
 //   mean_creatures    the mean of the counted runs' populations, 0 for the dead (2 decimals)
+// Runs of a condition beyond `conditions` are left out of both tables.
 std::string SummaryCsv(const std::vector<std::string>& conditions, const std::vector<LabRun>& runs);
 
 // contrasts.csv, written as summary.csv. For each condition after the first (in order), one row
