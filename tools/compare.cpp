@@ -17,15 +17,6 @@ namespace {
 
 constexpr std::uint64_t kLargestSide = 8000;
 
-std::uint64_t Side(const std::string& value, std::string_view option, std::uint64_t least) {
-    const std::uint64_t side = ParseUnsigned64(value, option);
-    if (side < least || side > kLargestSide) {
-        throw UsageError("option '" + std::string(option) + "': '" + value + "' is not " +
-                         std::to_string(least) + ".." + std::to_string(kLargestSide));
-    }
-    return side;
-}
-
 }  // namespace
 
 int RunCompare(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -47,9 +38,9 @@ int RunCompare(const std::vector<std::string>& args, std::ostream& out, std::ost
         if (name == "--out") {
             outFile = value;
         } else if (name == "--width") {
-            width = Side(value, name, 800);
+            width = ParseUnsignedIn(value, name, 800, kLargestSide);
         } else if (name == "--height") {
-            height = Side(value, name, 500);
+            height = ParseUnsignedIn(value, name, 500, kLargestSide);
         }
     }
     if (!outFile || outFile->empty()) {

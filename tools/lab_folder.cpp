@@ -11,27 +11,11 @@ namespace tirhan {
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> ReadWholeFile(const std::string& fileName, std::string& bytes,
-                                         std::size_t largest) {
-    InputFile in(fileName);
-    if (!in.Refusal().empty()) {
-        return in.Refusal();
-    }
-    char buffer[1 << 16];
-    while (true) {
-        const std::ptrdiff_t n = in.Read(buffer, sizeof buffer);
-        if (n < 0) {
-            return "ошибка чтения файла";
-        }
-        if (n == 0) {
-            return std::nullopt;
-        }
-        if (bytes.size() + static_cast<std::size_t>(n) > largest) {
-            return "файл больше " + std::to_string(largest >> 20) + " МиБ";
-        }
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-}
+namespace {
+
+constexpr std::size_t kLargestTable = std::size_t{1} << 30;
+
+}  // namespace
 
 std::optional<std::string> NotAFolder(const std::string& folder) {
     std::error_code error;
@@ -75,7 +59,7 @@ std::variant<LabFolder, FileError> ReadLabFolder(const std::string& folder) {
     const fs::path dir(folder);
     auto path = [&dir](const char* name) { return (dir / name).string(); };
     auto read = [](const std::string& file, std::string& bytes) -> std::optional<FileError> {
-        if (const auto cause = ReadWholeFile(file, bytes)) {
+        if (const auto cause = ReadWholeFile(file, bytes, kLargestTable)) {
             return FileError{file, 0, *cause};
         }
         return std::nullopt;

@@ -11,10 +11,6 @@
 
 namespace tirhan {
 
-// The whole of a regular file of at most `largest` bytes into `bytes`, or why not (in Russian).
-std::optional<std::string> ReadWholeFile(const std::string& fileName, std::string& bytes,
-                                         std::size_t largest = std::size_t{1} << 30);
-
 // Whether `folder` is a folder; the cause, in Russian, when not.
 std::optional<std::string> NotAFolder(const std::string& folder);
 
