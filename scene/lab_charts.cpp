@@ -132,7 +132,9 @@ LabCharts::LabCharts(const LabFolder& lab, QSize size)
     title_ = lab.name.empty() ? QStringLiteral("Опыт") : QString::fromStdString(lab.name);
     std::vector<std::size_t> runs(lab.conditions.size());
     for (const LabFolderRun& run : lab.runs) {
-        ++runs[run.condition];
+        if (run.condition < runs.size()) {
+            ++runs[run.condition];
+        }
     }
     const std::size_t most = runs.empty() ? 0 : *std::max_element(runs.begin(), runs.end());
     const std::size_t least = runs.empty() ? 0 : *std::min_element(runs.begin(), runs.end());
@@ -289,6 +291,9 @@ void LabCharts::CreateFinalChart() {
     std::vector<std::size_t>& extinct = extinct_;
     extinct.assign(count, 0);
     for (const LabFolderRun& run : lab_.runs) {
+        if (run.condition >= count) {
+            continue;
+        }
         if (run.finalMeanColour) {
             finals[run.condition].push_back(*run.finalMeanColour);
         } else {

@@ -32,6 +32,8 @@ class LabCharts {
 public:
     enum ChartIndex { kByTicks, kByGenerations, kFinal, kChartCount };
 
+    // Keeps a reference to `lab`, which must outlive the charts; a run of no listed condition is
+    // left out.
     LabCharts(const LabFolder& lab, QSize size);
     ~LabCharts();
     LabCharts(const LabCharts&) = delete;
