@@ -266,6 +266,8 @@ void LabCharts::CreateTimeChart(int index) {
             }
         }
         auto* band = new QAreaSeries(top, bottom);
+        top->setParent(band);  // the band does not own its edges
+        bottom->setParent(band);
         QColor faint = colour;
         faint.setAlpha(60);
         band->setColor(faint);
