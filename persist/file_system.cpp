@@ -309,4 +309,30 @@ std::optional<std::string> ReplaceFile(const std::string& fileName, std::string_
     return file.Commit();
 }
 
+std::optional<std::string> ReadWholeFile(const std::string& fileName, std::string& bytes,
+                                         std::size_t largest) {
+    InputFile in(fileName);
+    if (!in.Refusal().empty()) {
+        return in.Refusal();
+    }
+    char buffer[1 << 16];
+    while (true) {
+        const std::ptrdiff_t n = in.Read(buffer, sizeof buffer);
+        if (n < 0) {
+            return "ошибка чтения файла";
+        }
+        if (n == 0) {
+            return std::nullopt;
+        }
+        if (bytes.size() + static_cast<std::size_t>(n) > largest) {
+            constexpr std::size_t kMebibyte = std::size_t{1} << 20;
+            return "файл больше " +
+                   (largest % (kMebibyte << 10) == 0 ? std::to_string(largest >> 30) + " ГиБ"
+                    : largest % kMebibyte == 0       ? std::to_string(largest >> 20) + " МиБ"
+                                                     : std::to_string(largest) + " байт");
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
 }  // namespace tirhan

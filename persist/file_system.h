@@ -38,6 +38,11 @@ private:
     std::string refusal_;
 };
 
+// The whole of the regular file `fileName`, at most `largest` bytes, appended to `bytes`; nothing
+// on success, otherwise why not, in Russian (and `bytes` may hold a part).
+std::optional<std::string> ReadWholeFile(const std::string& fileName, std::string& bytes,
+                                         std::size_t largest);
+
 // The calls a replacement makes, as a seam: the real POSIX calls, or a test's that fail on
 // purpose. Each behaves as its POSIX namesake: -1 with errno set on failure.
 class FileCalls {

@@ -9,25 +9,6 @@
 namespace tirhan {
 namespace {
 
-struct PngSize {
-    long width = 0;
-    long height = 0;
-};
-
-PngSize ReadPngSize(const std::string& bytes) {
-    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0 || bytes.compare(12, 4, "IHDR") != 0) {
-        return {};
-    }
-    auto be = [&](std::size_t at) {
-        long v = 0;
-        for (std::size_t k = 0; k < 4; ++k) {
-            v = v << 8 | static_cast<unsigned char>(bytes[at + k]);
-        }
-        return v;
-    };
-    return {be(16), be(20)};
-}
-
 class ChartTest : public RunnerTest {
 protected:
     std::string MakeTable() {

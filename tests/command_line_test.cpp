@@ -13,8 +13,8 @@
 namespace tirhan {
 namespace {
 
-const std::vector<std::string> kCommands = {"new",   "run",   "sweep", "lab",
-                                            "merge", "chart", "render"};
+const std::vector<std::string> kCommands = {"new",   "run",   "sweep",   "lab",
+                                            "merge", "chart", "compare", "render"};
 
 // Each command's help has an entry for every option of its table and none for an option that only
 // another command takes.
@@ -61,7 +61,8 @@ TEST_F(CommandLineTest, HelpAnywhereDoesNothingElse) {
              {"run", planet, "--help", "--ticks", "5", "--out", Path("o.yelt")},
              {"sweep", "--ticks", "5", "--out", Path("o.yelt"), "-h", "--vary", "food=1,2"},
              {"render", planet, "-h", "--out", Path("o.yelt")},
-             {"chart", "-h"}}) {
+             {"chart", "-h"},
+             {"compare", "--out", Path("o.yelt"), "--help"}}) {
         SCOPED_TRACE(args.front());
         const RunResult r = Sim(args);
         EXPECT_EQ(r.code, 0) << r.err;

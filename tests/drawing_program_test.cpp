@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/lab_fixture.h"
 #include "tests/runner_support.h"
 
 namespace tirhan {
@@ -55,6 +56,7 @@ protected:
                        Path("table.csv"), "--every", "50"})
                       .code,
                   0);
+        MakeLabFolder(Path("lab"), {"без отбора", "отбор"}, 2);
     }
     std::string planet_;
 };
@@ -73,6 +75,10 @@ TEST_F(DrawingProgramTest, EveryDrawingCommandLineGivesTheInProcessBytes) {
         {"render", Path("none.yelt"), "--out", picture},                 // the planet is missing
         {"chart", planet_, "--out", picture},                            // no table
         {"chart", Path("table.csv"), "--out", Path("table.csv")},        // an output named twice
+        {"compare", Path("lab"), "--out", picture},
+        {"compare", Path("lab"), "--out", picture, "--width", "900", "--height", "600"},
+        {"compare", Path("table.csv"), "--out", picture},  // no folder
+        {"compare", dir_.string(), "--out", picture},      // a folder with no lab in it
     };
     for (const std::vector<std::string>& args : lines) {
         SCOPED_TRACE(args.front() + " " + args[1]);

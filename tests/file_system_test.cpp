@@ -140,18 +140,18 @@ TEST_P(ReplaceFileFailure, KeepsTheOldFileAndLeavesNoTemporaryFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, ReplaceFileFailure,
-    ::testing::Values(
-        FailureCase{"FullDisk", Step::kWrite, ENOSPC, "ошибка записи в файл (на диске нет места)"},
-        FailureCase{"QuotaReachedWhenFlushed", Step::kFsync, EDQUOT,
-                    "ошибка записи в файл (дисковая квота исчерпана)"},
-        FailureCase{"IoErrorOnClose", Step::kClose, EIO,
-                    "ошибка записи в файл (ошибка ввода-вывода)"},
-        FailureCase{"FolderNotWritable", Step::kCreate, EACCES,
-                    "не удаётся создать файл (нет прав на запись)"},
-        FailureCase{"ReadOnlyDisk", Step::kCreate, EROFS,
-                    "не удаётся создать файл (диск доступен только для чтения)"},
-        FailureCase{"RenameRefused", Step::kRename, EBUSY,
-                    "не удаётся заменить файл (файл или папка заняты)"}),
+    ::testing::Values(FailureCase{"FullDisk", Step::kWrite, ENOSPC,
+                                  "ошибка записи в файл (на диске нет места)"},
+                      FailureCase{"QuotaReachedWhenFlushed", Step::kFsync, EDQUOT,
+                                  "ошибка записи в файл (дисковая квота исчерпана)"},
+                      FailureCase{"IoErrorOnClose", Step::kClose, EIO,
+                                  "ошибка записи в файл (ошибка ввода-вывода)"},
+                      FailureCase{"FolderNotWritable", Step::kCreate, EACCES,
+                                  "не удаётся создать файл (нет прав на запись)"},
+                      FailureCase{"ReadOnlyDisk", Step::kCreate, EROFS,
+                                  "не удаётся создать файл (диск доступен только для чтения)"},
+                      FailureCase{"RenameRefused", Step::kRename, EBUSY,
+                                  "не удаётся заменить файл (файл или папка заняты)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReplaceFileTest, FolderTheUserCannotWriteIsReported) {
@@ -295,6 +295,20 @@ TEST_F(ReplaceFileTest, WritesThroughASymbolicLink) {
     EXPECT_TRUE(fs::is_symlink(PathOf("link.yelt")));
     EXPECT_EQ(ReadFile("real/planet.yelt"), kNew);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"link.yelt", "real"}));
+}
+
+TEST_F(ReplaceFileTest, ReadWholeFileAppendsAllOrSaysWhyNot) {
+    WriteFile("t.csv", std::string(70000, 'x') + "end");  // more than one read's buffer
+    std::string bytes = "before:";
+    EXPECT_FALSE(ReadWholeFile(PathOf("t.csv"), bytes, 1 << 20));
+    EXPECT_EQ(bytes, "before:" + std::string(70000, 'x') + "end");
+
+    std::string small;
+    EXPECT_EQ(ReadWholeFile(PathOf("t.csv"), small, 1000).value_or(""), "файл больше 1000 байт");
+    std::string none;
+    EXPECT_TRUE(ReadWholeFile(PathOf("missing.csv"), none, 1000));
+    EXPECT_TRUE(ReadWholeFile(dir_.string(), none, 1000));  // a folder
+    EXPECT_TRUE(none.empty());
 }
 
 }  // namespace

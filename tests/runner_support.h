@@ -47,6 +47,26 @@ inline std::string ReadBytes(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The width and height in a PNG's header; zero for bytes that are no PNG.
+struct PngSize {
+    long width = 0;
+    long height = 0;
+};
+
+inline PngSize ReadPngSize(const std::string& bytes) {
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0 || bytes.compare(12, 4, "IHDR") != 0) {
+        return {};
+    }
+    auto be = [&](std::size_t at) {
+        long v = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            v = v << 8 | static_cast<unsigned char>(bytes[at + k]);
+        }
+        return v;
+    };
+    return {be(16), be(20)};
+}
+
 inline World LoadOrFail(const fs::path& path) {
     World w = ProgramStartWorld();
     const auto error = LoadWorld(w, path.string());

@@ -23,37 +23,6 @@ namespace {
 constexpr std::uint64_t kLargestSide = 8000;
 constexpr std::size_t kLargestTable = std::size_t{1} << 30;
 
-// The whole of a regular file, or why not (in Russian).
-std::optional<std::string> ReadAll(const std::string& fileName, std::string& bytes) {
-    InputFile in(fileName);
-    if (!in.Refusal().empty()) {
-        return in.Refusal();
-    }
-    char buffer[1 << 16];
-    while (true) {
-        const std::ptrdiff_t n = in.Read(buffer, sizeof buffer);
-        if (n < 0) {
-            return "ошибка чтения файла";
-        }
-        if (n == 0) {
-            return std::nullopt;
-        }
-        if (bytes.size() + static_cast<std::size_t>(n) > kLargestTable) {
-            return "таблица больше 1 ГиБ";
-        }
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-}
-
-std::uint64_t Side(const std::string& value, std::string_view option, std::uint64_t least) {
-    const std::uint64_t side = ParseUnsigned64(value, option);
-    if (side < least || side > kLargestSide) {
-        throw UsageError("option '" + std::string(option) + "': '" + value + "' is not " +
-                         std::to_string(least) + ".." + std::to_string(kLargestSide));
-    }
-    return side;
-}
-
 }  // namespace
 
 int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -77,11 +46,15 @@ int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (name == "--out") {
             outFile = value;
         } else if (name == "--width") {
-            width = Side(value, name,
-                         2 * static_cast<std::uint64_t>(least.width()) + HistoryCharts::kSpacing);
+            width = ParseUnsignedIn(
+                value, name,
+                2 * static_cast<std::uint64_t>(least.width()) + HistoryCharts::kSpacing,
+                kLargestSide);
         } else if (name == "--height") {
-            height = Side(value, name,
-                          2 * static_cast<std::uint64_t>(least.height()) + HistoryCharts::kSpacing);
+            height = ParseUnsignedIn(
+                value, name,
+                2 * static_cast<std::uint64_t>(least.height()) + HistoryCharts::kSpacing,
+                kLargestSide);
         } else if (name == "--curve") {
             curveFile = value;
         }
@@ -97,7 +70,7 @@ int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostre
     RequireOutputs(outputs.File(*outFile, "--out"));
 
     std::string bytes;
-    if (const auto refusal = ReadAll(table, bytes)) {
+    if (const auto refusal = ReadWholeFile(table, bytes, kLargestTable)) {
         err << FileError{table, 0, *refusal}.Message() << "\n";
         return kExitFileError;
     }

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "tools/chart.h"
+#include "tools/compare.h"
 #include "tools/options.h"
 #include "tools/render.h"
 #include "tools/runner.h"
@@ -21,6 +22,9 @@ int RunTirhanDraw(const std::vector<std::string>& args, std::ostream& out, std::
         }
         if (args.front() == "chart") {
             return RunChart(args, out, err);
+        }
+        if (args.front() == "compare") {
+            return RunCompare(args, out, err);
         }
         throw UsageError("unknown command '" + args.front() + "'");
     });

@@ -1,4 +1,4 @@
-// The commands that draw with Qt ("render", "chart"), apart from the runner so that tirhan-sim
+// The commands that draw with Qt ("render", "chart", "compare"), apart from the runner so that tirhan-sim
 // links no Qt library: the drawing program tirhan-draw carries them out (tirhan-sim starts it for
 // them), and the tests call them in-process.
 #pragma once

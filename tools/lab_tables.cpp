@@ -1,92 +1,26 @@
 #include "tools/lab_tables.h"
 
 #include <ctime>
+#include <limits>
 #include <map>
+#include <utility>
 
 #include "observe/csv.h"
 #include "observe/generations.h"
 #include "persist/file_system.h"
 #include "persist/planet_file.h"
 
-#if __has_include("observe/lab_statistics.h")
 #include "observe/lab_statistics.h"
-#else
-#include "tools/lab_statistics_stub.h"
-#endif
 
 namespace tirhan {
 
 namespace fs = std::filesystem;
 
-#if !__has_include("observe/lab_statistics.h")
-namespace {
-
-// Per condition and tick: the runs with a row there, those alive, the mean of their means.
-std::map<std::pair<std::size_t, std::uint64_t>, std::vector<const LabPoint*>> ByTick(
-    const std::vector<LabRun>& runs) {
-    std::map<std::pair<std::size_t, std::uint64_t>, std::vector<const LabPoint*>> by;
-    for (const LabRun& r : runs) {
-        for (const LabPoint& p : r.points) {
-            by[{r.condition, p.tick}].push_back(&p);
-        }
-    }
-    return by;
-}
-
-std::string MeanText(const std::vector<const LabPoint*>& points, std::size_t& alive) {
-    double sum = 0;
-    alive = 0;
-    for (const LabPoint* p : points) {
-        if (p->meanColour) {
-            sum += *p->meanColour;
-            ++alive;
-        }
-    }
-    return alive == 0 ? std::string() : FixedText(sum / static_cast<double>(alive));
-}
-
-}  // namespace
-
-std::string SummaryCsv(const std::vector<std::string>& conditions,
-                       const std::vector<LabRun>& runs) {
-    std::string text = "condition,tick,runs,alive,mean_colour\r\n";
-    for (const auto& [key, points] : ByTick(runs)) {
-        std::size_t alive = 0;
-        const std::string mean = MeanText(points, alive);
-        text += conditions[key.first] + "," + std::to_string(key.second) + "," +
-                std::to_string(points.size()) + "," + std::to_string(alive) + "," + mean + "\r\n";
-    }
-    return text;
-}
-
-std::string ContrastsCsv(const std::vector<std::string>& conditions,
-                         const std::vector<LabRun>& runs, const std::vector<std::uint64_t>&) {
-    std::string text = "condition,reference,runs\r\n";
-    std::vector<std::size_t> counts(conditions.size());
-    for (const LabRun& r : runs) {
-        ++counts[r.condition];
-    }
-    for (std::size_t c = 1; c < conditions.size(); ++c) {
-        text += conditions[c] + "," + conditions[0] + "," + std::to_string(counts[c]) + "\r\n";
-    }
-    return text;
-}
-#endif
-
 std::optional<std::string> ReadWholeFile(const fs::path& file, std::string& why) {
-    InputFile in(file.string());
-    if (!in.Refusal().empty()) {
-        why = in.Refusal();
-        return std::nullopt;
-    }
     std::string bytes;
-    char buffer[1 << 16];
-    std::ptrdiff_t n = 0;
-    while ((n = in.Read(buffer, sizeof buffer)) > 0) {
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    if (n < 0) {
-        why = "ошибка чтения файла";
+    if (auto refusal =
+            ReadWholeFile(file.string(), bytes, std::numeric_limits<std::size_t>::max())) {
+        why = std::move(*refusal);
         return std::nullopt;
     }
     return bytes;

@@ -94,6 +94,16 @@ std::uint64_t ParseUnsigned64(const std::string& text, std::string_view option) 
     return parsed.value;
 }
 
+std::uint64_t ParseUnsignedIn(const std::string& text, std::string_view option, std::uint64_t least,
+                              std::uint64_t most) {
+    const std::uint64_t value = ParseUnsigned64(text, option);
+    if (value < least || value > most) {
+        throw UsageError("option '" + std::string(option) + "': '" + text + "' is not " +
+                         std::to_string(least) + ".." + std::to_string(most));
+    }
+    return value;
+}
+
 std::vector<std::string> SplitCommas(const std::string& text) {
     std::vector<std::string> parts;
     std::size_t start = 0;

@@ -64,6 +64,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, std::size_t fir
 // A plain decimal number: digits only, at least one, no sign or spaces, within 64 bits.
 std::uint64_t ParseUnsigned64(const std::string& text, std::string_view option);
 
+// ParseUnsigned64 within least..most, refused outside with the range.
+std::uint64_t ParseUnsignedIn(const std::string& text, std::string_view option, std::uint64_t least,
+                              std::uint64_t most);
+
 std::vector<std::string> SplitCommas(const std::string& text);
 
 // One --set: a setting's name and the text of its value.

@@ -265,7 +265,7 @@ int RunGuarded(std::ostream& err, const std::function<int()>& command) {
 }
 
 bool IsDrawingCommand(std::string_view command) {
-    return command == "render" || command == "chart";
+    return command == "render" || command == "chart" || command == "compare";
 }
 
 int RunTirhanSim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

@@ -31,7 +31,7 @@ inline constexpr int kExitUsage = 2;      // bad command line, or input the star
 
 // `args` are the command-line arguments without the program name. Reports go to `out`, messages
 // and errors to `err`. Returns the exit code.
-// "render" and "chart": the commands that the drawing program carries out.
+// "render", "chart" and "compare": the commands that the drawing program carries out.
 bool IsDrawingCommand(std::string_view command);
 
 // Runs `command` and turns what it throws into its message on `err` and its exit code: a usage

@@ -1,4 +1,4 @@
-// tirhan-draw: the commands of tirhan-sim that draw with Qt ("render", "chart"), which tirhan-sim
+// tirhan-draw: the commands of tirhan-sim that draw with Qt ("render", "chart", "compare"), which tirhan-sim
 // starts in its place with the same arguments (tools/tirhan_sim.cpp).
 #include <cstdio>
 #include <iostream>

@@ -236,6 +236,24 @@ survival curve beside the last row's population (left out without it).)"},
     false,
     false};
 
+const CommandTable kCompare{
+    "compare",
+    "compare DIR --out PICTURE.png|PICTURE.svg [--width W] [--height H]",
+    R"(Draw the evidence of a lab folder on one picture: the mean colour of each condition with
+its 95 % band and each replicate as a thin line, against ticks and against generations; the
+final mean colours per condition; the table of contrasts with the reference; the plan's name
+as the title. A PNG, or an SVG for print and slides. Needs no display.)",
+    {{"DIR", R"(The lab folder (required): summary.csv, contrasts.csv, runs.csv and each
+run's table run-I.csv, all read strictly (a fault is reported with the
+file, its line and the cause); the name from plan.ini when it has one.)"}},
+    {{"--out", true, "PICTURE", "The picture to write (required): SVG for .svg, PNG otherwise."},
+     {"--width", true, "W", "The picture's width in pixels (default 1600; 800..8000)."},
+     {"--height", true, "H", "The picture's height in pixels (default 1000; 500..8000)."}},
+    R"(DIR that is no folder is refused with status 2; a table that is missing or malformed with
+status 1.)",
+    false,
+    false};
+
 const CommandTable kRender{
     "render",
     R"(render FILE --out PICTURE.bmp [--underwater] [--danger-line] [--hide-monsters]
@@ -261,7 +279,8 @@ the lowest water band is not.)"},
     false,
     false};
 
-const CommandTable* const kCommands[] = {&kNew, &kRun, &kSweep, &kLab, &kMerge, &kChart, &kRender};
+const CommandTable* const kCommands[] = {&kNew,   &kRun,   &kSweep,   &kLab,
+                                         &kMerge, &kChart, &kCompare, &kRender};
 
 constexpr std::string_view kSettings =
     R"(Settings (for --set and --vary; each value is checked as its control allows, else refused):

@@ -24,7 +24,7 @@ struct CommandTable {
     bool conditions = false;  // takes --until: the help lists the conditions
 };
 
-// The table of "new", "run", "sweep", "chart" or "render".
+// The table of "new", "run", "sweep", "chart", "compare" or "render".
 const CommandTable& CommandTableOf(std::string_view command);
 
 // What `tirhan-sim COMMAND --help` shows: that command's synopsis, options and their words only.
