@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "scene/colour_bands.h"
 #include "scene/palette.h"
 #include "sim/simulation.h"
 
@@ -29,10 +30,6 @@ namespace tirhan {
 namespace {
 
 constexpr int kColors = kObservedColors;
-
-// Under the chart's grid (Qt Charts stacks the plot area's background at 0, its shades, grid,
-// axes and series above), over the chart's background.
-constexpr qreal kBandsZ = 0.5;
 
 // The bars of the population stand side by side in one group that spans -0.5 .. 0.5 on the
 // colour axis; colour c is the c-th of 48 equal parts.
@@ -135,31 +132,10 @@ std::pair<double, double> TimeSpan(const std::vector<Sample>& drawn,
     return {first, std::max(last, first + 1)};
 }
 
-// The number in at most three decimals, without the zeros that end them.
-QString Trimmed(double value, const QLocale& locale) {
-    QString text = locale.toString(value, 'f', 3);
-    const QChar point = locale.decimalPoint().front();
-    if (text.contains(point)) {
-        while (text.endsWith(QLatin1Char('0'))) {
-            text.chop(1);
-        }
-        if (text.endsWith(point)) {
-            text.chop(1);
-        }
-    }
-    return text;
-}
-
 // The faint colour of a line of the branch left behind.
 QColor Faint(QColor colour) {
     colour.setAlpha(80);
     return colour;
-}
-
-// The faint colour of a band of the branch left behind: its hue, paler.
-QColor FaintBand(QColor colour) {
-    return QColor::fromHsv(colour.hsvHue(), colour.hsvSaturation() / 3,
-                           255 - (255 - colour.value()) / 3);
 }
 
 // A series the legend does not list.
@@ -251,170 +227,6 @@ QRectF Cell(int index, QSize size) {
 }
 
 }  // namespace
-
-// Each colour's band of the colours chart, between its own upper edge and the one below, in the
-// palette's colours, clipped to the plot area.
-class ColourBands : public QGraphicsItem {
-public:
-    ColourBands(QChart* chart, const HistoryCharts& charts)
-        : QGraphicsItem(chart), chart_(chart), charts_(charts) {
-        setZValue(kBandsZ);
-        setFlag(ItemClipsToShape);
-    }
-
-    // The plot area has moved or changed its size.
-    void Moved() { prepareGeometryChange(); }
-
-    QRectF boundingRect() const override { return chart_->plotArea(); }
-
-    // The branch left behind first, paler: it shows where the run's own bands do not reach.
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
-        painter->save();
-        painter->setClipRect(boundingRect());
-        // Drawn as lines and smoothed (an SVG), bands without an edge show hairlines of the
-        // white between them: there each band carries an edge of its own colour.
-        const bool vector = painter->paintEngine()->type() == QPaintEngine::SVG;
-        painter->setPen(Qt::NoPen);
-        Paint(painter, charts_.branchEdges_, true, vector);
-        Paint(painter, charts_.edges_, false, vector);
-        painter->restore();
-    }
-
-private:
-    void Paint(QPainter* painter, const std::array<QList<QPointF>, kColors>& edges, bool faint,
-               bool vector) {
-        const QList<QPointF>& top = edges[kColors - 1];
-        if (top.size() < 2) {
-            return;
-        }
-        QList<QPointF> lower;
-        for (const QPointF& p : top) {
-            lower.append(chart_->mapToPosition(QPointF(p.x(), 0), charts_.topEdge_));
-        }
-        QPolygonF band;
-        for (int colour = 0; colour < kColors; ++colour) {
-            QList<QPointF> upper;
-            for (const QPointF& p : edges[static_cast<std::size_t>(colour)]) {
-                upper.append(chart_->mapToPosition(p, charts_.topEdge_));
-            }
-            band.clear();
-            band << upper;
-            for (auto it = lower.crbegin(); it != lower.crend(); ++it) {
-                band << *it;
-            }
-            const QColor fill(PaletteColor(colour));
-            const QColor shown = faint ? FaintBand(fill) : fill;
-            painter->setBrush(shown);
-            if (vector) {
-                painter->setPen(QPen(shown, 0.8));
-            }
-            painter->drawPolygon(band);
-            lower = std::move(upper);
-        }
-    }
-
-    QChart* chart_;
-    const HistoryCharts& charts_;
-};
-
-// The key of the colours chart: the palette as a strip right of the plot area, colour 0 at the
-// bottom as its band, every twelfth colour numbered.
-class ColourKey : public QGraphicsItem {
-public:
-    static constexpr qreal kGap = 6, kStrip = 9;
-    // The room right of the plot area the key needs.
-    static constexpr int kRoom = 36;
-
-    explicit ColourKey(QChart* chart) : QGraphicsItem(chart), chart_(chart) {}
-
-    void Moved() { prepareGeometryChange(); }
-
-    QRectF boundingRect() const override {
-        const QRectF plot = chart_->plotArea();
-        return QRectF(plot.right() + kGap, plot.top() - kRoom / 2.0, kRoom - kGap,
-                      plot.height() + kRoom);
-    }
-
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
-        const QRectF plot = chart_->plotArea();
-        const qreal row = plot.height() / kColors;
-        const qreal left = plot.right() + kGap;
-        painter->save();
-        painter->setPen(Qt::NoPen);
-        for (int c = 0; c < kColors; ++c) {
-            painter->setBrush(QColor(PaletteColor(c)));
-            painter->drawRect(QRectF(left, plot.bottom() - (c + 1) * row, kStrip, row));
-        }
-        QFont font = chart_->axes(Qt::Vertical).front()->labelsFont();
-        font.setPointSizeF(font.pointSizeF() - 1);
-        painter->setFont(font);
-        painter->setPen(QColor(60, 60, 60));
-        const QFontMetricsF metrics(font);
-        for (const int c : {0, 12, 24, 36, 47}) {
-            const qreal centre = plot.bottom() - (c + 0.5) * row;
-            painter->drawText(QRectF(left + kStrip + 2, centre - metrics.height() / 2,
-                                     kRoom - kGap - kStrip - 2, metrics.height()),
-                              Qt::AlignLeft | Qt::AlignVCenter, QString::number(c));
-        }
-        painter->restore();
-    }
-
-private:
-    QChart* chart_;
-};
-
-QString ShortTicks(double ticks, const ChartTexts& texts) {
-    const struct {
-        double size;
-        const QString& word;
-    } units[] = {{1e9, texts.billions}, {1e6, texts.millions}, {1e3, texts.thousands}};
-    for (const auto& unit : units) {
-        if (std::abs(ticks) >= unit.size) {
-            return Trimmed(ticks / unit.size, texts.locale) + QChar(0x00A0) + unit.word;
-        }
-    }
-    return Trimmed(ticks, texts.locale);
-}
-
-std::vector<double> TimeMarks(double first, double last, qreal width, qreal room,
-                              const QFontMetricsF& font, const ChartTexts& texts) {
-    const double span = std::max(last - first, 1.0);
-    const double gap = 2 * font.averageCharWidth();
-    std::vector<double> marks;
-    for (double power = 1; power < 1e19; power *= 10) {
-        for (const double step : {1.0, 2.0, 2.5, 5.0}) {
-            const double interval = step * power;
-            if (interval < 2 && step == 2.5) {
-                continue;  // whole ticks only
-            }
-            const double from = std::ceil(first / interval);
-            const double to = std::floor(last / interval);
-            const double count = std::max(to - from + 1, 0.0);
-            const double apart = interval * width / span;  // pixels between marks
-            if (count > 1 && apart < gap) {
-                continue;
-            }
-            marks.clear();
-            double widest = 0;
-            for (double k = from; k <= to; ++k) {
-                const double mark = k * interval;
-                const qreal label = font.horizontalAdvance(ShortTicks(mark, texts));
-                // A label past the room right of the axis would be cut.
-                if ((mark - first) * width / span + label / 2 <= width + room) {
-                    marks.push_back(mark);
-                    widest = std::max(widest, label);
-                }
-            }
-            // Qt Charts cuts a label wider than the axis's share per mark (the start counts as
-            // one).
-            const double share = width / static_cast<double>(marks.size() + 1);
-            if (count <= 1 || (apart >= widest + gap && share >= widest + gap / 2)) {
-                return marks;
-            }
-        }
-    }
-    return marks;
-}
 
 double SparedChance(std::int64_t survivalValue) {
     if (survivalValue <= 1) {
@@ -540,7 +352,7 @@ void HistoryCharts::CreateColoursChart() {
     chart->addSeries(topEdge_);
     topEdge_->attachAxis(coloursTickAxis_);
     topEdge_->attachAxis(shareAxis_);
-    bands_ = new ColourBands(chart, *this);
+    bands_ = new ColourBands(chart, topEdge_, edges_, branchEdges_);
     auto* key = new ColourKey(chart);
     connect(chart, &QChart::plotAreaChanged, this, [this, key] {
         bands_->Moved();

@@ -25,6 +25,9 @@
 #include <vector>
 
 #include "observe/observation.h"
+#include "scene/chart_texts.h"
+#include "scene/colour_bands.h"
+#include "scene/time_axis.h"
 #include "sim/world.h"
 
 class QBarSeries;
@@ -38,50 +41,6 @@ class QValueAxis;
 
 namespace tirhan {
 
-// The words of the charts: titles, axes and the names of the lines, and the locale of numbers.
-struct ChartTexts {
-    QString nowTitle;
-    QString coloursTitle;
-    QString totalsTitle;
-    QString meanTitle;
-    QString colourAxis;
-    QString creaturesAxis;
-    QString sparedAxis;
-    QString tickAxis;
-    QString shareAxis;
-    QString foodAxis;
-    QString rateAxis;  // births and deaths per kRateTicks ticks
-    QString spared;
-    QString creatures;
-    QString food;
-    QString born;
-    QString eaten;
-    QString starved;
-    QString meanColour;
-    QString spread;
-    QString marker;  // the picked tick's line
-    QString branch;  // the lines of a branch the run has left
-    // The short forms of large numbers of ticks: "250 тыс.", "10 млн", "2 млрд".
-    QString thousands = QStringLiteral("тыс.");
-    QString millions = QStringLiteral("млн");
-    QString billions = QStringLiteral("млрд");
-    QLocale locale = QLocale::c();
-};
-
-// Births and deaths are drawn as so many per this many ticks.
-inline constexpr double kRateTicks = 1000;
-
-// A number of ticks in its short form: "750", "250 тыс.", "1,25 млн", "10 млн" (in the texts'
-// locale and words).
-QString ShortTicks(double ticks, const ChartTexts& texts);
-// The marks of a time axis from `first` to `last` that is `width` pixels wide: multiples of 1, 2,
-// 2.5 or 5 times a power of ten (whole ticks), as many as fit with their labels (ShortTicks in
-// this font, centred on their marks) at least two average characters apart and each narrower
-// than the axis's width shared among the marks and its start, leaving out those whose label
-// would reach more than `room` pixels past the axis's right end.
-std::vector<double> TimeMarks(double first, double last, qreal width, qreal room,
-                              const QFontMetricsF& font, const ChartTexts& texts);
-
 // The chance that one exposure in the danger zone spares a creature whose colour has this
 // survival value: 0 at 1 or below (always eaten), 1 at 80 (never eaten), 1 - 1/v otherwise.
 double SparedChance(std::int64_t survivalValue);
@@ -92,8 +51,6 @@ SparedChances SparedChancesOf(const World& w);
 // Which of `count` kept samples a chart draws, in order: all of them while there are at most
 // `most`; otherwise `most` of them spread evenly, the first and the last always among them.
 std::vector<std::size_t> DrawnSamples(std::size_t count, std::size_t most);
-
-class ColourBands;
 
 class HistoryCharts : public QObject {
     Q_OBJECT
@@ -179,8 +136,6 @@ public:
     QValueAxis* RateAxis() const { return rateAxis_; }
 
 private:
-    friend class ColourBands;
-
     void CreateNowChart();
     void CreateColoursChart();
     void CreateTotalsChart();
@@ -207,7 +162,7 @@ private:
     // The 48 bands are painted under the colours chart's grid from these edges (as many area
     // series cost tens of milliseconds a redraw); the top edge is a series of the chart, which
     // carries its axes.
-    std::array<QList<QPointF>, kObservedColors> edges_;
+    ColourEdges edges_;
     ColourBands* bands_ = nullptr;
     QLineSeries* topEdge_ = nullptr;
     QCategoryAxis* coloursTickAxis_ = nullptr;
@@ -215,7 +170,7 @@ private:
     bool absolute_ = false;
     std::vector<Sample> drawn_;        // the samples the time charts show
     std::vector<Sample> branchDrawn_;  // those of the branch left behind
-    std::array<QList<QPointF>, kObservedColors> branchEdges_;
+    ColourEdges branchEdges_;
     std::array<QLineSeries*, kLineCount> branchLines_{};
     std::array<QLineSeries*, 3> markers_{};  // on kColours, kTotals, kMean
     std::optional<std::uint64_t> marker_;
