@@ -121,15 +121,15 @@ QChart* NewChart(const QString& title, const QLocale& locale) {
     return chart;
 }
 
-// The time a chart spans: from the first drawn tick to the last (one tick at least).
-std::pair<double, double> TimeSpan(const std::vector<Sample>& drawn,
-                                   const std::vector<Sample>& branch) {
-    const double first = drawn.empty() ? 0 : static_cast<double>(drawn.front().tick);
-    double last = drawn.empty() ? 1 : static_cast<double>(drawn.back().tick);
+// The time a chart spans: from the first drawn place to the last (at least `least`).
+std::pair<double, double> TimeSpan(const std::vector<double>& drawn,
+                                   const std::vector<double>& branch, double least) {
+    const double first = drawn.empty() ? 0 : drawn.front();
+    double last = drawn.empty() ? least : drawn.back();
     if (!branch.empty()) {
-        last = std::max(last, static_cast<double>(branch.back().tick));  // the branch goes on
+        last = std::max(last, branch.back());  // the branch goes on
     }
-    return {first, std::max(last, first + 1)};
+    return {first, std::max(last, first + least)};
 }
 
 // The faint colour of a line of the branch left behind.
@@ -142,79 +142,6 @@ QColor Faint(QColor colour) {
 void Unlisted(QChart* chart, QAbstractSeries* series) {
     for (QLegendMarker* marker : chart->legend()->markers(series)) {
         marker->setVisible(false);
-    }
-}
-
-// The births and deaths by cause up to each sample of a history.
-struct Events {
-    std::vector<std::uint64_t> born, eaten, starved;
-};
-Events EventsUpTo(const std::vector<Sample>& history) {
-    Events sums;
-    std::uint64_t born = 0, eaten = 0, starved = 0;
-    for (const Sample& s : history) {
-        sums.born.push_back(born += s.born);
-        sums.eaten.push_back(eaten += s.eaten);
-        sums.starved.push_back(starved += s.starved);
-    }
-    return sums;
-}
-
-// Events per kRateTicks ticks between two samples of a history (`from` before `to`).
-double Rate(const std::vector<std::uint64_t>& sums, const std::vector<Sample>& history,
-            std::size_t from, std::size_t to) {
-    const double ticks = static_cast<double>(history[to].tick - history[from].tick);
-    return ticks <= 0 ? 0.0 : kRateTicks * static_cast<double>(sums[to] - sums[from]) / ticks;
-}
-
-// The lines of the totals chart and the mean colour for the drawn samples of a history (from
-// its sample `start` on): the population and the food at each, the births and deaths as rates
-// (from the second drawn sample on) over the time since the drawn sample before, or over the
-// last kRateTicks ticks when that is shorter: single events of a short run are not spikes.
-struct TotalsLines {
-    std::array<QList<QPointF>, HistoryCharts::kLineCount> lines;
-    QList<QPointF> top, bottom;  // the spread
-    double mostCreatures = 0, mostFood = 0, mostRate = 0;
-};
-void DrawTotals(const std::vector<Sample>& history, std::size_t start, std::vector<Sample>& drawn,
-                TotalsLines& out) {
-    const Events sums = EventsUpTo(history);
-    const std::size_t count = history.size() > start ? history.size() - start : 0;
-    std::optional<std::size_t> before;
-    for (const std::size_t d : DrawnSamples(count, HistoryCharts::kMostPoints)) {
-        const std::size_t k = start + d;
-        const Sample& s = history[k];
-        drawn.push_back(s);
-        const double t = static_cast<double>(s.tick);
-        out.lines[HistoryCharts::kCreatures].append({t, static_cast<double>(s.creatures)});
-        out.lines[HistoryCharts::kFood].append({t, static_cast<double>(s.food)});
-        out.lines[HistoryCharts::kMeanLine].append({t, s.meanColour});
-        out.top.append({t, std::min(s.meanColour + s.sdColour, double{kColors - 1})});
-        out.bottom.append({t, std::max(s.meanColour - s.sdColour, 0.0)});
-        out.mostCreatures = std::max(out.mostCreatures, static_cast<double>(s.creatures));
-        out.mostFood = std::max(out.mostFood, static_cast<double>(s.food));
-        if (before) {
-            // The first kept sample in the last kRateTicks ticks, or the drawn one before.
-            const double since =
-                std::min(t - kRateTicks, static_cast<double>(history[*before].tick));
-            const std::size_t from = static_cast<std::size_t>(
-                std::lower_bound(history.begin(), history.begin() + static_cast<std::ptrdiff_t>(k),
-                                 since,
-                                 [](const Sample& a, double tick) {
-                                     return static_cast<double>(a.tick) < tick;
-                                 }) -
-                history.begin());
-            const std::pair<HistoryCharts::LineIndex, const std::vector<std::uint64_t>*> rates[] = {
-                {HistoryCharts::kBorn, &sums.born},
-                {HistoryCharts::kEaten, &sums.eaten},
-                {HistoryCharts::kStarved, &sums.starved}};
-            for (const auto& [index, sum] : rates) {
-                const double rate = Rate(*sum, history, from, k);
-                out.lines[index].append({t, rate});
-                out.mostRate = std::max(out.mostRate, rate);
-            }
-        }
-        before = k;
     }
 }
 
@@ -244,23 +171,6 @@ SparedChances SparedChancesOf(const World& w) {
         spared[static_cast<std::size_t>(c)] = SparedChance(SurvivalValue(w, static_cast<Word>(c)));
     }
     return spared;
-}
-
-std::vector<std::size_t> DrawnSamples(std::size_t count, std::size_t most) {
-    most = std::max<std::size_t>(most, 2);
-    std::vector<std::size_t> drawn;
-    if (count <= most) {
-        for (std::size_t k = 0; k < count; ++k) {
-            drawn.push_back(k);
-        }
-        return drawn;
-    }
-    // The nearest sample to each of `most` evenly spaced places; the step is over 1, so no
-    // sample comes twice.
-    for (std::size_t k = 0; k < most; ++k) {
-        drawn.push_back((k * (count - 1) + (most - 1) / 2) / (most - 1));
-    }
-    return drawn;
 }
 
 HistoryCharts::HistoryCharts(const ChartTexts& texts, QObject* parent)
@@ -510,8 +420,8 @@ void HistoryCharts::MarkTime(int chart) {
     const double first = timeFirst_[a];
     const double last = timeLast_[a];
     QStringList labels;
-    const std::vector<double> marks =
-        TimeMarks(first, last, width, TimeRoom(chart), QFontMetricsF(axis->labelsFont()), texts_);
+    const std::vector<double> marks = TimeMarks(
+        first, last, width, TimeRoom(chart), QFontMetricsF(axis->labelsFont()), texts_, Finest());
     for (const double mark : marks) {
         labels.append(ShortTicks(mark, texts_));
     }
@@ -547,12 +457,12 @@ void HistoryCharts::PlaceMarkers() {
             continue;
         }
         const auto* vertical = qobject_cast<QValueAxis*>(marker->attachedAxes().at(1));
-        const double t = static_cast<double>(*marker_);
+        const double t = PlaceOf(static_cast<double>(*marker_));
         marker->replace(QList<QPointF>{{t, vertical->min()}, {t, vertical->max()}});
     }
 }
 
-std::optional<std::uint64_t> HistoryCharts::TickAt(int chart, QPointF point) const {
+std::optional<double> HistoryCharts::TimeAt(int chart, QPointF point) const {
     QLineSeries* marker = MarkerLine(chart);
     if (marker == nullptr) {
         return std::nullopt;
@@ -562,8 +472,17 @@ std::optional<std::uint64_t> HistoryCharts::TickAt(int chart, QPointF point) con
     if (point.x() < plot.left() || point.x() > plot.right()) {
         return std::nullopt;
     }
-    const double tick = c->mapToValue(point, marker).x();
-    return static_cast<std::uint64_t>(std::llround(std::max(0.0, tick)));
+    const double place = c->mapToValue(point, marker).x();
+    const double tick = scale_ == TimeScale::kTicks ? place : TickOfPlace(history_, places_, place);
+    return std::max(0.0, tick);
+}
+
+std::optional<std::uint64_t> HistoryCharts::TickAt(int chart, QPointF point) const {
+    const std::optional<double> tick = TimeAt(chart, point);
+    if (!tick) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(std::llround(*tick));
 }
 
 void HistoryCharts::ShowNow(const Sample& now, const std::optional<SparedChances>& spared) {
@@ -616,17 +535,82 @@ std::optional<int> HistoryCharts::BarAt(QPointF scenePoint) const {
 
 void HistoryCharts::ShowHistory(const std::vector<Sample>& history,
                                 const std::vector<Sample>& branch, std::uint64_t branchFrom) {
+    history_ = history;
+    branch_ = branch;
+    branchFrom_ = branchFrom;
+    Redraw();
+}
+
+HistoryCharts::TickSpan HistoryCharts::Whole() const {
+    double first = history_.empty() ? 0 : static_cast<double>(history_.front().tick);
+    double last = history_.empty() ? 0 : static_cast<double>(history_.back().tick);
+    if (!branch_.empty()) {
+        last = std::max(last, static_cast<double>(branch_.back().tick));
+    }
+    return {first, std::max(last, first + 1)};
+}
+
+double HistoryCharts::PlaceOf(double tick) const {
+    return PlaceOfTick(history_, places_, tick);
+}
+
+void HistoryCharts::SetView(std::optional<TickSpan> view) {
+    if (view) {
+        const TickSpan whole = Whole();
+        view->first = std::max(view->first, whole.first);
+        view->last = std::min(view->last, whole.last);
+        if (view->last - view->first < kLeastViewTicks) {
+            const double middle = (view->first + view->last) / 2;
+            view->first = std::max(whole.first, middle - kLeastViewTicks / 2);
+            view->last = std::min(whole.last, view->first + kLeastViewTicks);
+        }
+        if (view->first <= whole.first && view->last >= whole.last) {
+            view.reset();  // the whole run: follow its end again
+        }
+    }
+    view_ = view;
+    Redraw();
+}
+
+void HistoryCharts::SetTimeScale(TimeScale scale) {
+    if (scale_ == scale) {
+        return;
+    }
+    scale_ = scale;
+    const bool generations = scale == TimeScale::kGenerations;
+    for (const int chart : {kColours, kTotals, kMean}) {
+        TimeAxis(chart)->setTitleText(generations ? texts_.generationAxis : texts_.tickAxis);
+    }
+    rateAxis_->setTitleText(generations ? texts_.generationRateAxis : texts_.rateAxis);
+    Redraw();
+}
+
+// The lines from the history kept, over the whole run or the stretch in view.
+void HistoryCharts::Redraw() {
+    places_ = TimePlaces(history_, scale_);
+    branchPlaces_ = TimePlaces(branch_, scale_);
     // The branch, from its last sample at or before the moment returned to on.
     std::size_t start = 0;
-    while (start + 1 < branch.size() && branch[start + 1].tick <= branchFrom) {
+    while (start + 1 < branch_.size() && branch_[start + 1].tick <= branchFrom_) {
         ++start;
     }
+    std::size_t begin = 0, end = history_.size();
+    std::size_t branchEnd = branch_.size();
+    if (view_) {
+        std::tie(begin, end) = SamplesAround(history_, view_->first, view_->last);
+        const auto [branchBegin, around] = SamplesAround(branch_, view_->first, view_->last);
+        start = std::max(start, branchBegin);
+        branchEnd = around;
+    }
     branchDrawn_.clear();
+    branchDrawnPlaces_.clear();
     TotalsLines left;
-    DrawTotals(branch, start, branchDrawn_, left);
+    DrawTotals(branch_, branchPlaces_, scale_, start, branchEnd, kMostPoints, branchDrawn_,
+               branchDrawnPlaces_, left);
     drawn_.clear();
+    drawnPlaces_.clear();
     TotalsLines own;
-    DrawTotals(history, 0, drawn_, own);
+    DrawTotals(history_, places_, scale_, begin, end, kMostPoints, drawn_, drawnPlaces_, own);
     for (int k = 0; k < kLineCount; ++k) {
         const auto line = static_cast<std::size_t>(k);
         branchLines_[line]->replace(left.lines[line]);
@@ -638,13 +622,21 @@ void HistoryCharts::ShowHistory(const std::vector<Sample>& history,
                   CloseCeiling(std::max(own.mostCreatures, left.mostCreatures), 5));
     SetCountRange(foodAxis_, CloseCeiling(std::max(own.mostFood, left.mostFood), 10));
     SetCountRange(rateAxis_, CloseCeiling(std::max(own.mostRate, left.mostRate), 0.01), 0.001);
-    const auto [first, last] = TimeSpan(drawn_, branchDrawn_);
+    auto [first, last] = TimeSpan(drawnPlaces_, branchDrawnPlaces_, Finest());
+    if (view_) {
+        first = PlaceOf(view_->first);
+        last = std::max(PlaceOf(view_->last), first + Finest());
+    }
     for (const int chart : {kColours, kTotals, kMean}) {
         timeFirst_[static_cast<std::size_t>(chart - 1)] = first;
         timeLast_[static_cast<std::size_t>(chart - 1)] = last;
         MarkTime(chart);
     }
     DrawColours();
+}
+
+double HistoryCharts::Finest() const {
+    return scale_ == TimeScale::kGenerations ? 0.1 : 1.0;
 }
 
 void HistoryCharts::SetAbsolute(bool absolute) {
@@ -660,12 +652,13 @@ void HistoryCharts::SetAbsolute(bool absolute) {
 void HistoryCharts::DrawColours() {
     double most = 0;
     const auto stack = [this, &most](const std::vector<Sample>& drawn,
-                                     std::array<QList<QPointF>, kColors>& edges) {
+                                     const std::vector<double>& places, ColourEdges& edges) {
         for (QList<QPointF>& edge : edges) {
             edge.clear();
         }
-        for (const Sample& s : drawn) {
-            const double t = static_cast<double>(s.tick);
+        for (std::size_t k = 0; k < drawn.size(); ++k) {
+            const Sample& s = drawn[k];
+            const double t = places[k];
             const double scale =
                 absolute_ ? 1.0
                           : (s.creatures == 0 ? 0.0 : 100.0 / static_cast<double>(s.creatures));
@@ -677,8 +670,8 @@ void HistoryCharts::DrawColours() {
             most = std::max(most, static_cast<double>(sum));
         }
     };
-    stack(drawn_, edges_);
-    stack(branchDrawn_, branchEdges_);
+    stack(drawn_, drawnPlaces_, edges_);
+    stack(branchDrawn_, branchDrawnPlaces_, branchEdges_);
     SetCountRange(shareAxis_, absolute_ ? NiceCeiling(most, 5) : 100);
     topEdge_->replace(edges_[kColors - 1]);
     PlaceMarkers();

@@ -27,6 +27,7 @@
 #include "observe/observation.h"
 #include "scene/chart_texts.h"
 #include "scene/colour_bands.h"
+#include "scene/history_lines.h"
 #include "scene/time_axis.h"
 #include "sim/world.h"
 
@@ -47,10 +48,6 @@ double SparedChance(std::int64_t survivalValue);
 using SparedChances = std::array<double, kObservedColors>;
 // The spared chance of each colour under world w's survival curve.
 SparedChances SparedChancesOf(const World& w);
-
-// Which of `count` kept samples a chart draws, in order: all of them while there are at most
-// `most`; otherwise `most` of them spread evenly, the first and the last always among them.
-std::vector<std::size_t> DrawnSamples(std::size_t count, std::size_t most);
 
 class HistoryCharts : public QObject {
     Q_OBJECT
@@ -73,12 +70,32 @@ public:
     // drawn faintly from the moment `branchFrom` on, under the run's own.
     void ShowHistory(const std::vector<Sample>& history, const std::vector<Sample>& branch = {},
                      std::uint64_t branchFrom = 0);
+    // What the time axes count: ticks, or the generations estimated to have passed (the rates
+    // of births and deaths then per generation).
+    void SetTimeScale(TimeScale scale);
+    TimeScale Scale() const { return scale_; }
+    // A stretch of ticks.
+    struct TickSpan {
+        double first = 0, last = 0;
+    };
+    // The least stretch a view shows.
+    static constexpr double kLeastViewTicks = 20;
+    // The stretch of ticks the time charts show, held to the run and to at least kLeastViewTicks;
+    // none (or one that covers the whole run): the whole run, following its end as it grows.
+    void SetView(std::optional<TickSpan> view);
+    std::optional<TickSpan> View() const { return view_; }
+    // The ticks of the whole run, the branch left behind included.
+    TickSpan Whole() const;
+    // Where a tick lies on the time axes (the tick itself, or the generations by then).
+    double PlaceOf(double tick) const;
     // A dashed line across the three time charts at this tick, or none.
     void SetMarker(std::optional<std::uint64_t> tick);
     std::optional<std::uint64_t> Marker() const { return marker_; }
     // The tick under a point of a time chart (kColours, kTotals, kMean; chart coordinates) when
     // it lies over the plot area, left to right; never below 0.
     std::optional<std::uint64_t> TickAt(int chart, QPointF point) const;
+    // The same, unrounded.
+    std::optional<double> TimeAt(int chart, QPointF point) const;
     // Counts of creatures instead of shares in the colours chart.
     void SetAbsolute(bool absolute);
     bool Absolute() const { return absolute_; }
@@ -117,7 +134,15 @@ public:
     const QList<QPointF>& ColourTop(int colour) const {
         return edges_[static_cast<std::size_t>(colour)];
     }
-    enum LineIndex { kCreatures, kFood, kBorn, kEaten, kStarved, kMeanLine, kLineCount };
+    enum LineIndex {
+        kCreatures = kCreaturesLine,
+        kFood = kFoodLine,
+        kBorn = kBornLine,
+        kEaten = kEatenLine,
+        kStarved = kStarvedLine,
+        kMeanLine = kMeanColourLine,
+        kLineCount = kTotalsLineCount
+    };
     QLineSeries* Line(int index) const { return lines_[static_cast<std::size_t>(index)]; }
     // The faint lines of the branch left behind, by the same index, and its colours' edges.
     QLineSeries* BranchLine(int index) const {
@@ -144,6 +169,8 @@ private:
     void PlaceMarkers();
     void DrawColours();
     void MarkTime(int chart);
+    void Redraw();
+    double Finest() const;
     qreal TimeRoom(int chart) const;
 
     ChartTexts texts_;
@@ -168,8 +195,16 @@ private:
     QCategoryAxis* coloursTickAxis_ = nullptr;
     QValueAxis* shareAxis_ = nullptr;
     bool absolute_ = false;
+    // The history shown, the branch left behind and where it left, and their samples' places on
+    // the time axis.
+    std::vector<Sample> history_, branch_;
+    std::uint64_t branchFrom_ = 0;
+    std::vector<double> places_, branchPlaces_;
+    TimeScale scale_ = TimeScale::kTicks;
+    std::optional<TickSpan> view_;
     std::vector<Sample> drawn_;        // the samples the time charts show
     std::vector<Sample> branchDrawn_;  // those of the branch left behind
+    std::vector<double> drawnPlaces_, branchDrawnPlaces_;
     ColourEdges branchEdges_;
     std::array<QLineSeries*, kLineCount> branchLines_{};
     std::array<QLineSeries*, 3> markers_{};  // on kColours, kTotals, kMean

@@ -10,9 +10,6 @@
 
 namespace tirhan {
 
-// Births and deaths are drawn as so many per this many ticks.
-inline constexpr double kRateTicks = 1000;
-
 // A number of ticks in its short form: "750", "250 тыс.", "1,25 млн", "10 млн" (in the texts'
 // locale and words).
 QString ShortTicks(double ticks, const ChartTexts& texts);
