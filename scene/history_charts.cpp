@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "observe/danger_passes.h"
 #include "scene/colour_bands.h"
 #include "scene/palette.h"
 #include "sim/simulation.h"
@@ -485,11 +486,13 @@ std::optional<std::uint64_t> HistoryCharts::TickAt(int chart, QPointF point) con
     return static_cast<std::uint64_t>(std::llround(*tick));
 }
 
-void HistoryCharts::ShowNow(const Sample& now, const std::optional<SparedChances>& spared) {
+void HistoryCharts::ShowNow(const Sample& now, const std::optional<SparedChances>& spared,
+                            std::optional<double> exposures) {
     now_ = now;
     spared_ = spared;
+    exposures_ = exposures;
+    ShowSpared();
     std::uint32_t most = 0;
-    QList<QPointF> line;
     for (int c = 0; c < kColors; ++c) {
         const std::uint32_t count = now.counts[static_cast<std::size_t>(c)];
         most = std::max(most, count);
@@ -497,15 +500,39 @@ void HistoryCharts::ShowNow(const Sample& now, const std::optional<SparedChances
         if (bar->at(0) != count) {
             bar->replace(0, count);
         }
-        if (spared) {
-            line.append(QPointF(ColourCentre(c), 100 * (*spared)[static_cast<std::size_t>(c)]));
-        }
+    }
+    SetCountRange(countAxis_, NiceCeiling(most, 5));
+}
+
+void HistoryCharts::SetSparedPer(SparedPer per) {
+    if (per_ != per) {
+        per_ = per;
+        ShowSpared();
+    }
+}
+
+// The spared line: per exposure, or through a generation while its exposures are known.
+void HistoryCharts::ShowSpared() {
+    const bool generation = per_ == SparedPer::kGeneration;
+    const bool shown = spared_.has_value() && (!generation || exposures_.has_value());
+    QList<QPointF> line;
+    for (int c = 0; shown && c < kColors; ++c) {
+        const BarFacts facts = Facts(c);
+        line.append(QPointF(ColourCentre(c), generation ? *facts.generationPercent
+                                                        : *facts.sparedPercent));
     }
     if (sparedLine_->points() != line) {
         sparedLine_->replace(line);
     }
-    sparedAxis_->setVisible(spared.has_value());
-    SetCountRange(countAxis_, NiceCeiling(most, 5));
+    QString title = texts_.sparedAxis;
+    if (generation) {
+        title = texts_.sparedGenerationAxis.arg(
+            exposures_ ? texts_.locale.toString(*exposures_, 'f', 0) : QStringLiteral("?"));
+    }
+    if (sparedAxis_->titleText() != title) {
+        sparedAxis_->setTitleText(title);
+    }
+    sparedAxis_->setVisible(spared_.has_value());
 }
 
 HistoryCharts::BarFacts HistoryCharts::Facts(int colour) const {
@@ -513,7 +540,11 @@ HistoryCharts::BarFacts HistoryCharts::Facts(int colour) const {
     facts.count = now_.counts[static_cast<std::size_t>(colour)];
     facts.sharePercent = now_.creatures == 0 ? 0.0 : 100.0 * facts.count / now_.creatures;
     if (spared_) {
-        facts.sparedPercent = 100 * (*spared_)[static_cast<std::size_t>(colour)];
+        const double chance = (*spared_)[static_cast<std::size_t>(colour)];
+        facts.sparedPercent = 100 * chance;
+        if (exposures_) {
+            facts.generationPercent = 100 * GenerationChance(chance, *exposures_);
+        }
     }
     return facts;
 }

@@ -64,8 +64,17 @@ public:
     ~HistoryCharts() override;
 
     // The bars of the population `now` and, when given, the spared chance of each colour (the
-    // line is left out without it).
-    void ShowNow(const Sample& now, const std::optional<SparedChances>& spared);
+    // line is left out without it); with the exposures a generation brings, the chance of being
+    // spared through a generation is known too.
+    void ShowNow(const Sample& now, const std::optional<SparedChances>& spared,
+                 std::optional<double> exposures = std::nullopt);
+    // Which spared chance the line shows: per exposure, or through a generation (left out while
+    // the exposures a generation brings are not known).
+    enum class SparedPer { kPass, kGeneration };
+    void SetSparedPer(SparedPer per);
+    SparedPer SparedShown() const { return per_; }
+    // The history the time charts show.
+    const std::vector<Sample>& History() const { return history_; }
     // The three time charts; with the history of a branch the run has left (empty for none),
     // drawn faintly from the moment `branchFrom` on, under the run's own.
     void ShowHistory(const std::vector<Sample>& history, const std::vector<Sample>& branch = {},
@@ -101,11 +110,13 @@ public:
     bool Absolute() const { return absolute_; }
 
     // What a bar of the population chart stands for: its count, its share of the population and
-    // its spared chance, in per cent (none when no curve was given).
+    // its spared chance per exposure and through a generation, in per cent (none when no curve
+    // was given or the generation's exposures are not known).
     struct BarFacts {
         std::uint32_t count = 0;
         double sharePercent = 0;
         std::optional<double> sparedPercent;
+        std::optional<double> generationPercent;  // spared through a generation
     };
     BarFacts Facts(int colour) const;
     // The colour whose bar of the population chart covers this point of the chart's scene, if
@@ -170,6 +181,7 @@ private:
     void DrawColours();
     void MarkTime(int chart);
     void Redraw();
+    void ShowSpared();
     double Finest() const;
     qreal TimeRoom(int chart) const;
 
@@ -185,6 +197,8 @@ private:
     QValueAxis* sparedAxis_ = nullptr;
     Sample now_;
     std::optional<SparedChances> spared_;
+    std::optional<double> exposures_;
+    SparedPer per_ = SparedPer::kPass;
 
     // The 48 bands are painted under the colours chart's grid from these edges (as many area
     // series cost tens of milliseconds a redraw); the top edge is a series of the chart, which
