@@ -38,9 +38,8 @@ std::optional<DangerPasses> DangerPassesOf(const World& w) {
         const double trip = std::max(2 * (bottom - top) - kBottomPush, speed);
         const double perTick = speed / trip;
         // Ticks in the zone: down to the bottom's limit, and up from where the push leaves it.
-        const double inZone = (std::max(bottom - zone, 0.0) +
-                               std::max(bottom - kBottomPush - zone, 0.0)) /
-                              speed;
+        const double inZone =
+            (std::max(bottom - zone, 0.0) + std::max(bottom - kBottomPush - zone, 0.0)) / speed;
         passes += perTick;
         exposures += perTick * (1 + again * std::max(inZone - 1, 0.0));
     }

@@ -518,8 +518,8 @@ void HistoryCharts::ShowSpared() {
     QList<QPointF> line;
     for (int c = 0; shown && c < kColors; ++c) {
         const BarFacts facts = Facts(c);
-        line.append(QPointF(ColourCentre(c), generation ? *facts.generationPercent
-                                                        : *facts.sparedPercent));
+        line.append(
+            QPointF(ColourCentre(c), generation ? *facts.generationPercent : *facts.sparedPercent));
     }
     if (sparedLine_->points() != line) {
         sparedLine_->replace(line);
@@ -616,8 +616,49 @@ void HistoryCharts::SetTimeScale(TimeScale scale) {
     Redraw();
 }
 
+double HistoryCharts::TickOf(double place) const {
+    return scale_ == TimeScale::kTicks ? place : TickOfPlace(history_, places_, place);
+}
+
+// The stretch shown now, in places on the time axis.
+std::pair<double, double> HistoryCharts::ShownPlaces() const {
+    return {timeFirst_[0], timeLast_[0]};
+}
+
+void HistoryCharts::ZoomView(int chart, QPointF point, double factor) {
+    const std::optional<double> at = TimeAt(chart, point);
+    if (!at || factor <= 0) {
+        return;
+    }
+    const double place = PlaceOf(*at);
+    const auto [first, last] = ShownPlaces();
+    SetView(TickSpan{TickOf(place - (place - first) * factor),
+                     TickOf(place + (last - place) * factor)});
+}
+
+void HistoryCharts::PanView(int chart, qreal pixels, TickSpan from) {
+    const qreal width = Chart(chart)->plotArea().width();
+    if (width <= 0) {
+        return;
+    }
+    double first = PlaceOf(from.first);
+    double last = PlaceOf(from.last);
+    const TickSpan whole = Whole();
+    const double lowest = PlaceOf(whole.first);
+    const double highest = PlaceOf(whole.last);
+    // Dragged right, earlier times come into view; held at the run's ends, the stretch as long.
+    double shift = -pixels * (last - first) / width;
+    shift = std::clamp(shift, lowest - first, std::max(highest - last, lowest - first));
+    first += shift;
+    last += shift;
+    SetView(TickSpan{TickOf(first), TickOf(last)});
+}
+
 // The lines from the history kept, over the whole run or the stretch in view.
 void HistoryCharts::Redraw() {
+    if (view_ && view_->first >= Whole().last) {
+        view_.reset();  // the run went back to before the stretch
+    }
     places_ = TimePlaces(history_, scale_);
     branchPlaces_ = TimePlaces(branch_, scale_);
     // The branch, from its last sample at or before the moment returned to on.

@@ -95,8 +95,16 @@ public:
     std::optional<TickSpan> View() const { return view_; }
     // The ticks of the whole run, the branch left behind included.
     TickSpan Whole() const;
-    // Where a tick lies on the time axes (the tick itself, or the generations by then).
+    // Where a tick lies on the time axes (the tick itself, or the generations by then), and the
+    // tick at a place.
     double PlaceOf(double tick) const;
+    double TickOf(double place) const;
+    // Shows `factor` times the stretch now shown, about the time under this point of a time
+    // chart (chart coordinates; nothing when it is not over the plot area).
+    void ZoomView(int chart, QPointF point, double factor);
+    // Shows the stretch `from` moved by this many pixels of a time chart's plot area (dragged
+    // right: earlier), held within the run.
+    void PanView(int chart, qreal pixels, TickSpan from);
     // A dashed line across the three time charts at this tick, or none.
     void SetMarker(std::optional<std::uint64_t> tick);
     std::optional<std::uint64_t> Marker() const { return marker_; }
@@ -181,6 +189,7 @@ private:
     void DrawColours();
     void MarkTime(int chart);
     void Redraw();
+    std::pair<double, double> ShownPlaces() const;
     void ShowSpared();
     double Finest() const;
     qreal TimeRoom(int chart) const;
