@@ -26,7 +26,7 @@ inline ChartTexts ChartWords() {
     t.rateAxis = QStringLiteral("за 1000 тактов");
     t.generationAxis = QStringLiteral("поколения (оценка)");
     t.generationRateAxis = QStringLiteral("за поколение");
-    t.sparedGenerationAxis = QStringLiteral("шанс уцелеть за поколение, %<br>(проходов у дна: %1)");
+    t.sparedGenerationAxis = QStringLiteral("шанс за поколение, %<br>(проходов у дна: %1)");
     t.spared = QStringLiteral("шанс уцелеть");
     t.creatures = QStringLiteral("Чудиков");
     t.food = QStringLiteral("корм");

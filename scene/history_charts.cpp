@@ -289,6 +289,16 @@ void HistoryCharts::CreateTotalsChart() {
     chart->addAxis(totalsCountAxis_, Qt::AlignLeft);
     chart->addAxis(rateAxis_, Qt::AlignRight);
     chart->addAxis(foodAxis_, Qt::AlignRight);
+    // Two axes right of a chart of the least size: their labels a little smaller, so that
+    // neither is cut.
+    for (QValueAxis* axis : {rateAxis_, foodAxis_}) {
+        QFont font = axis->labelsFont();
+        font.setPointSizeF(font.pointSizeF() - 1);
+        axis->setLabelsFont(font);
+        font = axis->titleFont();
+        font.setPointSizeF(font.pointSizeF() - 1);
+        axis->setTitleFont(font);
+    }
     // The rates' grid would cross the population's.
     rateAxis_->setGridLineVisible(false);
     foodAxis_->setGridLineVisible(false);

@@ -11,9 +11,11 @@
 #include <QGraphicsTextItem>
 #include <QImage>
 #include <QLineSeries>
+#include <QTextDocument>
 #include <QValueAxis>
 #include <algorithm>
 
+#include "scene/chart_words.h"
 #include "scene/history_charts.h"
 #include "scene/palette.h"
 
@@ -435,6 +437,55 @@ TEST(HistoryChartsTest, TheColoursChartHasAKey) {
                     400);
     for (const int colour : {0, 20, 47}) {
         EXPECT_GT(CountPixels(picture, key, PaletteColor(colour)), 20) << colour;
+    }
+}
+
+}  // namespace
+}  // namespace tirhan
+
+namespace tirhan {
+namespace {
+
+// Every chart at the least size: each of its texts (titles, labels of every axis, the legend)
+// lies inside it and is shown whole, as Qt Charts ends a text it cuts with "...".
+TEST(HistoryChartsTest, NoTextIsCutAtTheLeastSize) {
+    HistoryCharts charts(ChartWords());
+    charts.ShowHistory(LongHistory(12'000'000, 60000));
+    Sample now = LongHistory(0, 10).back();
+    SparedChances spared{};
+    spared.fill(0.976);
+    for (const auto per :
+         {HistoryCharts::SparedPer::kPass, HistoryCharts::SparedPer::kGeneration}) {
+        for (const TimeScale scale : {TimeScale::kTicks, TimeScale::kGenerations}) {
+            charts.ShowNow(now, spared, 44.4);
+            charts.SetSparedPer(per);
+            charts.SetTimeScale(scale);
+            charts.Picture(
+                QSize(2 * HistoryCharts::kLeastChartSize.width() + HistoryCharts::kSpacing,
+                      2 * HistoryCharts::kLeastChartSize.height() + HistoryCharts::kSpacing));
+            for (int k = 0; k < HistoryCharts::kChartCount; ++k) {
+                QChart* chart = charts.Chart(k);
+                const QRectF inside = chart->sceneBoundingRect().adjusted(-0.5, -0.5, 0.5, 0.5);
+                int texts = 0;
+                for (const QGraphicsItem* item : chart->scene()->items()) {
+                    const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+                    if (text == nullptr || !text->isVisible() || text->toPlainText().isEmpty()) {
+                        continue;
+                    }
+                    ++texts;
+                    const std::string shown = text->toPlainText().toStdString();
+                    EXPECT_FALSE(text->toPlainText().contains(QStringLiteral("...")))
+                        << k << " " << shown;
+                    // The text's own rectangle, not its item's (which may be wider).
+                    const QRectF ink =
+                        text->mapRectToScene(QRectF(QPointF(0, 0), text->document()->size()));
+                    EXPECT_TRUE(inside.contains(ink))
+                        << k << " " << shown << " " << ink.left() << ".." << ink.right() << " in "
+                        << inside.left() << ".." << inside.right();
+                }
+                EXPECT_GT(texts, 3) << k;
+            }
+        }
     }
 }
 
