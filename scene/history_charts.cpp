@@ -534,8 +534,8 @@ void HistoryCharts::ShowSpared() {
     if (sparedLine_->points() != line) {
         sparedLine_->replace(line);
     }
-    QString title = texts_.sparedAxis;
-    if (generation) {
+    QString title = generation ? texts_.sparedGenerationAxis : texts_.sparedAxis;
+    if (generation && texts_.sparedGenerationAxis.contains(QLatin1String("%1"))) {
         title = texts_.sparedGenerationAxis.arg(
             exposures_ ? texts_.locale.toString(*exposures_, 'f', 0) : QStringLiteral("?"));
     }

@@ -105,6 +105,9 @@ std::pair<std::size_t, std::size_t> SamplesAround(const std::vector<Sample>& his
                                                   double last) {
     std::size_t begin = FirstFrom(history, history.size(), first);
     std::size_t end = FirstFrom(history, history.size(), last);
+    if (end < history.size() && static_cast<double>(history[end].tick) == last) {
+        ++end;  // the sample at the stretch's end is in it
+    }
     begin = begin > 0 ? begin - 1 : 0;
     end = std::min(end + 1, history.size());
     return {begin, std::max(begin, end)};

@@ -2,10 +2,12 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <cmath>
 #include <optional>
 #include <ostream>
 
 #include "observe/csv.h"
+#include "observe/danger_passes.h"
 #include "persist/file_system.h"
 #include "persist/planet_file.h"
 #include "scene/chart_words.h"
@@ -54,6 +56,16 @@ std::uint64_t Side(const std::string& value, std::string_view option, std::uint6
     return side;
 }
 
+// Which of two words an option's value is: false for the first, true for the second.
+bool Choice(const std::string& value, std::string_view option, const char* first,
+            const char* second) {
+    if (value == first || value == second) {
+        return value == second;
+    }
+    throw UsageError("option '" + std::string(option) + "': '" + value + "' is not " + first +
+                     " or " + second);
+}
+
 }  // namespace
 
 int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -73,6 +85,8 @@ int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostre
     std::optional<std::string> curveFile;
     std::uint64_t width = 1200;
     std::uint64_t height = 800;
+    TimeScale scale = TimeScale::kTicks;
+    HistoryCharts::SparedPer per = HistoryCharts::SparedPer::kPass;
     for (const auto& [name, value] : parsed.options) {
         if (name == "--out") {
             outFile = value;
@@ -84,6 +98,12 @@ int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostre
                           2 * static_cast<std::uint64_t>(least.height()) + HistoryCharts::kSpacing);
         } else if (name == "--curve") {
             curveFile = value;
+        } else if (name == "--time") {
+            scale = Choice(value, name, "ticks", "generations") ? TimeScale::kGenerations
+                                                                : TimeScale::kTicks;
+        } else if (name == "--spared") {
+            per = Choice(value, name, "pass", "generation") ? HistoryCharts::SparedPer::kGeneration
+                                                            : HistoryCharts::SparedPer::kPass;
         }
     }
     if (!outFile || outFile->empty()) {
@@ -106,7 +126,11 @@ int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostre
         err << FileError{table, read.fault->line, read.fault->cause}.Message() << "\n";
         return kExitFileError;
     }
+    if (per == HistoryCharts::SparedPer::kGeneration && !curveFile) {
+        throw UsageError("option '--spared': needs --curve");
+    }
     std::optional<SparedChances> spared;
+    std::optional<double> exposures;
     if (curveFile) {
         World w = MainWindowWorld();
         if (const auto error = LoadWorld(w, *curveFile)) {
@@ -114,12 +138,19 @@ int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostre
             return kExitFileError;
         }
         spared = SparedChancesOf(w);
+        const std::optional<DangerPasses> passes = DangerPassesOf(w);
+        const std::optional<double> generation = TicksPerGeneration(read.samples);
+        if (per == HistoryCharts::SparedPer::kGeneration && passes && generation) {
+            exposures = ExposuresPerGeneration(*passes, *generation);
+        }
     }
 
     const HeadlessApplication app;
     HistoryCharts charts(ChartWords());
-    charts.ShowNow(read.samples.back(), spared);
+    charts.ShowNow(read.samples.back(), spared, exposures);
+    charts.SetSparedPer(per);
     charts.ShowHistory(read.samples);
+    charts.SetTimeScale(scale);
     const QImage picture = charts.Picture(QSize(static_cast<int>(width), static_cast<int>(height)));
     QByteArray png;
     QBuffer buffer(&png);
@@ -134,6 +165,14 @@ int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return kExitFileError;
     }
     out << "Drew " << read.samples.size() << " rows of " << table << " into " << *outFile << "\n";
+    if (per == HistoryCharts::SparedPer::kGeneration) {
+        out << "Passes through the danger zone per generation: ";
+        if (exposures) {
+            out << std::llround(*exposures) << "\n";
+        } else {
+            out << "not known (no generation has passed, or nobody moves up and down)\n";
+        }
+    }
     return kExitOk;
 }
 
