@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "observe/danger_passes.h"
 #include "scene/colour_bands.h"
 #include "scene/palette.h"
 #include "sim/simulation.h"
@@ -497,10 +496,10 @@ std::optional<std::uint64_t> HistoryCharts::TickAt(int chart, QPointF point) con
 }
 
 void HistoryCharts::ShowNow(const Sample& now, const std::optional<SparedChances>& spared,
-                            std::optional<double> exposures) {
+                            std::optional<DangerPasses> passes) {
     now_ = now;
     spared_ = spared;
-    exposures_ = exposures;
+    passes_ = passes;
     ShowSpared();
     std::uint32_t most = 0;
     for (int c = 0; c < kColors; ++c) {
@@ -523,6 +522,11 @@ void HistoryCharts::SetSparedPer(SparedPer per) {
 
 // The spared line: per exposure, or through a generation while its exposures are known.
 void HistoryCharts::ShowSpared() {
+    exposures_.reset();
+    if (const std::optional<double> generation = TicksPerGeneration(history_);
+        passes_ && generation) {
+        exposures_ = ExposuresPerGeneration(*passes_, *generation);
+    }
     const bool generation = per_ == SparedPer::kGeneration;
     const bool shown = spared_.has_value() && (!generation || exposures_.has_value());
     QList<QPointF> line;
@@ -580,6 +584,9 @@ void HistoryCharts::ShowHistory(const std::vector<Sample>& history,
     branch_ = branch;
     branchFrom_ = branchFrom;
     Redraw();
+    if (per_ == SparedPer::kGeneration) {
+        ShowSpared();  // a generation's length as the history now tells it
+    }
 }
 
 HistoryCharts::TickSpan HistoryCharts::Whole() const {

@@ -24,6 +24,7 @@
 #include <optional>
 #include <vector>
 
+#include "observe/danger_passes.h"
 #include "observe/observation.h"
 #include "scene/chart_texts.h"
 #include "scene/colour_bands.h"
@@ -64,10 +65,13 @@ public:
     ~HistoryCharts() override;
 
     // The bars of the population `now` and, when given, the spared chance of each colour (the
-    // line is left out without it); with the exposures a generation brings, the chance of being
-    // spared through a generation is known too.
+    // line is left out without it); with how often the creatures pass through the danger zone,
+    // the chance of being spared through a generation is known too once the history shows how
+    // long a generation lasts.
     void ShowNow(const Sample& now, const std::optional<SparedChances>& spared,
-                 std::optional<double> exposures = std::nullopt);
+                 std::optional<DangerPasses> passes = std::nullopt);
+    // The exposures a generation brings, when known.
+    std::optional<double> Exposures() const { return exposures_; }
     // Which spared chance the line shows: per exposure, or through a generation (left out while
     // the exposures a generation brings are not known).
     enum class SparedPer { kPass, kGeneration };
@@ -206,6 +210,7 @@ private:
     QValueAxis* sparedAxis_ = nullptr;
     Sample now_;
     std::optional<SparedChances> spared_;
+    std::optional<DangerPasses> passes_;
     std::optional<double> exposures_;
     SparedPer per_ = SparedPer::kPass;
 

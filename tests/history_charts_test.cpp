@@ -459,7 +459,7 @@ TEST(HistoryChartsTest, NoTextIsCutAtTheLeastSize) {
     for (const auto per :
          {HistoryCharts::SparedPer::kPass, HistoryCharts::SparedPer::kGeneration}) {
         for (const TimeScale scale : {TimeScale::kTicks, TimeScale::kGenerations}) {
-            charts.ShowNow(now, spared, 44.4);
+            charts.ShowNow(now, spared, DangerPasses{1.0 / 20, 1.1});
             charts.SetSparedPer(per);
             charts.SetTimeScale(scale);
             charts.Picture(
@@ -632,8 +632,16 @@ TEST(HistoryChartsTest, TheChanceThroughAGenerationIsDrawnWhenChosen) {
     spared[0] = 0;
     spared[47] = 1;
     Sample now = LongHistory(0, 10).back();
-    charts.ShowNow(now, spared, 44);
+    // A generation of 800 ticks, a pass every 40 ticks with 1.1 exposures: 20 passes, 22
+    // exposures; a pass every 20 ticks: 44.
+    charts.ShowHistory(LongHistory(20'000, 10));
+    charts.ShowNow(now, spared, DangerPasses{1.0 / 40, 1.1});
     charts.SetSparedPer(HistoryCharts::SparedPer::kGeneration);
+    ASSERT_TRUE(charts.Exposures());
+    EXPECT_NEAR(*charts.Exposures(), 22, 1e-9);
+    charts.ShowNow(now, spared, DangerPasses{1.0 / 20, 1.1});
+    ASSERT_TRUE(charts.Exposures());
+    EXPECT_NEAR(*charts.Exposures(), 44, 1e-9);
     const QLineSeries* line = charts.SparedLine();
     ASSERT_EQ(line->count(), kObservedColors);
     EXPECT_NEAR(line->at(10).y(), 100 * std::pow(0.976, 44), 1e-9);
@@ -645,7 +653,8 @@ TEST(HistoryChartsTest, TheChanceThroughAGenerationIsDrawnWhenChosen) {
     EXPECT_NEAR(*facts.generationPercent, 34, 0.5);
 
     // Not known yet: no line through a generation, but still the chance per exposure.
-    charts.ShowNow(now, spared, std::nullopt);
+    charts.ShowHistory(LongHistory(0, 10));  // no generation yet
+    EXPECT_FALSE(charts.Exposures());
     EXPECT_EQ(line->count(), 0);
     EXPECT_FALSE(charts.Facts(10).generationPercent);
     charts.SetSparedPer(HistoryCharts::SparedPer::kPass);

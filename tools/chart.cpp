@@ -130,7 +130,7 @@ int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostre
         throw UsageError("option '--spared': needs --curve");
     }
     std::optional<SparedChances> spared;
-    std::optional<double> exposures;
+    std::optional<DangerPasses> passes;
     if (curveFile) {
         World w = MainWindowWorld();
         if (const auto error = LoadWorld(w, *curveFile)) {
@@ -138,18 +138,16 @@ int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostre
             return kExitFileError;
         }
         spared = SparedChancesOf(w);
-        const std::optional<DangerPasses> passes = DangerPassesOf(w);
-        const std::optional<double> generation = TicksPerGeneration(read.samples);
-        if (per == HistoryCharts::SparedPer::kGeneration && passes && generation) {
-            exposures = ExposuresPerGeneration(*passes, *generation);
+        if (per == HistoryCharts::SparedPer::kGeneration) {
+            passes = DangerPassesOf(w);
         }
     }
 
     const HeadlessApplication app;
     HistoryCharts charts(ChartWords());
-    charts.ShowNow(read.samples.back(), spared, exposures);
-    charts.SetSparedPer(per);
     charts.ShowHistory(read.samples);
+    charts.ShowNow(read.samples.back(), spared, passes);
+    charts.SetSparedPer(per);
     charts.SetTimeScale(scale);
     const QImage picture = charts.Picture(QSize(static_cast<int>(width), static_cast<int>(height)));
     QByteArray png;
@@ -167,7 +165,7 @@ int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostre
     out << "Drew " << read.samples.size() << " rows of " << table << " into " << *outFile << "\n";
     if (per == HistoryCharts::SparedPer::kGeneration) {
         out << "Passes through the danger zone per generation: ";
-        if (exposures) {
+        if (const std::optional<double> exposures = charts.Exposures()) {
             out << std::llround(*exposures) << "\n";
         } else {
             out << "not known (no generation has passed, or nobody moves up and down)\n";

@@ -219,13 +219,7 @@ ObservationCharts::~ObservationCharts() {
 void ObservationCharts::ShowNow(const Sample& now, const World& w) {
     QElapsedTimer clock;
     clock.start();
-    std::optional<double> exposures;
-    const std::optional<DangerPasses> passes = DangerPassesOf(w);
-    const std::optional<double> generation = TicksPerGeneration(charts_->History());
-    if (passes && generation) {
-        exposures = ExposuresPerGeneration(*passes, *generation);
-    }
-    charts_->ShowNow(now, SparedChancesOf(w), exposures);
+    charts_->ShowNow(now, SparedChancesOf(w), DangerPassesOf(w));
     views_[HistoryCharts::kNow]->ForgetPaint();
     views_[HistoryCharts::kNow]->Settle();
     nowUpdateNs_ = clock.nsecsElapsed();
