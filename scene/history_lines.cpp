@@ -138,7 +138,16 @@ void DrawTotals(const std::vector<Sample>& history, const std::vector<double>& p
             const double t = static_cast<double>(s.tick);
             const double since =
                 std::min(t - kRateTicks, static_cast<double>(history[*before].tick));
-            const std::size_t from = FirstFrom(history, k, since);
+            std::size_t from = FirstFrom(history, k, since);
+            if (scale == TimeScale::kGenerations) {
+                // Per generation: over the last generation at least.
+                const auto last = static_cast<std::size_t>(
+                    std::lower_bound(places.begin(),
+                                     places.begin() + static_cast<std::ptrdiff_t>(k),
+                                     places[k] - 1) -
+                    places.begin());
+                from = std::min(from, last);
+            }
             const double ticks = static_cast<double>(history[k].tick - history[from].tick);
             const double generations = places[k] - places[from];
             const std::pair<TotalsLine, const std::vector<std::uint64_t>*> rates[] = {

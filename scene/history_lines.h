@@ -53,7 +53,8 @@ enum TotalsLine {
 // population and the food at each, the births and deaths as rates (from the second drawn sample
 // on) over the time since the drawn sample before, or over the last kRateTicks ticks when that is
 // shorter: single events of a short run are not spikes. The rates are per kRateTicks ticks, or
-// per generation on an axis of generations (none where no generation passed).
+// per generation on an axis of generations, then over the last generation at least (none where
+// no generation passed).
 struct TotalsLines {
     std::array<QList<QPointF>, kTotalsLineCount> lines;
     QList<QPointF> top, bottom;  // the spread
