@@ -168,12 +168,14 @@ survival curve beside the last row's population (left out without it).)"},
      {"--width", true, "W", "The picture's width in pixels (default 1200; 764..8000)."},
      {"--height", true, "H", "The picture's height in pixels (default 800; 504..8000)."},
      {"--time", true, "AXIS",
-      R"(What the time axes count: ticks (the default) or generations, estimated from the
-births and the mean population between rows (births and deaths then per generation).)"},
+      R"(What the time axes count: ticks (the default) or generations,
+estimated from the births and the mean population between rows
+(births and deaths then per generation).)"},
      {"--spared", true, "PER",
-      R"(With --curve, the chance to be spared per pass through the danger zone (pass, the
-default) or through a whole generation (generation): the chance per pass to the power of the
-passes a generation brings, from the planet's creatures' speeds and the table's births.)"}},
+      R"(With --curve, the chance to be spared per pass through the danger
+zone (pass, the default) or through a whole generation (generation):
+the chance per pass to the power of the passes a generation brings,
+from the planet's creatures' speeds and the table's births.)"}},
     {},
     false,
     false};
