@@ -500,9 +500,8 @@ void HistoryCharts::SetSparedPer(SparedPer per) {
 // The spared line: per exposure, or through a generation while its exposures are known.
 void HistoryCharts::ShowSpared() {
     exposures_.reset();
-    if (const std::optional<double> generation = TicksPerGeneration(history_);
-        passes_ && generation) {
-        exposures_ = ExposuresPerGeneration(*passes_, *generation);
+    if (passes_ && ticksPerGeneration_) {
+        exposures_ = ExposuresPerGeneration(*passes_, *ticksPerGeneration_);
     }
     const bool generation = per_ == SparedPer::kGeneration;
     const bool shown = spared_.has_value() && (!generation || exposures_.has_value());
@@ -560,6 +559,7 @@ void HistoryCharts::ShowHistory(const std::vector<Sample>& history,
     history_ = history;
     branch_ = branch;
     branchFrom_ = branchFrom;
+    ticksPerGeneration_ = TicksPerGeneration(history_);
     Redraw();
     if (per_ == SparedPer::kGeneration) {
         ShowSpared();  // a generation's length as the history now tells it

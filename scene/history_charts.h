@@ -211,6 +211,7 @@ private:
     Sample now_;
     std::optional<SparedChances> spared_;
     std::optional<DangerPasses> passes_;
+    std::optional<double> ticksPerGeneration_;  // as the history shown tells it
     std::optional<double> exposures_;
     SparedPer per_ = SparedPer::kPass;
 
