@@ -24,6 +24,9 @@ inline ChartTexts ChartWords() {
     t.shareAxis = QStringLiteral("доля, %");
     t.foodAxis = QStringLiteral("корм");
     t.rateAxis = QStringLiteral("за 1000 тактов");
+    t.generationAxis = QStringLiteral("поколения (оценка)");
+    t.generationRateAxis = QStringLiteral("за поколение");
+    t.sparedGenerationAxis = QStringLiteral("шанс за поколение, %<br>(проходов у дна: %1)");
     t.spared = QStringLiteral("шанс уцелеть");
     t.creatures = QStringLiteral("Чудиков");
     t.food = QStringLiteral("корм");

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "scene/colour_bands.h"
 #include "scene/palette.h"
 #include "sim/simulation.h"
 
@@ -29,10 +30,6 @@ namespace tirhan {
 namespace {
 
 constexpr int kColors = kObservedColors;
-
-// Under the chart's grid (Qt Charts stacks the plot area's background at 0, its shades, grid,
-// axes and series above), over the chart's background.
-constexpr qreal kBandsZ = 0.5;
 
 // The bars of the population stand side by side in one group that spans -0.5 .. 0.5 on the
 // colour axis; colour c is the c-th of 48 equal parts.
@@ -124,30 +121,15 @@ QChart* NewChart(const QString& title, const QLocale& locale) {
     return chart;
 }
 
-// The time a chart spans: from the first drawn tick to the last (one tick at least).
-std::pair<double, double> TimeSpan(const std::vector<Sample>& drawn,
-                                   const std::vector<Sample>& branch) {
-    const double first = drawn.empty() ? 0 : static_cast<double>(drawn.front().tick);
-    double last = drawn.empty() ? 1 : static_cast<double>(drawn.back().tick);
+// The time a chart spans: from the first drawn place to the last (at least `least`).
+std::pair<double, double> TimeSpan(const std::vector<double>& drawn,
+                                   const std::vector<double>& branch, double least) {
+    const double first = drawn.empty() ? 0 : drawn.front();
+    double last = drawn.empty() ? least : drawn.back();
     if (!branch.empty()) {
-        last = std::max(last, static_cast<double>(branch.back().tick));  // the branch goes on
+        last = std::max(last, branch.back());  // the branch goes on
     }
-    return {first, std::max(last, first + 1)};
-}
-
-// The number in at most three decimals, without the zeros that end them.
-QString Trimmed(double value, const QLocale& locale) {
-    QString text = locale.toString(value, 'f', 3);
-    const QChar point = locale.decimalPoint().front();
-    if (text.contains(point)) {
-        while (text.endsWith(QLatin1Char('0'))) {
-            text.chop(1);
-        }
-        if (text.endsWith(point)) {
-            text.chop(1);
-        }
-    }
-    return text;
+    return {first, std::max(last, first + least)};
 }
 
 // The faint colour of a line of the branch left behind.
@@ -156,89 +138,10 @@ QColor Faint(QColor colour) {
     return colour;
 }
 
-// The faint colour of a band of the branch left behind: its hue, paler.
-QColor FaintBand(QColor colour) {
-    return QColor::fromHsv(colour.hsvHue(), colour.hsvSaturation() / 3,
-                           255 - (255 - colour.value()) / 3);
-}
-
 // A series the legend does not list.
 void Unlisted(QChart* chart, QAbstractSeries* series) {
     for (QLegendMarker* marker : chart->legend()->markers(series)) {
         marker->setVisible(false);
-    }
-}
-
-// The births and deaths by cause up to each sample of a history.
-struct Events {
-    std::vector<std::uint64_t> born, eaten, starved;
-};
-Events EventsUpTo(const std::vector<Sample>& history) {
-    Events sums;
-    std::uint64_t born = 0, eaten = 0, starved = 0;
-    for (const Sample& s : history) {
-        sums.born.push_back(born += s.born);
-        sums.eaten.push_back(eaten += s.eaten);
-        sums.starved.push_back(starved += s.starved);
-    }
-    return sums;
-}
-
-// Events per kRateTicks ticks between two samples of a history (`from` before `to`).
-double Rate(const std::vector<std::uint64_t>& sums, const std::vector<Sample>& history,
-            std::size_t from, std::size_t to) {
-    const double ticks = static_cast<double>(history[to].tick - history[from].tick);
-    return ticks <= 0 ? 0.0 : kRateTicks * static_cast<double>(sums[to] - sums[from]) / ticks;
-}
-
-// The lines of the totals chart and the mean colour for the drawn samples of a history (from
-// its sample `start` on): the population and the food at each, the births and deaths as rates
-// (from the second drawn sample on) over the time since the drawn sample before, or over the
-// last kRateTicks ticks when that is shorter: single events of a short run are not spikes.
-struct TotalsLines {
-    std::array<QList<QPointF>, HistoryCharts::kLineCount> lines;
-    QList<QPointF> top, bottom;  // the spread
-    double mostCreatures = 0, mostFood = 0, mostRate = 0;
-};
-void DrawTotals(const std::vector<Sample>& history, std::size_t start, std::vector<Sample>& drawn,
-                TotalsLines& out) {
-    const Events sums = EventsUpTo(history);
-    const std::size_t count = history.size() > start ? history.size() - start : 0;
-    std::optional<std::size_t> before;
-    for (const std::size_t d : DrawnSamples(count, HistoryCharts::kMostPoints)) {
-        const std::size_t k = start + d;
-        const Sample& s = history[k];
-        drawn.push_back(s);
-        const double t = static_cast<double>(s.tick);
-        out.lines[HistoryCharts::kCreatures].append({t, static_cast<double>(s.creatures)});
-        out.lines[HistoryCharts::kFood].append({t, static_cast<double>(s.food)});
-        out.lines[HistoryCharts::kMeanLine].append({t, s.meanColour});
-        out.top.append({t, std::min(s.meanColour + s.sdColour, double{kColors - 1})});
-        out.bottom.append({t, std::max(s.meanColour - s.sdColour, 0.0)});
-        out.mostCreatures = std::max(out.mostCreatures, static_cast<double>(s.creatures));
-        out.mostFood = std::max(out.mostFood, static_cast<double>(s.food));
-        if (before) {
-            // The first kept sample in the last kRateTicks ticks, or the drawn one before.
-            const double since =
-                std::min(t - kRateTicks, static_cast<double>(history[*before].tick));
-            const std::size_t from = static_cast<std::size_t>(
-                std::lower_bound(history.begin(), history.begin() + static_cast<std::ptrdiff_t>(k),
-                                 since,
-                                 [](const Sample& a, double tick) {
-                                     return static_cast<double>(a.tick) < tick;
-                                 }) -
-                history.begin());
-            const std::pair<HistoryCharts::LineIndex, const std::vector<std::uint64_t>*> rates[] = {
-                {HistoryCharts::kBorn, &sums.born},
-                {HistoryCharts::kEaten, &sums.eaten},
-                {HistoryCharts::kStarved, &sums.starved}};
-            for (const auto& [index, sum] : rates) {
-                const double rate = Rate(*sum, history, from, k);
-                out.lines[index].append({t, rate});
-                out.mostRate = std::max(out.mostRate, rate);
-            }
-        }
-        before = k;
     }
 }
 
@@ -251,170 +154,6 @@ QRectF Cell(int index, QSize size) {
 }
 
 }  // namespace
-
-// Each colour's band of the colours chart, between its own upper edge and the one below, in the
-// palette's colours, clipped to the plot area.
-class ColourBands : public QGraphicsItem {
-public:
-    ColourBands(QChart* chart, const HistoryCharts& charts)
-        : QGraphicsItem(chart), chart_(chart), charts_(charts) {
-        setZValue(kBandsZ);
-        setFlag(ItemClipsToShape);
-    }
-
-    // The plot area has moved or changed its size.
-    void Moved() { prepareGeometryChange(); }
-
-    QRectF boundingRect() const override { return chart_->plotArea(); }
-
-    // The branch left behind first, paler: it shows where the run's own bands do not reach.
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
-        painter->save();
-        painter->setClipRect(boundingRect());
-        // Drawn as lines and smoothed (an SVG), bands without an edge show hairlines of the
-        // white between them: there each band carries an edge of its own colour.
-        const bool vector = painter->paintEngine()->type() == QPaintEngine::SVG;
-        painter->setPen(Qt::NoPen);
-        Paint(painter, charts_.branchEdges_, true, vector);
-        Paint(painter, charts_.edges_, false, vector);
-        painter->restore();
-    }
-
-private:
-    void Paint(QPainter* painter, const std::array<QList<QPointF>, kColors>& edges, bool faint,
-               bool vector) {
-        const QList<QPointF>& top = edges[kColors - 1];
-        if (top.size() < 2) {
-            return;
-        }
-        QList<QPointF> lower;
-        for (const QPointF& p : top) {
-            lower.append(chart_->mapToPosition(QPointF(p.x(), 0), charts_.topEdge_));
-        }
-        QPolygonF band;
-        for (int colour = 0; colour < kColors; ++colour) {
-            QList<QPointF> upper;
-            for (const QPointF& p : edges[static_cast<std::size_t>(colour)]) {
-                upper.append(chart_->mapToPosition(p, charts_.topEdge_));
-            }
-            band.clear();
-            band << upper;
-            for (auto it = lower.crbegin(); it != lower.crend(); ++it) {
-                band << *it;
-            }
-            const QColor fill(PaletteColor(colour));
-            const QColor shown = faint ? FaintBand(fill) : fill;
-            painter->setBrush(shown);
-            if (vector) {
-                painter->setPen(QPen(shown, 0.8));
-            }
-            painter->drawPolygon(band);
-            lower = std::move(upper);
-        }
-    }
-
-    QChart* chart_;
-    const HistoryCharts& charts_;
-};
-
-// The key of the colours chart: the palette as a strip right of the plot area, colour 0 at the
-// bottom as its band, every twelfth colour numbered.
-class ColourKey : public QGraphicsItem {
-public:
-    static constexpr qreal kGap = 6, kStrip = 9;
-    // The room right of the plot area the key needs.
-    static constexpr int kRoom = 36;
-
-    explicit ColourKey(QChart* chart) : QGraphicsItem(chart), chart_(chart) {}
-
-    void Moved() { prepareGeometryChange(); }
-
-    QRectF boundingRect() const override {
-        const QRectF plot = chart_->plotArea();
-        return QRectF(plot.right() + kGap, plot.top() - kRoom / 2.0, kRoom - kGap,
-                      plot.height() + kRoom);
-    }
-
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
-        const QRectF plot = chart_->plotArea();
-        const qreal row = plot.height() / kColors;
-        const qreal left = plot.right() + kGap;
-        painter->save();
-        painter->setPen(Qt::NoPen);
-        for (int c = 0; c < kColors; ++c) {
-            painter->setBrush(QColor(PaletteColor(c)));
-            painter->drawRect(QRectF(left, plot.bottom() - (c + 1) * row, kStrip, row));
-        }
-        QFont font = chart_->axes(Qt::Vertical).front()->labelsFont();
-        font.setPointSizeF(font.pointSizeF() - 1);
-        painter->setFont(font);
-        painter->setPen(QColor(60, 60, 60));
-        const QFontMetricsF metrics(font);
-        for (const int c : {0, 12, 24, 36, 47}) {
-            const qreal centre = plot.bottom() - (c + 0.5) * row;
-            painter->drawText(QRectF(left + kStrip + 2, centre - metrics.height() / 2,
-                                     kRoom - kGap - kStrip - 2, metrics.height()),
-                              Qt::AlignLeft | Qt::AlignVCenter, QString::number(c));
-        }
-        painter->restore();
-    }
-
-private:
-    QChart* chart_;
-};
-
-QString ShortTicks(double ticks, const ChartTexts& texts) {
-    const struct {
-        double size;
-        const QString& word;
-    } units[] = {{1e9, texts.billions}, {1e6, texts.millions}, {1e3, texts.thousands}};
-    for (const auto& unit : units) {
-        if (std::abs(ticks) >= unit.size) {
-            return Trimmed(ticks / unit.size, texts.locale) + QChar(0x00A0) + unit.word;
-        }
-    }
-    return Trimmed(ticks, texts.locale);
-}
-
-std::vector<double> TimeMarks(double first, double last, qreal width, qreal room,
-                              const QFontMetricsF& font, const ChartTexts& texts) {
-    const double span = std::max(last - first, 1.0);
-    const double gap = 2 * font.averageCharWidth();
-    std::vector<double> marks;
-    for (double power = 1; power < 1e19; power *= 10) {
-        for (const double step : {1.0, 2.0, 2.5, 5.0}) {
-            const double interval = step * power;
-            if (interval < 2 && step == 2.5) {
-                continue;  // whole ticks only
-            }
-            const double from = std::ceil(first / interval);
-            const double to = std::floor(last / interval);
-            const double count = std::max(to - from + 1, 0.0);
-            const double apart = interval * width / span;  // pixels between marks
-            if (count > 1 && apart < gap) {
-                continue;
-            }
-            marks.clear();
-            double widest = 0;
-            for (double k = from; k <= to; ++k) {
-                const double mark = k * interval;
-                const qreal label = font.horizontalAdvance(ShortTicks(mark, texts));
-                // A label past the room right of the axis would be cut.
-                if ((mark - first) * width / span + label / 2 <= width + room) {
-                    marks.push_back(mark);
-                    widest = std::max(widest, label);
-                }
-            }
-            // Qt Charts cuts a label wider than the axis's share per mark (the start counts as
-            // one).
-            const double share = width / static_cast<double>(marks.size() + 1);
-            if (count <= 1 || (apart >= widest + gap && share >= widest + gap / 2)) {
-                return marks;
-            }
-        }
-    }
-    return marks;
-}
 
 double SparedChance(std::int64_t survivalValue) {
     if (survivalValue <= 1) {
@@ -432,23 +171,6 @@ SparedChances SparedChancesOf(const World& w) {
         spared[static_cast<std::size_t>(c)] = SparedChance(SurvivalValue(w, static_cast<Word>(c)));
     }
     return spared;
-}
-
-std::vector<std::size_t> DrawnSamples(std::size_t count, std::size_t most) {
-    most = std::max<std::size_t>(most, 2);
-    std::vector<std::size_t> drawn;
-    if (count <= most) {
-        for (std::size_t k = 0; k < count; ++k) {
-            drawn.push_back(k);
-        }
-        return drawn;
-    }
-    // The nearest sample to each of `most` evenly spaced places; the step is over 1, so no
-    // sample comes twice.
-    for (std::size_t k = 0; k < most; ++k) {
-        drawn.push_back((k * (count - 1) + (most - 1) / 2) / (most - 1));
-    }
-    return drawn;
 }
 
 HistoryCharts::HistoryCharts(const ChartTexts& texts, QObject* parent)
@@ -540,7 +262,7 @@ void HistoryCharts::CreateColoursChart() {
     chart->addSeries(topEdge_);
     topEdge_->attachAxis(coloursTickAxis_);
     topEdge_->attachAxis(shareAxis_);
-    bands_ = new ColourBands(chart, *this);
+    bands_ = new ColourBands(chart, topEdge_, edges_, branchEdges_);
     auto* key = new ColourKey(chart);
     connect(chart, &QChart::plotAreaChanged, this, [this, key] {
         bands_->Moved();
@@ -566,6 +288,16 @@ void HistoryCharts::CreateTotalsChart() {
     chart->addAxis(totalsCountAxis_, Qt::AlignLeft);
     chart->addAxis(rateAxis_, Qt::AlignRight);
     chart->addAxis(foodAxis_, Qt::AlignRight);
+    // Two axes right of a chart of the least size: their labels a little smaller, so that
+    // neither is cut.
+    for (QValueAxis* axis : {rateAxis_, foodAxis_}) {
+        QFont font = axis->labelsFont();
+        font.setPointSizeF(font.pointSizeF() - 1);
+        axis->setLabelsFont(font);
+        font = axis->titleFont();
+        font.setPointSizeF(font.pointSizeF() - 1);
+        axis->setTitleFont(font);
+    }
     // The rates' grid would cross the population's.
     rateAxis_->setGridLineVisible(false);
     foodAxis_->setGridLineVisible(false);
@@ -698,8 +430,8 @@ void HistoryCharts::MarkTime(int chart) {
     const double first = timeFirst_[a];
     const double last = timeLast_[a];
     QStringList labels;
-    const std::vector<double> marks =
-        TimeMarks(first, last, width, TimeRoom(chart), QFontMetricsF(axis->labelsFont()), texts_);
+    const std::vector<double> marks = TimeMarks(
+        first, last, width, TimeRoom(chart), QFontMetricsF(axis->labelsFont()), texts_, Finest());
     for (const double mark : marks) {
         labels.append(ShortTicks(mark, texts_));
     }
@@ -735,30 +467,18 @@ void HistoryCharts::PlaceMarkers() {
             continue;
         }
         const auto* vertical = qobject_cast<QValueAxis*>(marker->attachedAxes().at(1));
-        const double t = static_cast<double>(*marker_);
+        const double t = PlaceOf(static_cast<double>(*marker_));
         marker->replace(QList<QPointF>{{t, vertical->min()}, {t, vertical->max()}});
     }
 }
 
-std::optional<std::uint64_t> HistoryCharts::TickAt(int chart, QPointF point) const {
-    QLineSeries* marker = MarkerLine(chart);
-    if (marker == nullptr) {
-        return std::nullopt;
-    }
-    QChart* c = charts_[static_cast<std::size_t>(chart)];
-    const QRectF plot = c->plotArea();
-    if (point.x() < plot.left() || point.x() > plot.right()) {
-        return std::nullopt;
-    }
-    const double tick = c->mapToValue(point, marker).x();
-    return static_cast<std::uint64_t>(std::llround(std::max(0.0, tick)));
-}
-
-void HistoryCharts::ShowNow(const Sample& now, const std::optional<SparedChances>& spared) {
+void HistoryCharts::ShowNow(const Sample& now, const std::optional<SparedChances>& spared,
+                            std::optional<DangerPasses> passes) {
     now_ = now;
     spared_ = spared;
+    passes_ = passes;
+    ShowSpared();
     std::uint32_t most = 0;
-    QList<QPointF> line;
     for (int c = 0; c < kColors; ++c) {
         const std::uint32_t count = now.counts[static_cast<std::size_t>(c)];
         most = std::max(most, count);
@@ -766,15 +486,43 @@ void HistoryCharts::ShowNow(const Sample& now, const std::optional<SparedChances
         if (bar->at(0) != count) {
             bar->replace(0, count);
         }
-        if (spared) {
-            line.append(QPointF(ColourCentre(c), 100 * (*spared)[static_cast<std::size_t>(c)]));
-        }
+    }
+    SetCountRange(countAxis_, NiceCeiling(most, 5));
+}
+
+void HistoryCharts::SetSparedPer(SparedPer per) {
+    if (per_ != per) {
+        per_ = per;
+        ShowSpared();
+    }
+}
+
+// The spared line: per exposure, or through a generation while its exposures are known.
+void HistoryCharts::ShowSpared() {
+    exposures_.reset();
+    if (passes_ && ticksPerGeneration_) {
+        exposures_ = ExposuresPerGeneration(*passes_, *ticksPerGeneration_);
+    }
+    const bool generation = per_ == SparedPer::kGeneration;
+    const bool shown = spared_.has_value() && (!generation || exposures_.has_value());
+    QList<QPointF> line;
+    for (int c = 0; shown && c < kColors; ++c) {
+        const BarFacts facts = Facts(c);
+        line.append(
+            QPointF(ColourCentre(c), generation ? *facts.generationPercent : *facts.sparedPercent));
     }
     if (sparedLine_->points() != line) {
         sparedLine_->replace(line);
     }
-    sparedAxis_->setVisible(spared.has_value());
-    SetCountRange(countAxis_, NiceCeiling(most, 5));
+    QString title = generation ? texts_.sparedGenerationAxis : texts_.sparedAxis;
+    if (generation && texts_.sparedGenerationAxis.contains(QLatin1String("%1"))) {
+        title = texts_.sparedGenerationAxis.arg(
+            exposures_ ? texts_.locale.toString(*exposures_, 'f', 0) : QStringLiteral("?"));
+    }
+    if (sparedAxis_->titleText() != title) {
+        sparedAxis_->setTitleText(title);
+    }
+    sparedAxis_->setVisible(spared_.has_value());
 }
 
 HistoryCharts::BarFacts HistoryCharts::Facts(int colour) const {
@@ -782,7 +530,11 @@ HistoryCharts::BarFacts HistoryCharts::Facts(int colour) const {
     facts.count = now_.counts[static_cast<std::size_t>(colour)];
     facts.sharePercent = now_.creatures == 0 ? 0.0 : 100.0 * facts.count / now_.creatures;
     if (spared_) {
-        facts.sparedPercent = 100 * (*spared_)[static_cast<std::size_t>(colour)];
+        const double chance = (*spared_)[static_cast<std::size_t>(colour)];
+        facts.sparedPercent = 100 * chance;
+        if (exposures_) {
+            facts.generationPercent = 100 * GenerationChance(chance, *exposures_);
+        }
     }
     return facts;
 }
@@ -804,17 +556,45 @@ std::optional<int> HistoryCharts::BarAt(QPointF scenePoint) const {
 
 void HistoryCharts::ShowHistory(const std::vector<Sample>& history,
                                 const std::vector<Sample>& branch, std::uint64_t branchFrom) {
+    history_ = history;
+    branch_ = branch;
+    branchFrom_ = branchFrom;
+    ticksPerGeneration_ = TicksPerGeneration(history_);
+    Redraw();
+    if (per_ == SparedPer::kGeneration) {
+        ShowSpared();  // a generation's length as the history now tells it
+    }
+}
+
+// The lines from the history kept, over the whole run or the stretch in view.
+void HistoryCharts::Redraw() {
+    if (view_ && view_->first >= Whole().last) {
+        view_.reset();  // the run went back to before the stretch
+    }
+    places_ = TimePlaces(history_, scale_);
+    branchPlaces_ = TimePlaces(branch_, scale_);
     // The branch, from its last sample at or before the moment returned to on.
     std::size_t start = 0;
-    while (start + 1 < branch.size() && branch[start + 1].tick <= branchFrom) {
+    while (start + 1 < branch_.size() && branch_[start + 1].tick <= branchFrom_) {
         ++start;
     }
+    std::size_t begin = 0, end = history_.size();
+    std::size_t branchEnd = branch_.size();
+    if (view_) {
+        std::tie(begin, end) = SamplesAround(history_, view_->first, view_->last);
+        const auto [branchBegin, around] = SamplesAround(branch_, view_->first, view_->last);
+        start = std::max(start, branchBegin);
+        branchEnd = around;
+    }
     branchDrawn_.clear();
+    branchDrawnPlaces_.clear();
     TotalsLines left;
-    DrawTotals(branch, start, branchDrawn_, left);
+    DrawTotals(branch_, branchPlaces_, scale_, start, branchEnd, kMostPoints, branchDrawn_,
+               branchDrawnPlaces_, left);
     drawn_.clear();
+    drawnPlaces_.clear();
     TotalsLines own;
-    DrawTotals(history, 0, drawn_, own);
+    DrawTotals(history_, places_, scale_, begin, end, kMostPoints, drawn_, drawnPlaces_, own);
     for (int k = 0; k < kLineCount; ++k) {
         const auto line = static_cast<std::size_t>(k);
         branchLines_[line]->replace(left.lines[line]);
@@ -826,7 +606,11 @@ void HistoryCharts::ShowHistory(const std::vector<Sample>& history,
                   CloseCeiling(std::max(own.mostCreatures, left.mostCreatures), 5));
     SetCountRange(foodAxis_, CloseCeiling(std::max(own.mostFood, left.mostFood), 10));
     SetCountRange(rateAxis_, CloseCeiling(std::max(own.mostRate, left.mostRate), 0.01), 0.001);
-    const auto [first, last] = TimeSpan(drawn_, branchDrawn_);
+    auto [first, last] = TimeSpan(drawnPlaces_, branchDrawnPlaces_, Finest());
+    if (view_) {
+        first = PlaceOf(view_->first);
+        last = std::max(PlaceOf(view_->last), first + Finest());
+    }
     for (const int chart : {kColours, kTotals, kMean}) {
         timeFirst_[static_cast<std::size_t>(chart - 1)] = first;
         timeLast_[static_cast<std::size_t>(chart - 1)] = last;
@@ -848,12 +632,13 @@ void HistoryCharts::SetAbsolute(bool absolute) {
 void HistoryCharts::DrawColours() {
     double most = 0;
     const auto stack = [this, &most](const std::vector<Sample>& drawn,
-                                     std::array<QList<QPointF>, kColors>& edges) {
+                                     const std::vector<double>& places, ColourEdges& edges) {
         for (QList<QPointF>& edge : edges) {
             edge.clear();
         }
-        for (const Sample& s : drawn) {
-            const double t = static_cast<double>(s.tick);
+        for (std::size_t k = 0; k < drawn.size(); ++k) {
+            const Sample& s = drawn[k];
+            const double t = places[k];
             const double scale =
                 absolute_ ? 1.0
                           : (s.creatures == 0 ? 0.0 : 100.0 / static_cast<double>(s.creatures));
@@ -865,8 +650,8 @@ void HistoryCharts::DrawColours() {
             most = std::max(most, static_cast<double>(sum));
         }
     };
-    stack(drawn_, edges_);
-    stack(branchDrawn_, branchEdges_);
+    stack(drawn_, drawnPlaces_, edges_);
+    stack(branchDrawn_, branchDrawnPlaces_, branchEdges_);
     SetCountRange(shareAxis_, absolute_ ? NiceCeiling(most, 5) : 100);
     topEdge_->replace(edges_[kColors - 1]);
     PlaceMarkers();

@@ -24,7 +24,12 @@
 #include <optional>
 #include <vector>
 
+#include "observe/danger_passes.h"
 #include "observe/observation.h"
+#include "scene/chart_texts.h"
+#include "scene/colour_bands.h"
+#include "scene/history_lines.h"
+#include "scene/time_axis.h"
 #include "sim/world.h"
 
 class QBarSeries;
@@ -38,62 +43,12 @@ class QValueAxis;
 
 namespace tirhan {
 
-// The words of the charts: titles, axes and the names of the lines, and the locale of numbers.
-struct ChartTexts {
-    QString nowTitle;
-    QString coloursTitle;
-    QString totalsTitle;
-    QString meanTitle;
-    QString colourAxis;
-    QString creaturesAxis;
-    QString sparedAxis;
-    QString tickAxis;
-    QString shareAxis;
-    QString foodAxis;
-    QString rateAxis;  // births and deaths per kRateTicks ticks
-    QString spared;
-    QString creatures;
-    QString food;
-    QString born;
-    QString eaten;
-    QString starved;
-    QString meanColour;
-    QString spread;
-    QString marker;  // the picked tick's line
-    QString branch;  // the lines of a branch the run has left
-    // The short forms of large numbers of ticks: "250 тыс.", "10 млн", "2 млрд".
-    QString thousands = QStringLiteral("тыс.");
-    QString millions = QStringLiteral("млн");
-    QString billions = QStringLiteral("млрд");
-    QLocale locale = QLocale::c();
-};
-
-// Births and deaths are drawn as so many per this many ticks.
-inline constexpr double kRateTicks = 1000;
-
-// A number of ticks in its short form: "750", "250 тыс.", "1,25 млн", "10 млн" (in the texts'
-// locale and words).
-QString ShortTicks(double ticks, const ChartTexts& texts);
-// The marks of a time axis from `first` to `last` that is `width` pixels wide: multiples of 1, 2,
-// 2.5 or 5 times a power of ten (whole ticks), as many as fit with their labels (ShortTicks in
-// this font, centred on their marks) at least two average characters apart and each narrower
-// than the axis's width shared among the marks and its start, leaving out those whose label
-// would reach more than `room` pixels past the axis's right end.
-std::vector<double> TimeMarks(double first, double last, qreal width, qreal room,
-                              const QFontMetricsF& font, const ChartTexts& texts);
-
 // The chance that one exposure in the danger zone spares a creature whose colour has this
 // survival value: 0 at 1 or below (always eaten), 1 at 80 (never eaten), 1 - 1/v otherwise.
 double SparedChance(std::int64_t survivalValue);
 using SparedChances = std::array<double, kObservedColors>;
 // The spared chance of each colour under world w's survival curve.
 SparedChances SparedChancesOf(const World& w);
-
-// Which of `count` kept samples a chart draws, in order: all of them while there are at most
-// `most`; otherwise `most` of them spread evenly, the first and the last always among them.
-std::vector<std::size_t> DrawnSamples(std::size_t count, std::size_t most);
-
-class ColourBands;
 
 class HistoryCharts : public QObject {
     Q_OBJECT
@@ -110,28 +65,70 @@ public:
     ~HistoryCharts() override;
 
     // The bars of the population `now` and, when given, the spared chance of each colour (the
-    // line is left out without it).
-    void ShowNow(const Sample& now, const std::optional<SparedChances>& spared);
+    // line is left out without it); with how often the creatures pass through the danger zone,
+    // the chance of being spared through a generation is known too once the history shows how
+    // long a generation lasts.
+    void ShowNow(const Sample& now, const std::optional<SparedChances>& spared,
+                 std::optional<DangerPasses> passes = std::nullopt);
+    // The exposures a generation brings, when known.
+    std::optional<double> Exposures() const { return exposures_; }
+    // Which spared chance the line shows: per exposure, or through a generation (left out while
+    // the exposures a generation brings are not known).
+    enum class SparedPer { kPass, kGeneration };
+    void SetSparedPer(SparedPer per);
+    SparedPer SparedShown() const { return per_; }
+    // The history the time charts show.
+    const std::vector<Sample>& History() const { return history_; }
     // The three time charts; with the history of a branch the run has left (empty for none),
     // drawn faintly from the moment `branchFrom` on, under the run's own.
     void ShowHistory(const std::vector<Sample>& history, const std::vector<Sample>& branch = {},
                      std::uint64_t branchFrom = 0);
+    // What the time axes count: ticks, or the generations estimated to have passed (the rates
+    // of births and deaths then per generation).
+    void SetTimeScale(TimeScale scale);
+    TimeScale Scale() const { return scale_; }
+    // A stretch of ticks.
+    struct TickSpan {
+        double first = 0, last = 0;
+    };
+    // The least stretch a view shows.
+    static constexpr double kLeastViewTicks = 20;
+    // The stretch of ticks the time charts show, held to the run and to at least kLeastViewTicks;
+    // none (or one that covers the whole run): the whole run, following its end as it grows.
+    void SetView(std::optional<TickSpan> view);
+    std::optional<TickSpan> View() const { return view_; }
+    // The ticks of the whole run, the branch left behind included.
+    TickSpan Whole() const;
+    // Where a tick lies on the time axes (the tick itself, or the generations by then), and the
+    // tick at a place.
+    double PlaceOf(double tick) const;
+    double TickOf(double place) const;
+    // Shows `factor` times the stretch now shown, about the time under this point of a time
+    // chart (chart coordinates; nothing when it is not over the plot area).
+    void ZoomView(int chart, QPointF point, double factor);
+    // Shows the stretch `from` moved by this many pixels of a time chart's plot area (dragged
+    // right: earlier), held within the run.
+    void PanView(int chart, qreal pixels, TickSpan from);
     // A dashed line across the three time charts at this tick, or none.
     void SetMarker(std::optional<std::uint64_t> tick);
     std::optional<std::uint64_t> Marker() const { return marker_; }
     // The tick under a point of a time chart (kColours, kTotals, kMean; chart coordinates) when
     // it lies over the plot area, left to right; never below 0.
     std::optional<std::uint64_t> TickAt(int chart, QPointF point) const;
+    // The same, unrounded.
+    std::optional<double> TimeAt(int chart, QPointF point) const;
     // Counts of creatures instead of shares in the colours chart.
     void SetAbsolute(bool absolute);
     bool Absolute() const { return absolute_; }
 
     // What a bar of the population chart stands for: its count, its share of the population and
-    // its spared chance, in per cent (none when no curve was given).
+    // its spared chance per exposure and through a generation, in per cent (none when no curve
+    // was given or the generation's exposures are not known).
     struct BarFacts {
         std::uint32_t count = 0;
         double sharePercent = 0;
         std::optional<double> sparedPercent;
+        std::optional<double> generationPercent;  // spared through a generation
     };
     BarFacts Facts(int colour) const;
     // The colour whose bar of the population chart covers this point of the chart's scene, if
@@ -160,7 +157,15 @@ public:
     const QList<QPointF>& ColourTop(int colour) const {
         return edges_[static_cast<std::size_t>(colour)];
     }
-    enum LineIndex { kCreatures, kFood, kBorn, kEaten, kStarved, kMeanLine, kLineCount };
+    enum LineIndex {
+        kCreatures = kCreaturesLine,
+        kFood = kFoodLine,
+        kBorn = kBornLine,
+        kEaten = kEatenLine,
+        kStarved = kStarvedLine,
+        kMeanLine = kMeanColourLine,
+        kLineCount = kTotalsLineCount
+    };
     QLineSeries* Line(int index) const { return lines_[static_cast<std::size_t>(index)]; }
     // The faint lines of the branch left behind, by the same index, and its colours' edges.
     QLineSeries* BranchLine(int index) const {
@@ -179,8 +184,6 @@ public:
     QValueAxis* RateAxis() const { return rateAxis_; }
 
 private:
-    friend class ColourBands;
-
     void CreateNowChart();
     void CreateColoursChart();
     void CreateTotalsChart();
@@ -189,6 +192,10 @@ private:
     void PlaceMarkers();
     void DrawColours();
     void MarkTime(int chart);
+    void Redraw();
+    std::pair<double, double> ShownPlaces() const;
+    void ShowSpared();
+    double Finest() const;
     qreal TimeRoom(int chart) const;
 
     ChartTexts texts_;
@@ -203,19 +210,31 @@ private:
     QValueAxis* sparedAxis_ = nullptr;
     Sample now_;
     std::optional<SparedChances> spared_;
+    std::optional<DangerPasses> passes_;
+    std::optional<double> ticksPerGeneration_;  // as the history shown tells it
+    std::optional<double> exposures_;
+    SparedPer per_ = SparedPer::kPass;
 
     // The 48 bands are painted under the colours chart's grid from these edges (as many area
     // series cost tens of milliseconds a redraw); the top edge is a series of the chart, which
     // carries its axes.
-    std::array<QList<QPointF>, kObservedColors> edges_;
+    ColourEdges edges_;
     ColourBands* bands_ = nullptr;
     QLineSeries* topEdge_ = nullptr;
     QCategoryAxis* coloursTickAxis_ = nullptr;
     QValueAxis* shareAxis_ = nullptr;
     bool absolute_ = false;
+    // The history shown, the branch left behind and where it left, and their samples' places on
+    // the time axis.
+    std::vector<Sample> history_, branch_;
+    std::uint64_t branchFrom_ = 0;
+    std::vector<double> places_, branchPlaces_;
+    TimeScale scale_ = TimeScale::kTicks;
+    std::optional<TickSpan> view_;
     std::vector<Sample> drawn_;        // the samples the time charts show
     std::vector<Sample> branchDrawn_;  // those of the branch left behind
-    std::array<QList<QPointF>, kObservedColors> branchEdges_;
+    std::vector<double> drawnPlaces_, branchDrawnPlaces_;
+    ColourEdges branchEdges_;
     std::array<QLineSeries*, kLineCount> branchLines_{};
     std::array<QLineSeries*, 3> markers_{};  // on kColours, kTotals, kMean
     std::optional<std::uint64_t> marker_;

@@ -40,6 +40,30 @@ TEST_F(ChartTest, DrawsATableIntoAPictureOfTheAskedSize) {
     EXPECT_EQ(Sim({"chart", Path("s/run-0.csv"), "--out", Path("e.png")}).code, 0);
 }
 
+// The axis of generations and the chance through a generation draw another picture of the same
+// size; the command tells the passes a generation brings. The default is the ticks and the
+// chance per pass, whether asked for or not.
+TEST_F(ChartTest, DrawsGenerationsAndTheChanceThroughAGeneration) {
+    const std::string table = MakeTable();
+    const std::string curve = Path("end.yelt");
+    ASSERT_EQ(Sim({"chart", table, "--out", Path("plain.png"), "--curve", curve}).code, 0);
+    const RunResult asked = Sim({"chart", table, "--out", Path("asked.png"), "--curve", curve,
+                                 "--time", "ticks", "--spared", "pass"});
+    ASSERT_EQ(asked.code, 0) << asked.err;
+    EXPECT_EQ(asked.out.find("per generation"), std::string::npos);
+    EXPECT_EQ(ReadBytes(Path("plain.png")), ReadBytes(Path("asked.png")));
+
+    const RunResult other = Sim({"chart", table, "--out", Path("gen.png"), "--curve", curve,
+                                 "--time", "generations", "--spared", "generation"});
+    ASSERT_EQ(other.code, 0) << other.err;
+    EXPECT_NE(other.out.find("Passes through the danger zone per generation: "), std::string::npos)
+        << other.out;
+    EXPECT_NE(ReadBytes(Path("plain.png")), ReadBytes(Path("gen.png")));
+    const PngSize size = ReadPngSize(ReadBytes(Path("gen.png")));
+    EXPECT_EQ(size.width, 1200);
+    EXPECT_EQ(size.height, 800);
+}
+
 struct ChartRefusal {
     const char* name;
     std::vector<std::string> args;  // after "chart"; TABLE: a good table, BAD: a planet file
@@ -76,6 +100,18 @@ INSTANTIATE_TEST_SUITE_P(
         ChartRefusal{"TooTall", {"TABLE", "--out", "OUT", "--height", "8001"}, 2, "504..8000"},
         ChartRefusal{"NotATable", {"BAD", "--out", "OUT"}, 1, "строка 1: это не таблица"},
         ChartRefusal{"MissingTable", {"none.csv", "--out", "OUT"}, 1, "none.csv"},
+        ChartRefusal{"UnknownAxis",
+                     {"TABLE", "--out", "OUT", "--time", "years"},
+                     2,
+                     "'years' is not ticks or generations"},
+        ChartRefusal{"UnknownChance",
+                     {"TABLE", "--out", "OUT", "--curve", "TABLE", "--spared", "life"},
+                     2,
+                     "'life' is not pass or generation"},
+        ChartRefusal{"GenerationWithoutCurve",
+                     {"TABLE", "--out", "OUT", "--spared", "generation"},
+                     2,
+                     "needs --curve"},
         ChartRefusal{"CurveNotAPlanet", {"TABLE", "--out", "OUT", "--curve", "TABLE"}, 1, "t.csv"},
         ChartRefusal{"OutInAMissingFolder",
                      {"TABLE", "--out", "no/such/c.png"},

@@ -11,9 +11,13 @@
 #include <QGraphicsTextItem>
 #include <QImage>
 #include <QLineSeries>
+#include <QTextDocument>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 
+#include "observe/generations.h"
+#include "scene/chart_words.h"
 #include "scene/history_charts.h"
 #include "scene/palette.h"
 
@@ -436,6 +440,226 @@ TEST(HistoryChartsTest, TheColoursChartHasAKey) {
     for (const int colour : {0, 20, 47}) {
         EXPECT_GT(CountPixels(picture, key, PaletteColor(colour)), 20) << colour;
     }
+}
+
+}  // namespace
+}  // namespace tirhan
+
+namespace tirhan {
+namespace {
+
+// Every chart at the least size: each of its texts (titles, labels of every axis, the legend)
+// lies inside it and is shown whole, as Qt Charts ends a text it cuts with "...".
+TEST(HistoryChartsTest, NoTextIsCutAtTheLeastSize) {
+    HistoryCharts charts(ChartWords());
+    charts.ShowHistory(LongHistory(12'000'000, 60000));
+    Sample now = LongHistory(0, 10).back();
+    SparedChances spared{};
+    spared.fill(0.976);
+    for (const auto per :
+         {HistoryCharts::SparedPer::kPass, HistoryCharts::SparedPer::kGeneration}) {
+        for (const TimeScale scale : {TimeScale::kTicks, TimeScale::kGenerations}) {
+            charts.ShowNow(now, spared, DangerPasses{1.0 / 20, 1.1});
+            charts.SetSparedPer(per);
+            charts.SetTimeScale(scale);
+            charts.Picture(
+                QSize(2 * HistoryCharts::kLeastChartSize.width() + HistoryCharts::kSpacing,
+                      2 * HistoryCharts::kLeastChartSize.height() + HistoryCharts::kSpacing));
+            for (int k = 0; k < HistoryCharts::kChartCount; ++k) {
+                QChart* chart = charts.Chart(k);
+                const QRectF inside = chart->sceneBoundingRect().adjusted(-0.5, -0.5, 0.5, 0.5);
+                int texts = 0;
+                for (const QGraphicsItem* item : chart->scene()->items()) {
+                    const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+                    if (text == nullptr || !text->isVisible() || text->toPlainText().isEmpty()) {
+                        continue;
+                    }
+                    ++texts;
+                    const std::string shown = text->toPlainText().toStdString();
+                    EXPECT_FALSE(text->toPlainText().contains(QStringLiteral("...")))
+                        << k << " " << shown;
+                    // The text's own rectangle, not its item's (which may be wider).
+                    const QRectF ink =
+                        text->mapRectToScene(QRectF(QPointF(0, 0), text->document()->size()));
+                    EXPECT_TRUE(inside.contains(ink))
+                        << k << " " << shown << " " << ink.left() << ".." << ink.right() << " in "
+                        << inside.left() << ".." << inside.right();
+                }
+                EXPECT_GT(texts, 3) << k;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tirhan
+
+namespace tirhan {
+namespace {
+
+// Where a place of the time axis lies across a time chart.
+qreal XAt(HistoryCharts& charts, int chart, double place) {
+    return charts.Chart(chart)->mapToPosition(QPointF(place, 0), charts.MarkerLine(chart)).x();
+}
+
+void ExpectTimeRange(const HistoryCharts& charts, double first, double last) {
+    for (const int k : {HistoryCharts::kColours, HistoryCharts::kTotals, HistoryCharts::kMean}) {
+        EXPECT_DOUBLE_EQ(charts.TimeAxis(k)->min(), first) << k;
+        EXPECT_DOUBLE_EQ(charts.TimeAxis(k)->max(), last) << k;
+    }
+}
+
+// Zoomed into the first 10000 ticks of four million, the three charts show those ticks with
+// their samples, the marker stands at its tick and a point picks the tick under it; the view
+// stays as the run grows, and the whole run comes back, following the run's end again.
+TEST(HistoryChartsTest, AViewOfAStretchKeepsTheMarkerAndThePickRight) {
+    HistoryCharts charts(Words());
+    charts.ShowHistory(LongHistory(4'000'000, 100));
+    charts.SetMarker(5000);
+    charts.SetView(HistoryCharts::TickSpan{0, 10'000});
+    charts.Picture(QSize(1204, 804));
+    ASSERT_TRUE(charts.View());
+    ExpectTimeRange(charts, 0, 10'000);
+    // The samples around the stretch: ticks 0..11000, every one of them.
+    EXPECT_EQ(charts.Line(HistoryCharts::kCreatures)->count(), 12);
+    for (const int k : {HistoryCharts::kColours, HistoryCharts::kTotals, HistoryCharts::kMean}) {
+        QChart* chart = charts.Chart(k);
+        const QRectF plot = chart->plotArea();
+        EXPECT_DOUBLE_EQ(charts.MarkerLine(k)->at(0).x(), 5000) << k;
+        EXPECT_NEAR(XAt(charts, k, 5000), plot.center().x(), 1) << k;
+        const auto picked =
+            charts.TickAt(k, QPointF(plot.left() + plot.width() / 4, plot.center().y()));
+        ASSERT_TRUE(picked) << k;
+        EXPECT_NEAR(static_cast<double>(*picked), 2500, 10'000 / plot.width() + 1) << k;
+        EXPECT_GE(charts.TimeAxis(k)->categoriesLabels().size(), 3) << k;
+    }
+
+    charts.ShowHistory(LongHistory(5'000'000, 100));
+    ExpectTimeRange(charts, 0, 10'000);
+    charts.SetView(std::nullopt);
+    ExpectTimeRange(charts, 0, 5'000'000);
+    charts.ShowHistory(LongHistory(6'000'000, 100));
+    ExpectTimeRange(charts, 0, 6'000'000);
+    EXPECT_EQ(charts.Line(HistoryCharts::kCreatures)->count(),
+              static_cast<int>(HistoryCharts::kMostPoints));
+}
+
+// A view is held within the run and to the least stretch; one that covers the run is the whole
+// run. The wheel's zoom keeps the time under the mouse where it is; a drag moves the stretch
+// and stops at the run's start.
+TEST(HistoryChartsTest, ZoomAndDragStayWithinTheRun) {
+    HistoryCharts charts(Words());
+    charts.ShowHistory(LongHistory(4'000'000, 100));
+    charts.Picture(QSize(1204, 804));
+    charts.SetView(HistoryCharts::TickSpan{-50, 8'000'000});
+    EXPECT_FALSE(charts.View());
+    charts.SetView(HistoryCharts::TickSpan{5000, 5001});
+    ASSERT_TRUE(charts.View());
+    EXPECT_DOUBLE_EQ(charts.View()->last - charts.View()->first, HistoryCharts::kLeastViewTicks);
+
+    charts.SetView(std::nullopt);
+    const int k = HistoryCharts::kTotals;
+    const QRectF plot = charts.Chart(k)->plotArea();
+    const QPointF at(XAt(charts, k, 1'000'000), plot.center().y());
+    charts.ZoomView(k, at, 0.5);
+    ASSERT_TRUE(charts.View());
+    const double under = *charts.TimeAt(k, at);
+    EXPECT_NEAR(under, 1'000'000, 4'000'000 / plot.width() + 1);
+    EXPECT_NEAR(charts.View()->last - charts.View()->first, 2'000'000, 1);
+    EXPECT_NEAR(XAt(charts, k, under), at.x(), 1);
+
+    const HistoryCharts::TickSpan from = *charts.View();
+    charts.PanView(k, plot.width() / 4, from);  // dragged right: earlier by a quarter
+    EXPECT_NEAR(charts.View()->first, from.first - 500'000, 1);
+    charts.PanView(k, plot.width() * 10, from);
+    EXPECT_DOUBLE_EQ(charts.View()->first, 0);
+    EXPECT_NEAR(charts.View()->last, 2'000'000, 1);
+    charts.ZoomView(k, at, 100);
+    EXPECT_FALSE(charts.View());
+}
+
+// On an axis of generations each sample lies at the generations estimated by then, ascending;
+// the rates are per generation, the marker and a pick go by the same estimate.
+TEST(HistoryChartsTest, AnAxisOfGenerationsFollowsTheEstimate) {
+    HistoryCharts charts(Words());
+    // 50 births per 1000 ticks among 40: a generation every 800 ticks.
+    const std::vector<Sample> history = LongHistory(200'000, 100);
+    charts.ShowHistory(history);
+    charts.SetMarker(8000);
+    charts.SetTimeScale(TimeScale::kGenerations);
+    charts.Picture(QSize(1204, 804));
+    const std::vector<double> estimate = EstimatedGenerations(history);
+    const QLineSeries* creatures = charts.Line(HistoryCharts::kCreatures);
+    ASSERT_EQ(creatures->count(), static_cast<int>(history.size()));
+    for (int i = 0; i < creatures->count(); ++i) {
+        ASSERT_DOUBLE_EQ(creatures->at(i).x(), estimate[static_cast<std::size_t>(i)]) << i;
+        if (i > 0) {
+            ASSERT_GT(creatures->at(i).x(), creatures->at(i - 1).x()) << i;
+        }
+    }
+    ExpectTimeRange(charts, 0, 250);
+    for (const auto& [line, rate] :
+         {std::pair{HistoryCharts::kBorn, 40.0}, std::pair{HistoryCharts::kEaten, 36.0},
+          std::pair{HistoryCharts::kStarved, 4.0}}) {
+        for (const QPointF& p : charts.Line(line)->points()) {
+            ASSERT_NEAR(p.y(), rate, 1e-9) << line << " at " << p.x();
+        }
+    }
+    EXPECT_DOUBLE_EQ(charts.MarkerLine(HistoryCharts::kMean)->at(0).x(), 10);
+    const int k = HistoryCharts::kMean;
+    const QRectF plot = charts.Chart(k)->plotArea();
+    const auto picked = charts.TickAt(k, QPointF(XAt(charts, k, 10), plot.center().y()));
+    ASSERT_TRUE(picked);
+    EXPECT_NEAR(static_cast<double>(*picked), 8000, 200'000 / plot.width() + 1);
+
+    // A stretch without births has no rate per generation (nor a division by zero).
+    std::vector<Sample> still = history;
+    for (Sample& s : still) {
+        s.born = 0;
+    }
+    charts.ShowHistory(still);
+    EXPECT_EQ(charts.Line(HistoryCharts::kEaten)->count(), 0);
+    charts.SetTimeScale(TimeScale::kTicks);
+    EXPECT_EQ(charts.Line(HistoryCharts::kEaten)->count(), static_cast<int>(history.size()) - 1);
+}
+
+// The chance through a generation is the chance per exposure to the power of a generation's
+// exposures: drawn when chosen and known, told by the bars' facts beside the chance per exposure.
+TEST(HistoryChartsTest, TheChanceThroughAGenerationIsDrawnWhenChosen) {
+    HistoryCharts charts(Words());
+    SparedChances spared{};
+    spared.fill(0.976);
+    spared[0] = 0;
+    spared[47] = 1;
+    Sample now = LongHistory(0, 10).back();
+    // A generation of 800 ticks, a pass every 40 ticks with 1.1 exposures: 20 passes, 22
+    // exposures; a pass every 20 ticks: 44.
+    charts.ShowHistory(LongHistory(20'000, 10));
+    charts.ShowNow(now, spared, DangerPasses{1.0 / 40, 1.1});
+    charts.SetSparedPer(HistoryCharts::SparedPer::kGeneration);
+    ASSERT_TRUE(charts.Exposures());
+    EXPECT_NEAR(*charts.Exposures(), 22, 1e-9);
+    charts.ShowNow(now, spared, DangerPasses{1.0 / 20, 1.1});
+    ASSERT_TRUE(charts.Exposures());
+    EXPECT_NEAR(*charts.Exposures(), 44, 1e-9);
+    const QLineSeries* line = charts.SparedLine();
+    ASSERT_EQ(line->count(), kObservedColors);
+    EXPECT_NEAR(line->at(10).y(), 100 * std::pow(0.976, 44), 1e-9);
+    EXPECT_NEAR(line->at(10).y(), 34, 0.5);
+    EXPECT_DOUBLE_EQ(line->at(0).y(), 0);
+    EXPECT_DOUBLE_EQ(line->at(47).y(), 100);
+    const HistoryCharts::BarFacts facts = charts.Facts(10);
+    EXPECT_NEAR(*facts.sparedPercent, 97.6, 1e-9);
+    EXPECT_NEAR(*facts.generationPercent, 34, 0.5);
+
+    // Not known yet: no line through a generation, but still the chance per exposure.
+    charts.ShowHistory(LongHistory(0, 10));  // no generation yet
+    EXPECT_FALSE(charts.Exposures());
+    EXPECT_EQ(line->count(), 0);
+    EXPECT_FALSE(charts.Facts(10).generationPercent);
+    charts.SetSparedPer(HistoryCharts::SparedPer::kPass);
+    ASSERT_EQ(line->count(), kObservedColors);
+    EXPECT_NEAR(line->at(10).y(), 97.6, 1e-9);
 }
 
 }  // namespace

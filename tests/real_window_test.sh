@@ -305,6 +305,61 @@ run_scenarios() {
   fi
 
   lesson_continued
+  # A long run at "Предельная": millions of ticks later the population line still runs well off
+  # its axis's floor (its axis follows it); the wheel at the start of the time axis and drags
+  # to the right zoom the time charts into the first ten thousand ticks or so, where the line
+  # shows the run's start in full.
+  start_program --ticks-per-second max "$planet"
+  if id=$(wait_for_window "$pid" "Тирхан."); then
+    sleep 0.5
+    press "$id" ctrl+o
+    if obs_id=$(wait_for_window "$pid" "Наблюдение" 10000); then
+      if [ -n "$wm" ]; then
+        xdotool windowactivate "$obs_id" 2>/dev/null
+      fi
+      sleep 30
+      shot long-run
+      eval "$(xdotool getwindowgeometry --shell "$obs_id")"
+      local floor top row columns axis
+      read -r floor top row columns axis < <("$probe" --line "$session/long-run.png" "$X" "$Y" \
+        "$WIDTH" "$HEIGHT" 1E5AC8)
+      if [ "${columns:-0}" -gt 100 ] && [ $((floor - row)) -ge $(((floor - top) * 15 / 100)) ]; then
+        pass "$label: after a long run the population line is off its axis's floor (row $row, axis $top..$floor)"
+      else
+        fail "$label: after a long run the population line lies on its floor (row ${row:-?}, axis ${top:-?}..${floor:-?}, $columns columns)"
+      fi
+      if [ "${axis:-0}" -gt 0 ]; then
+        local middle=$(((floor + top) / 2)) notches
+        for notches in 10 10 10 1; do
+          xdotool mousemove $((axis + 3)) "$middle" click --repeat "$notches" --delay 20 4
+          sleep 0.3
+          xdotool mousedown 1 mousemove_relative 100 0 mousemove_relative 100 0 mouseup 1
+          sleep 0.3
+        done
+        sleep 1
+        shot zoomed
+        local zoomed
+        read -r _ _ _ zoomed _ < <("$probe" --line "$session/zoomed.png" "$X" "$Y" "$WIDTH" \
+          "$HEIGHT" 1E5AC8)
+        local changed
+        changed=$("$probe" --changed "$session/long-run.png" "$session/zoomed.png" "$X" "$Y" \
+          "$WIDTH" "$HEIGHT")
+        if [ "${zoomed:-0}" -gt 100 ] && [ "${changed:-0}" -gt 1000 ]; then
+          pass "$label: the wheel and drags zoom the time charts to the run's start ($zoomed columns of the line, $changed pixels changed)"
+        else
+          fail "$label: no zoom to the run's start (${zoomed:-no} columns of the line, ${changed:-?} pixels changed)"
+        fi
+      fi
+      press "$id" ctrl+q
+      expect_end "Ctrl+Q after a long run" ctrl-q-long-run
+    else
+      fail "$label: Ctrl+O opens no observation window (long run)"
+      stop_program
+    fi
+  else
+    fail "$label: no simulation window for a long run"
+    stop_program
+  fi
 
   # Going back in time: a right click on the colours chart picks a tick on its time axis and
   # offers "Вернуться к этому моменту"; taking it puts the world back there, and the run left

@@ -7,10 +7,13 @@
 #include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QGraphicsView>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,8 +23,11 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <QValueAxis>
+#include <QWheelEvent>
 #include <QtTest>
 
+#include "observe/generations.h"
 #include "observe/observation.h"
 #include "scene/palette.h"
 #include "sim/simulation.h"
@@ -89,6 +95,8 @@ private slots:
     void windowShowsWithoutBlockingAndKeepsItsPlace();
     void chartsShowThePopulationAndTheCurve();
     void coloursOverTime();
+    void chartsZoomDragAndShowTheWholeRunAgain();
+    void chartsChooseTheTimeAxisAndTheSparedChance();
     void redrawsOnlyWhenTicksHappen();
     void aNewWorldStartsANewHistory_data();
     void aNewWorldStartsANewHistory();
@@ -454,6 +462,156 @@ void ObservationWindowTest::coloursOverTime() {
     // The totals: the population line.
     QCOMPARE(charts.Line(HistoryCharts::kCreatures)->at(5).y(), 4.0);
     QCOMPARE(charts.Line(HistoryCharts::kMeanLine)->at(5).y(), (0 + 10 + 10 + 47) / 4.0);
+}
+
+// Where a time chart's view shows this place of its time axis, at mid height.
+QPoint ViewPointAt(ObservationCharts& charts, int chart, double place) {
+    QChart* c = charts.Content().Chart(chart);
+    const QPointF inChart = c->mapToPosition(QPointF(place, 0), charts.Content().MarkerLine(chart));
+    auto* view = qobject_cast<QGraphicsView*>(charts.View(chart));
+    QPoint at = view->mapFromScene(c->mapToScene(inChart));
+    at.setY(view->viewport()->height() / 2);
+    return at;
+}
+
+void Wheel(QWidget* viewport, QPoint at, int notches) {
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+}
+
+// The wheel zooms the three time charts together about the mouse, a drag moves them, a click
+// without motion still picks its tick under the zoom, and "весь ход" shows the whole run again,
+// following its end.
+void ObservationWindowTest::chartsZoomDragAndShowTheWholeRunAgain() {
+    Harness h;
+    SetUsualSettings(h.world());
+    Populate(h.world(), Swimmers());
+    h.form().StartObservation();
+    h.trigger("N43");
+    ObservationWindow& window = h.feed().Observer();
+    window.StopWhenExtinct()->setChecked(false);
+    for (int t = 0; t < 2000; ++t) {
+        h.form().Timer1Timer();
+    }
+    window.Refresh();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ObservationCharts& charts = window.Charts();
+    const HistoryCharts& content = charts.Content();
+    QToolButton* whole = charts.WholeRunButton();
+    QCOMPARE(whole->text(), QStringLiteral("весь ход"));
+    QVERIFY(!whole->isEnabled());
+    const int k = HistoryCharts::kTotals;
+    auto* view = qobject_cast<QGraphicsView*>(charts.View(k));
+
+    const QPoint mouse = ViewPointAt(charts, k, 500);
+    Wheel(view->viewport(), mouse, 3);  // three notches in, about tick 500
+    QVERIFY(content.View().has_value());
+    QVERIFY(whole->isEnabled());
+    const double shown = content.View()->last - content.View()->first;
+    QVERIFY2(std::abs(shown - 2000 / std::pow(1.25, 3)) < 2, qPrintable(QString::number(shown)));
+    for (const int chart : {HistoryCharts::kColours, HistoryCharts::kMean}) {
+        QCOMPARE(content.TimeAxis(chart)->min(), content.TimeAxis(k)->min());
+        QCOMPARE(content.TimeAxis(chart)->max(), content.TimeAxis(k)->max());
+    }
+    // Tick 500 is still under the mouse.
+    const auto under = content.TimeAt(k, content.Chart(k)->mapFromScene(view->mapToScene(mouse)));
+    QVERIFY(under && std::abs(*under - 500) < 2);
+
+    // A click without motion picks the tick under it, and its marker stands there.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, ViewPointAt(charts, k, 700));
+    QVERIFY(window.Picked().has_value());
+    QVERIFY2(std::abs(double(*window.Picked()) - 700) <= 2,
+             qPrintable(QString::number(*window.Picked())));
+    QCOMPARE(content.MarkerLine(k)->at(0).x(), double(*window.Picked()));
+    const std::uint64_t picked = *window.Picked();
+
+    // A drag to the right shows earlier ticks and picks nothing.
+    const HistoryCharts::TickSpan before = *content.View();
+    const QPoint from = ViewPointAt(charts, k, 700);
+    const QPoint to = from + QPoint(60, 0);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, view->viewport()->mapToGlobal(to), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, to);
+    QVERIFY(content.View()->first < before.first);
+    QVERIFY(std::abs((content.View()->last - content.View()->first) - shown) < 1);
+    QCOMPARE(*window.Picked(), picked);
+
+    // The view stays as the run grows; "весь ход" shows all and follows the end again.
+    const HistoryCharts::TickSpan dragged = *content.View();
+    for (int t = 0; t < 300; ++t) {
+        h.form().Timer1Timer();
+    }
+    window.Refresh();
+    QCOMPARE(content.View()->first, dragged.first);
+    QCOMPARE(content.View()->last, dragged.last);
+    QTest::mouseClick(whole, Qt::LeftButton);
+    QVERIFY(!content.View().has_value());
+    QVERIFY(!whole->isEnabled());
+    QCOMPARE(content.TimeAxis(k)->max(), double(h.program->observation().Tick()));
+    for (int t = 0; t < 100; ++t) {
+        h.form().Timer1Timer();
+    }
+    window.Refresh();
+    QCOMPARE(content.TimeAxis(k)->max(), double(h.program->observation().Tick()));
+}
+
+// The time axis counts ticks or estimated generations, the population chart draws the spared
+// chance per pass or through a generation; the bar's tip tells both.
+void ObservationWindowTest::chartsChooseTheTimeAxisAndTheSparedChance() {
+    Harness h;
+    SetUsualSettings(h.world());
+    h.world().FoodStock = 2000;
+    // Twelve swimmers of many colours over a rich bottom: they eat, grow and divide.
+    std::vector<Creature> lively;
+    for (int i = 0; i < 12; ++i) {
+        lively.push_back(
+            MakeCreature(40 + 48 * i, 100 + 25 * (i % 6), 1, -2, 8 + i % 5, 4 * i, 900 + 50 * i));
+    }
+    Populate(h.world(), lively);
+    h.world().Rng.Reseed(77);
+    h.form().StartObservation();
+    h.trigger("N43");
+    ObservationWindow& window = h.feed().Observer();
+    window.StopWhenExtinct()->setChecked(false);
+    for (int t = 0; t < 15000; ++t) {  // a generation lasts about 6000 ticks here
+        h.form().Timer1Timer();
+    }
+    window.Refresh();
+    ObservationCharts& charts = window.Charts();
+    const HistoryCharts& content = charts.Content();
+    QComboBox* scale = charts.TimeScaleChoice();
+    QCOMPARE(scale->itemText(1), QStringLiteral("время в поколениях (оценка)"));
+    scale->setCurrentIndex(1);
+    QCOMPARE(content.Scale(), TimeScale::kGenerations);
+    QCOMPARE(content.TimeAxis(HistoryCharts::kTotals)->titleText(),
+             QStringLiteral("поколения (оценка)"));
+    QCOMPARE(content.RateAxis()->titleText(), QStringLiteral("за поколение"));
+    const std::vector<double> generations =
+        EstimatedGenerations(h.program->observation().History());
+    const QLineSeries* creatures = content.Line(HistoryCharts::kCreatures);
+    QCOMPARE(creatures->at(creatures->count() - 1).x(), generations.back());
+    scale->setCurrentIndex(0);
+    QCOMPARE(creatures->at(creatures->count() - 1).x(), double(h.program->observation().Tick()));
+
+    QComboBox* spared = charts.SparedChoice();
+    spared->setCurrentIndex(1);
+    QCOMPARE(content.SparedShown(), HistoryCharts::SparedPer::kGeneration);
+    const int colour = 3;
+    const HistoryCharts::BarFacts facts = content.Facts(colour);
+    QVERIFY(facts.generationPercent.has_value());  // generations have passed
+    QVERIFY(*facts.generationPercent < *facts.sparedPercent);
+    QCOMPARE(content.SparedLine()->at(colour).y(), *facts.generationPercent);
+    QVERIFY(charts.BarTip(colour).contains(QStringLiteral(", за поколение ")));
+    QVERIFY(content.Chart(HistoryCharts::kNow)
+                ->axes(Qt::Vertical)
+                .back()
+                ->titleText()
+                .startsWith(QStringLiteral("шанс за поколение")));
+    spared->setCurrentIndex(0);
+    QCOMPARE(content.SparedLine()->at(colour).y(), *facts.sparedPercent);
 }
 
 // The charts are redrawn about 30 times a second at most, and only when a tick has happened.

@@ -6,9 +6,15 @@
 // saves one screenshot. Two questions about an area of a picture (X Y W H in pixels, clipped to
 // the picture), answered on standard output with no display: --colours FILE X Y W H, how many
 // distinct colours it holds; --saturation FILE X Y W H, the mean saturation of its pixels (as in
-// HSV: 0 grey, 100 pure colour) in per cent, rounded. And of two pictures: --difference FILE1 X1
+// HSV: 0 grey, 100 pure colour) in per cent, rounded. Of two pictures: --difference FILE1 X1
 // Y1 FILE2 X2 Y2 W H, the share of pixels, in per cent rounded, that differ between the area of
 // W × H at X1, Y1 in the first and the one at X2, Y2 in the second (of the part on both).
+// And --line FILE X Y W H RRGGBB, where a chart's
+// line of that colour runs against its vertical axis of the same colour: the axis is the
+// longest unbroken vertical run of the colour (or of its tints over white), and the answer is
+// "FLOOR TOP ROW COLUMNS", the axis's lowest and highest row, the median row of the line in the
+// columns right of the axis and how many columns it shows in (nothing found: "0 0 0 0"); and
+// --changed FILE OTHER X Y W H, how many pixels of that area differ between the two.
 #include <QColor>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,9 +24,12 @@
 #include <QScreen>
 #include <QSet>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -87,9 +96,62 @@ int MeanSaturationPercent(const QImage& image, const QRect& area) {
     return static_cast<int>(std::lround(100 * sum / (area.width() * area.height())));
 }
 
+// Whether a pixel is the colour laid over white at some strength (as smoothing leaves a line's
+// edges): each channel says the same share of the colour.
+bool Near(QRgb pixel, QRgb colour) {
+    double shares[3];
+    const int got[3] = {qRed(pixel), qGreen(pixel), qBlue(pixel)};
+    const int want[3] = {qRed(colour), qGreen(colour), qBlue(colour)};
+    for (int c = 0; c < 3; ++c) {
+        if (want[c] >= 250) {
+            return false;  // a colour that white hides
+        }
+        shares[c] = (255.0 - got[c]) / (255.0 - want[c]);
+    }
+    const auto [least, most] = std::minmax({shares[0], shares[1], shares[2]});
+    return least >= 0.3 && most <= 1.1 && most - least <= 0.15;
+}
+
+void LineAgainstAxis(const QImage& image, const QRect& area, QRgb colour) {
+    int axis = -1, floor = 0, top = 0, longest = 0;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        int run = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            run = Near(image.pixel(x, y), colour) ? run + 1 : 0;
+            if (run > longest) {
+                longest = run;
+                axis = x;
+                floor = y;
+                top = y - run + 1;
+            }
+        }
+    }
+    std::vector<int> rows;
+    for (int x = axis + 4; axis >= 0 && x <= area.right(); ++x) {
+        int sum = 0, n = 0;
+        for (int y = top; y <= floor + 2 && y <= area.bottom(); ++y) {
+            if (Near(image.pixel(x, y), colour)) {
+                sum += y;
+                ++n;
+            }
+        }
+        if (n > 0) {
+            rows.push_back(sum / n);
+        }
+    }
+    if (rows.empty()) {
+        std::printf("0 0 0 0 0\n");
+        return;
+    }
+    std::nth_element(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(rows.size() / 2),
+                     rows.end());
+    std::printf("%d %d %d %d %d\n", floor, top, rows[rows.size() / 2],
+                static_cast<int>(rows.size()), axis);
+}
+
 // --colours / --saturation FILE X Y W H: prints the answer; 2 for a picture that cannot be read
 // or an area outside it.
-int AreaQuestion(const char* question, char** args) {
+int AreaQuestion(const char* question, char** args, const QImage* other = nullptr) {
     const QImage image(QString::fromLocal8Bit(args[0]));
     int numbers[4] = {};
     for (int i = 0; i < 4; ++i) {
@@ -109,6 +171,26 @@ int AreaQuestion(const char* question, char** args) {
     if (area.isEmpty()) {
         std::fprintf(stderr, "tirhan_window_probe: no such area in %s\n", args[0]);
         return 2;
+    }
+    if (other != nullptr) {
+        const QImage second = other->convertToFormat(QImage::Format_RGB32);
+        if (second.size() != image.size()) {
+            std::fprintf(stderr, "tirhan_window_probe: the pictures differ in size\n");
+            return 2;
+        }
+        std::printf("%d\n",
+                    ChangedPixels(image.convertToFormat(QImage::Format_RGB32), second, area));
+        return 0;
+    }
+    if (std::strcmp(question, "--line") == 0) {
+        bool ok = false;
+        const QRgb colour = QString::fromLatin1(args[5]).toUInt(&ok, 16);
+        if (!ok) {
+            std::fprintf(stderr, "tirhan_window_probe: not a colour: %s\n", args[5]);
+            return 2;
+        }
+        LineAgainstAxis(image, area, colour);
+        return 0;
     }
     const bool colours = std::strcmp(question, "--colours") == 0;
     std::printf("%d\n", colours ? AllColours(image, area) : MeanSaturationPercent(image, area));
@@ -162,6 +244,18 @@ int main(int argc, char** argv) {
         (std::strcmp(argv[1], "--colours") == 0 || std::strcmp(argv[1], "--saturation") == 0)) {
         return AreaQuestion(argv[1], argv + 2);
     }
+    if (argc == 8 && std::strcmp(argv[1], "--line") == 0) {
+        return AreaQuestion(argv[1], argv + 2);
+    }
+    if (argc == 8 && std::strcmp(argv[1], "--changed") == 0) {
+        const QImage other(QString::fromLocal8Bit(argv[3]));
+        if (other.isNull()) {
+            std::fprintf(stderr, "tirhan_window_probe: cannot read the picture %s\n", argv[3]);
+            return 2;
+        }
+        char* args[] = {argv[2], argv[4], argv[5], argv[6], argv[7], nullptr};
+        return AreaQuestion(argv[1], args, &other);
+    }
     QGuiApplication app(argc, argv);
     if (argc == 3 && QString::fromLatin1(argv[1]) == QLatin1String("--shot")) {
         return Grab().save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;  // one screenshot
@@ -171,7 +265,9 @@ int main(int argc, char** argv) {
                      "usage: tirhan_window_probe OUT_FOLDER NAME\n"
                      "       tirhan_window_probe --shot FILE.png\n"
                      "       tirhan_window_probe --colours|--saturation FILE.png X Y W H\n"
-                     "       tirhan_window_probe --difference FILE1 X1 Y1 FILE2 X2 Y2 W H\n");
+                     "       tirhan_window_probe --difference FILE1 X1 Y1 FILE2 X2 Y2 W H\n"
+                     "       tirhan_window_probe --line FILE.png X Y W H RRGGBB\n"
+                     "       tirhan_window_probe --changed FILE.png OTHER.png X Y W H\n");
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);

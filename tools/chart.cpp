@@ -2,10 +2,12 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <cmath>
 #include <optional>
 #include <ostream>
 
 #include "observe/csv.h"
+#include "observe/danger_passes.h"
 #include "persist/file_system.h"
 #include "persist/planet_file.h"
 #include "scene/chart_words.h"
@@ -22,6 +24,16 @@ namespace {
 
 constexpr std::uint64_t kLargestSide = 8000;
 constexpr std::size_t kLargestTable = std::size_t{1} << 30;
+
+// Which of two words an option's value is: false for the first, true for the second.
+bool Choice(const std::string& value, std::string_view option, const char* first,
+            const char* second) {
+    if (value == first || value == second) {
+        return value == second;
+    }
+    throw UsageError("option '" + std::string(option) + "': '" + value + "' is not " + first +
+                     " or " + second);
+}
 
 }  // namespace
 
@@ -42,6 +54,8 @@ int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostre
     std::optional<std::string> curveFile;
     std::uint64_t width = 1200;
     std::uint64_t height = 800;
+    TimeScale scale = TimeScale::kTicks;
+    HistoryCharts::SparedPer per = HistoryCharts::SparedPer::kPass;
     for (const auto& [name, value] : parsed.options) {
         if (name == "--out") {
             outFile = value;
@@ -57,6 +71,12 @@ int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostre
                 kLargestSide);
         } else if (name == "--curve") {
             curveFile = value;
+        } else if (name == "--time") {
+            scale = Choice(value, name, "ticks", "generations") ? TimeScale::kGenerations
+                                                                : TimeScale::kTicks;
+        } else if (name == "--spared") {
+            per = Choice(value, name, "pass", "generation") ? HistoryCharts::SparedPer::kGeneration
+                                                            : HistoryCharts::SparedPer::kPass;
         }
     }
     if (!outFile || outFile->empty()) {
@@ -79,7 +99,11 @@ int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostre
         err << FileError{table, read.fault->line, read.fault->cause}.Message() << "\n";
         return kExitFileError;
     }
+    if (per == HistoryCharts::SparedPer::kGeneration && !curveFile) {
+        throw UsageError("option '--spared': needs --curve");
+    }
     std::optional<SparedChances> spared;
+    std::optional<DangerPasses> passes;
     if (curveFile) {
         World w = MainWindowWorld();
         if (const auto error = LoadWorld(w, *curveFile)) {
@@ -87,12 +111,17 @@ int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostre
             return kExitFileError;
         }
         spared = SparedChancesOf(w);
+        if (per == HistoryCharts::SparedPer::kGeneration) {
+            passes = DangerPassesOf(w);
+        }
     }
 
     const HeadlessApplication app;
     HistoryCharts charts(ChartWords());
-    charts.ShowNow(read.samples.back(), spared);
     charts.ShowHistory(read.samples);
+    charts.ShowNow(read.samples.back(), spared, passes);
+    charts.SetSparedPer(per);
+    charts.SetTimeScale(scale);
     const QImage picture = charts.Picture(QSize(static_cast<int>(width), static_cast<int>(height)));
     QByteArray png;
     QBuffer buffer(&png);
@@ -107,6 +136,14 @@ int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return kExitFileError;
     }
     out << "Drew " << read.samples.size() << " rows of " << table << " into " << *outFile << "\n";
+    if (per == HistoryCharts::SparedPer::kGeneration) {
+        out << "Passes through the danger zone per generation: ";
+        if (const std::optional<double> exposures = charts.Exposures()) {
+            out << std::llround(*exposures) << "\n";
+        } else {
+            out << "not known (no generation has passed, or nobody moves up and down)\n";
+        }
+    }
     return kExitOk;
 }
 

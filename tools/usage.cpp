@@ -221,7 +221,8 @@ one run of the whole would have written: the same tables, byte for byte.)",
 
 const CommandTable kChart{
     "chart",
-    "chart TABLE.csv --out PICTURE.png [--curve PLANET] [--width W] [--height H]",
+    R"(chart TABLE.csv --out PICTURE.png [--curve PLANET [--spared pass|generation]]
+      [--width W] [--height H] [--time ticks|generations])",
     R"(Draw the observation window's four charts from a population table (as run --csv, sweep
 --csv-every or the window's "save data" write it) into a PNG picture. Needs no display.)",
     {{"TABLE.csv", R"(The table to draw (required); read strictly: a fault is reported with its
@@ -231,7 +232,16 @@ line and cause.)"}},
       R"(Draw each colour's chance to be spared by the monster under this planet's
 survival curve beside the last row's population (left out without it).)"},
      {"--width", true, "W", "The picture's width in pixels (default 1200; 764..8000)."},
-     {"--height", true, "H", "The picture's height in pixels (default 800; 504..8000)."}},
+     {"--height", true, "H", "The picture's height in pixels (default 800; 504..8000)."},
+     {"--time", true, "AXIS",
+      R"(What the time axes count: ticks (the default) or generations,
+estimated from the births and the mean population between rows
+(births and deaths then per generation).)"},
+     {"--spared", true, "PER",
+      R"(With --curve, the chance to be spared per pass through the danger
+zone (pass, the default) or through a whole generation (generation):
+the chance per pass to the power of the passes a generation brings,
+from the planet's creatures' speeds and the table's births.)"}},
     {},
     false,
     false};

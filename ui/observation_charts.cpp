@@ -1,22 +1,36 @@
 #include "ui/observation_charts.h"
 
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolButton>
 #include <QToolTip>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 #include <functional>
+
+#include "observe/danger_passes.h"
 
 #include "ui/observation_texts.h"
 #include "ui/platform.h"
 
 namespace tirhan::ui {
+
+namespace {
+// A notch of the mouse wheel shows this much less (or more) of the time.
+constexpr double kZoomStep = 1.25;
+}  // namespace
 
 // A chart view that keeps what its painting has cost since it was last asked.
 class TimedChartView : public QChartView {
@@ -74,11 +88,47 @@ protected:
         paintNs_ += clock.nsecsElapsed();
     }
 
+    // A left click without motion picks; dragged, it moves the stretch of time in view.
     void mousePressEvent(QMouseEvent* event) override {
         if (picker_ != nullptr && event->button() == Qt::LeftButton) {
-            picker_->PickAt(index_, event->position().toPoint(), nullptr);
+            pressedAt_ = event->position().toPoint();
+            dragFrom_ = picker_->ShownTicks();
+            dragging_ = false;
         }
         QChartView::mousePressEvent(event);
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (picker_ != nullptr && pressedAt_ && (event->buttons() & Qt::LeftButton)) {
+            const QPoint moved = event->position().toPoint() - *pressedAt_;
+            if (dragging_ || moved.manhattanLength() >= QApplication::startDragDistance()) {
+                dragging_ = true;
+                picker_->PanFrom(index_, moved.x(), dragFrom_);
+            }
+        }
+        QChartView::mouseMoveEvent(event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (picker_ != nullptr && event->button() == Qt::LeftButton && pressedAt_) {
+            if (!dragging_) {
+                picker_->PickAt(index_, *pressedAt_, nullptr);
+            }
+            pressedAt_.reset();
+            dragging_ = false;
+        }
+        QChartView::mouseReleaseEvent(event);
+    }
+
+    // The wheel zooms the time about the point under the mouse: a notch up shows 1/1.25 of it.
+    void wheelEvent(QWheelEvent* event) override {
+        if (picker_ == nullptr || event->angleDelta().y() == 0) {
+            QChartView::wheelEvent(event);
+            return;
+        }
+        const double notches = event->angleDelta().y() / 120.0;
+        picker_->ZoomAt(index_, event->position().toPoint(), std::pow(kZoomStep, -notches));
+        event->accept();
     }
 
     void contextMenuEvent(QContextMenuEvent* event) override {
@@ -94,12 +144,20 @@ private:
     qint64 paintNs_ = 0;
     ObservationCharts* picker_ = nullptr;
     int index_ = 0;
+    std::optional<QPoint> pressedAt_;
+    HistoryCharts::TickSpan dragFrom_;
+    bool dragging_ = false;
 };
 
 ObservationCharts::ObservationCharts(QWidget* parent)
     : QWidget(parent), charts_(std::make_unique<HistoryCharts>(texts::ChartWords())) {
     setObjectName(QStringLiteral("ObservationCharts"));
-    auto* grid = new QGridLayout(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(HistoryCharts::kSpacing);
+    column->addLayout(CreateControls());
+    auto* grid = new QGridLayout;
+    column->addLayout(grid, 1);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(HistoryCharts::kSpacing);
     for (int k = 0; k < HistoryCharts::kChartCount; ++k) {
@@ -119,6 +177,37 @@ ObservationCharts::ObservationCharts(QWidget* parent)
     };
 }
 
+// A row over the charts: the whole run again, what the time axis counts, which spared chance.
+QHBoxLayout* ObservationCharts::CreateControls() {
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    wholeRun_ = new QToolButton(this);
+    wholeRun_->setObjectName(QStringLiteral("WholeRun"));
+    wholeRun_->setText(texts::WholeRun());
+    wholeRun_->setToolTip(texts::WholeRunTip());
+    wholeRun_->setEnabled(false);
+    connect(wholeRun_, &QToolButton::clicked, this, [this] { SetView(std::nullopt); });
+    timeScale_ = new QComboBox(this);
+    timeScale_->setObjectName(QStringLiteral("TimeScale"));
+    timeScale_->addItems(texts::TimeScales());
+    connect(timeScale_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        SetTimeScale(index == 1 ? TimeScale::kGenerations : TimeScale::kTicks);
+    });
+    sparedPer_ = new QComboBox(this);
+    sparedPer_->setObjectName(QStringLiteral("SparedPer"));
+    sparedPer_->addItems(texts::SparedPers());
+    sparedPer_->setToolTip(texts::SparedPerTip());
+    connect(sparedPer_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        SetSparedPer(index == 1 ? HistoryCharts::SparedPer::kGeneration
+                                : HistoryCharts::SparedPer::kPass);
+    });
+    row->addWidget(wholeRun_);
+    row->addWidget(timeScale_);
+    row->addWidget(sparedPer_);
+    row->addStretch(1);
+    return row;
+}
+
 // The views' scenes delete the charts they show.
 ObservationCharts::~ObservationCharts() {
     for (TimedChartView*& view : views_) {
@@ -130,7 +219,7 @@ ObservationCharts::~ObservationCharts() {
 void ObservationCharts::ShowNow(const Sample& now, const World& w) {
     QElapsedTimer clock;
     clock.start();
-    charts_->ShowNow(now, SparedChancesOf(w));
+    charts_->ShowNow(now, SparedChancesOf(w), DangerPassesOf(w));
     views_[HistoryCharts::kNow]->ForgetPaint();
     views_[HistoryCharts::kNow]->Settle();
     nowUpdateNs_ = clock.nsecsElapsed();
@@ -141,11 +230,56 @@ void ObservationCharts::ShowHistory(const std::vector<Sample>& history,
     QElapsedTimer clock;
     clock.start();
     charts_->ShowHistory(history, branch, branchFrom);
+    SettleTime();
+    historyUpdateNs_ = clock.nsecsElapsed();
+}
+
+// The time charts have changed: painted now, the button of the whole run as the view is.
+void ObservationCharts::SettleTime() {
+    wholeRun_->setEnabled(charts_->View().has_value());
     for (const int k : {HistoryCharts::kColours, HistoryCharts::kTotals, HistoryCharts::kMean}) {
         views_[static_cast<std::size_t>(k)]->ForgetPaint();
         views_[static_cast<std::size_t>(k)]->Settle();
     }
-    historyUpdateNs_ = clock.nsecsElapsed();
+}
+
+void ObservationCharts::SetView(std::optional<HistoryCharts::TickSpan> view) {
+    charts_->SetView(view);
+    SettleTime();
+}
+
+HistoryCharts::TickSpan ObservationCharts::ShownTicks() const {
+    return charts_->View().value_or(charts_->Whole());
+}
+
+void ObservationCharts::ZoomAt(int chart, QPoint viewPoint, double factor) {
+    const TimedChartView* view = views_[static_cast<std::size_t>(chart)];
+    QChart* c = charts_->Chart(chart);
+    charts_->ZoomView(chart, c->mapFromScene(view->mapToScene(viewPoint)), factor);
+    SettleTime();
+}
+
+void ObservationCharts::PanFrom(int chart, int pixels, HistoryCharts::TickSpan from) {
+    charts_->PanView(chart, pixels, from);
+    SettleTime();
+}
+
+void ObservationCharts::SetTimeScale(TimeScale scale) {
+    charts_->SetTimeScale(scale);
+    const int index = scale == TimeScale::kGenerations ? 1 : 0;
+    if (timeScale_->currentIndex() != index) {
+        timeScale_->setCurrentIndex(index);  // comes back here, changing nothing more
+    }
+    SettleTime();
+}
+
+void ObservationCharts::SetSparedPer(HistoryCharts::SparedPer per) {
+    charts_->SetSparedPer(per);
+    const int index = per == HistoryCharts::SparedPer::kGeneration ? 1 : 0;
+    if (sparedPer_->currentIndex() != index) {
+        sparedPer_->setCurrentIndex(index);
+    }
+    views_[HistoryCharts::kNow]->Settle();
 }
 
 void ObservationCharts::SetMarker(std::optional<std::uint64_t> tick) {
@@ -190,8 +324,12 @@ QString ObservationCharts::BarTip(int colour) const {
     const auto percent = [&locale](double value, int decimals) {
         return locale.toString(value, 'f', decimals) + QStringLiteral(" %");
     };
-    return texts::BarTip(colour, facts.count, percent(facts.sharePercent, 1),
-                         percent(facts.sparedPercent.value_or(0), 0));
+    QString tip = texts::BarTip(colour, facts.count, percent(facts.sharePercent, 1),
+                                percent(facts.sparedPercent.value_or(0), 0));
+    if (facts.generationPercent) {
+        tip += texts::GenerationTip(percent(*facts.generationPercent, 0));
+    }
+    return tip;
 }
 
 QImage ObservationCharts::Picture() {

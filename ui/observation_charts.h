@@ -16,7 +16,10 @@
 #include "sim/world.h"
 
 class QAction;
+class QComboBox;
+class QHBoxLayout;
 class QPainter;
+class QToolButton;
 
 namespace tirhan::ui {
 
@@ -49,6 +52,21 @@ public:
     void SetAbsolute(bool absolute);
     bool Absolute() const { return charts_->Absolute(); }
 
+    // The stretch of ticks the time charts show (none: the whole run, following its end), as
+    // the wheel, a drag and the button "весь ход" set it.
+    void SetView(std::optional<HistoryCharts::TickSpan> view);
+    // Zooms the time charts about the time under a point of a chart's view: `factor` times the
+    // stretch shown.
+    void ZoomAt(int chart, QPoint viewPoint, double factor);
+    // What the time axes count, and which spared chance the population chart draws (as their
+    // choices above the charts set them).
+    void SetTimeScale(TimeScale scale);
+    void SetSparedPer(HistoryCharts::SparedPer per);
+    // The controls above the charts.
+    QToolButton* WholeRunButton() const { return wholeRun_; }
+    QComboBox* TimeScaleChoice() const { return timeScale_; }
+    QComboBox* SparedChoice() const { return sparedPer_; }
+
     // The four charts as they are shown, in one picture.
     QImage Picture();
     // The four charts as they are shown, painted at their places (into an SVG file, say).
@@ -73,12 +91,20 @@ private:
     // Picks the tick under a point of a time chart's view; with `menu`, then offers the return
     // there in a context menu at that place on the screen.
     void PickAt(int chart, QPoint viewPoint, const QPoint* menu);
+    // The stretch shown, and the stretch `from` moved by a drag of this many pixels.
+    HistoryCharts::TickSpan ShownTicks() const;
+    void PanFrom(int chart, int pixels, HistoryCharts::TickSpan from);
+    QHBoxLayout* CreateControls();
+    void SettleTime();
 
     std::unique_ptr<HistoryCharts> charts_;
     std::array<TimedChartView*, HistoryCharts::kChartCount> views_{};
     qint64 nowUpdateNs_ = 0;
     qint64 historyUpdateNs_ = 0;
     QAction* returnAction_ = nullptr;
+    QToolButton* wholeRun_ = nullptr;
+    QComboBox* timeScale_ = nullptr;
+    QComboBox* sparedPer_ = nullptr;
 };
 
 }  // namespace tirhan::ui

@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <cstddef>
 #include <cstdint>
 
@@ -123,6 +124,30 @@ inline QString BarTip(int colour, std::uint32_t count, const QString& share,
     return QStringLiteral("Цвет %1: %2, %3 населения; шанс уцелеть у дна %4")
         .arg(colour)
         .arg(Counted(count, "Чудик", "Чудика", "Чудиков"), share, spared);
+}
+
+// The chance through a generation, after the bar's tip.
+inline QString GenerationTip(const QString& spared) {
+    return QStringLiteral(", за поколение %1").arg(spared);
+}
+// The controls above the charts.
+inline QString WholeRun() {
+    return QStringLiteral("весь ход");
+}
+inline QString WholeRunTip() {
+    return QStringLiteral(
+        "Показать весь ход опыта (колесо мыши над графиком приближает, перетаскивание сдвигает)");
+}
+inline QStringList TimeScales() {
+    return {QStringLiteral("время в тактах"), QStringLiteral("время в поколениях (оценка)")};
+}
+inline QStringList SparedPers() {
+    return {QStringLiteral("шанс за проход у дна"), QStringLiteral("шанс за поколение")};
+}
+inline QString SparedPerTip() {
+    return QStringLiteral(
+        "Шанс уцелеть за один проход у дна или за целое поколение: за один проход, возведённый в "
+        "степень числа проходов у дна за поколение (оценка по скорости Чудиков и по рождениям)");
 }
 
 // --- The creature panel -----------------------------------------------------------------------
