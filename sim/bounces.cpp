@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <barrier>
 #include <thread>
 
 #include "sim/work_pool.h"
@@ -52,7 +51,68 @@ void Pause() {
 #endif
 }
 
+// A barrier for threads that all run at once. The phases between its waits take microseconds,
+// less than putting a thread to sleep and waking it, so a thread first waits by pausing; but when
+// the machine has more threads to run than cores, the last to arrive may not be running at all,
+// so after a while the others sleep until it wakes them.
+class SpinBarrier {
+public:
+    explicit SpinBarrier(std::size_t count) : count_(count) {}
+
+    void ArriveAndWait() {
+        const std::uint32_t round = round_.load(std::memory_order_acquire);
+        if (arrived_.fetch_add(1, std::memory_order_acq_rel) + 1 == count_) {
+            arrived_.store(0, std::memory_order_relaxed);
+            round_.store(round + 1, std::memory_order_seq_cst);
+            if (sleepers_.load(std::memory_order_seq_cst) != 0) {
+                round_.notify_all();
+            }
+            return;
+        }
+        for (unsigned spins = 0; spins < kSpins; ++spins) {
+            if (round_.load(std::memory_order_acquire) != round) {
+                return;
+            }
+            Pause();
+        }
+        sleepers_.fetch_add(1, std::memory_order_seq_cst);
+        while (round_.load(std::memory_order_seq_cst) == round) {
+            round_.wait(round, std::memory_order_seq_cst);
+        }
+        sleepers_.fetch_sub(1, std::memory_order_relaxed);
+    }
+
+private:
+    static constexpr unsigned kSpins = 2048;
+    const std::size_t count_;
+    alignas(64) std::atomic<std::size_t> arrived_{0};
+    alignas(64) std::atomic<std::uint32_t> round_{0};
+    std::atomic<std::uint32_t> sleepers_{0};
+};
+
 }  // namespace
+
+bool BouncePace::Together() const {
+    if (perBounce_[1] == 0 || perBounce_[0] == 0) {
+        return perBounce_[1] == 0;
+    }
+    const bool faster = perBounce_[1] < perBounce_[0];
+    return since_ >= kTryAgainEvery ? !faster : faster;
+}
+
+void BouncePace::Took(bool together, std::size_t bounces, double seconds) {
+    if (bounces == 0) {
+        return;
+    }
+    double& mean = perBounce_[together ? 1 : 0];
+    // The first timing of a way, or the slower tried again.
+    const bool tried =
+        mean == 0 || (perBounce_[0] != 0 && perBounce_[1] != 0 && since_ >= kTryAgainEvery);
+    // Never 0 once timed, however coarse the clock.
+    const double sample = std::max(seconds / static_cast<double>(bounces), 1e-12);
+    mean = mean == 0 ? sample : (mean + sample) / 2;
+    since_ = tried ? 0 : since_ + 1;
+}
 
 void SortPairs(std::vector<std::uint32_t>& keys, std::vector<std::uint32_t>& spare,
                std::vector<std::uint32_t>& counts) {
@@ -95,7 +155,7 @@ bool ApplyBouncesTogether(Creature* creatures, std::size_t n,
     const auto pairsFrom = [total, threads](std::size_t t) { return total * t / threads; };
     std::atomic<std::size_t> nextSpan{0};
     std::atomic<std::size_t> nextBatch{0};
-    std::barrier<> everyone(static_cast<std::ptrdiff_t>(threads));
+    SpinBarrier everyone(threads);
 
     const auto job = [&](std::size_t t) {
         BounceScratch::Thread& mine = s.threads[t];
@@ -106,7 +166,7 @@ bool ApplyBouncesTogether(Creature* creatures, std::size_t n,
                 ++counts[spanOf(key)];
             }
         }
-        everyone.arrive_and_wait();
+        everyone.ArriveAndWait();
         // 2. The pairs by span, each list's in a place of its own.
         std::vector<std::uint32_t>& start = mine.start;
         start.assign(spans + 1, 0);
@@ -133,13 +193,13 @@ bool ApplyBouncesTogether(Creature* creatures, std::size_t n,
                 s.keys[at[spanOf(key)]++] = key;
             }
         }
-        everyone.arrive_and_wait();
+        everyone.ArriveAndWait();
         // 3. Each span sorted: all the pairs in pass order.
         for (std::size_t e = nextSpan++; e < spans; e = nextSpan++) {
             SortInto(s.keys.data() + start[e], s.sorted.data() + start[e], start[e + 1] - start[e],
                      mine.counts);
         }
-        everyone.arrive_and_wait();
+        everyone.ArriveAndWait();
         // 4. How many pairs of this thread's part each creature is the higher of.
         const std::uint32_t* const sorted = s.sorted.data();
         std::uint32_t* const highs = &s.highCount[t * n];
@@ -147,7 +207,7 @@ bool ApplyBouncesTogether(Creature* creatures, std::size_t n,
         for (std::size_t q = pairsFrom(t); q < pairsFrom(t + 1); ++q) {
             ++highs[HighOf(sorted[q])];
         }
-        everyone.arrive_and_wait();
+        everyone.ArriveAndWait();
         // 5. For this thread's creatures: their bounces as the higher of a pair, and how many of
         // them each part before holds.
         for (std::size_t j = creaturesFrom(t); j < creaturesFrom(t + 1); ++j) {
@@ -160,12 +220,12 @@ bool ApplyBouncesTogether(Creature* creatures, std::size_t n,
             s.highs[j] = running;
             s.done[j] = 0;
         }
-        everyone.arrive_and_wait();
+        everyone.ArriveAndWait();
         // 6. Which of its higher creature's bounces each pair is.
         for (std::size_t q = pairsFrom(t); q < pairsFrom(t + 1); ++q) {
             s.rank[q] = highs[HighOf(sorted[q])]++;
         }
-        everyone.arrive_and_wait();
+        everyone.ArriveAndWait();
         // 7. This thread's rows in pass order, a few at once: each pair is bounced once the
         // bounces of its creatures before it are done, and a row whose next pair has to wait lets
         // the next rows on meanwhile.
@@ -222,6 +282,10 @@ bool ApplyBouncesTogether(Creature* creatures, std::size_t n,
                         ++end;
                     }
                     open[opened++] = {at, end, false};
+                    PrefetchForBounce(creatures[LowOf(sorted[at])]);
+                    for (std::size_t q = at; q < end; ++q) {
+                        PrefetchForBounce(creatures[HighOf(sorted[q])]);
+                    }
                     at = end;
                 }
                 moved = true;

@@ -36,6 +36,14 @@ inline void BouncePair(Creature& a, Creature& b) {
     b.VY = ny * pa - nx * tb;
 }
 
+// Asks for the part of `c` that a bounce reads and writes to be brought into the cache (a record
+// may straddle two lines).
+inline void PrefetchForBounce(const Creature& c) {
+    const auto* at = reinterpret_cast<const char*>(&c);
+    __builtin_prefetch(at, 1);
+    __builtin_prefetch(at + offsetof(Creature, VY) + sizeof(Extended) - 1, 1);
+}
+
 // A pair i < j to bounce as one number that sorts in pass order: i upwards, then j downwards.
 // The population is counted in 16 bits, so both fit.
 inline std::uint32_t PairKey(std::uint32_t i, std::uint32_t j) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -86,6 +87,7 @@ private:
     // 640 giants (about 200000 candidates) runs slower on six threads than on one.
     static constexpr std::size_t kWideCandidatesPerThread = 262144;
     static constexpr std::size_t kLeastSlotsPerThread = 64;
+    static constexpr std::size_t kSharesPerThread = 4;
     // Below this many bounces per thread they are faster one after another.
     static constexpr std::size_t kBouncesPerThread = 2048;
 
@@ -155,40 +157,50 @@ private:
             g_.candidates = SweepSlots(0, n_, g_.close, g_.bounces);
             return 0;
         }
-        // Cut where the running bound of candidates reaches each thread's share of it.
+        // A few shares per thread, taken by whichever thread is free: the shares even out, and a
+        // thread that the system keeps waiting holds up little.
+        const std::size_t shares = std::min(threads * kSharesPerThread, n_ / kLeastSlotsPerThread);
+        // Cut where the running bound of candidates reaches each share's part of it.
         const std::size_t bands = g_.runs.size() - 1;
         std::size_t total = 0;
         for (std::size_t t = 0; t < bands; ++t) {
             const std::size_t size = g_.runs[t + 1].start - g_.runs[t].start;
             total += size * Bound(t, g_.runs[t].start) - size * (size - 1) / 2;
         }
-        std::vector<std::size_t> cut(threads + 1, n_);
+        std::vector<std::size_t>& cut = g_.cut;
+        cut.assign(shares + 1, n_);
         cut[0] = 0;
         std::size_t sum = 0;
         std::size_t k = 1;
-        for (std::size_t t = 0; t < bands && k < threads; ++t) {
-            for (std::size_t slot = g_.runs[t].start; slot < g_.runs[t + 1].start && k < threads;
+        for (std::size_t t = 0; t < bands && k < shares; ++t) {
+            for (std::size_t slot = g_.runs[t].start; slot < g_.runs[t + 1].start && k < shares;
                  ++slot) {
                 sum += Bound(t, slot) + 1;
-                while (k < threads && sum * threads >= (total + n_) * k) {
+                while (k < shares && sum * shares >= (total + n_) * k) {
                     cut[k++] = slot + 1;
                 }
             }
         }
-        g_.shares.resize(threads);
-        std::vector<std::size_t> looked(threads, 0);
-        pool_.Run(threads, [this, &cut, &looked](std::size_t w) {
-            looked[w] = SweepSlots(cut[w], cut[w + 1], g_.shares[w].close, g_.shares[w].bounces);
-        });
-        g_.candidates = 0;
-        for (std::size_t w = 0; w < threads; ++w) {
-            g_.candidates += looked[w];
+        if (g_.shares.size() < shares) {
+            g_.shares.resize(shares);
         }
-        return threads;
+        pool_.Run(
+            shares,
+            [this, &cut](std::size_t w) {
+                CollisionScratch::Share& share = g_.shares[w];
+                share.looked = SweepSlots(cut[w], cut[w + 1], share.close, share.bounces);
+            },
+            threads);
+        g_.candidates = 0;
+        for (std::size_t w = 0; w < shares; ++w) {
+            g_.candidates += g_.shares[w].looked;
+        }
+        return shares;
     }
 
-    // The pairs found, in pass order: on several threads at once where there are enough of them
-    // and the pool is free, else one after another.
+    // The pairs found, in pass order: on several threads at once where there are enough of them,
+    // the pool is free and that has lately been the faster way (BouncePace), else one after
+    // another.
     void ApplyBounces(std::size_t shares) {
         std::vector<const std::vector<std::uint32_t>*>& lists = g_.lists;
         lists.clear();
@@ -203,10 +215,24 @@ private:
             total += list->size();
         }
         const std::size_t threads = ThreadsFor(total, kBouncesPerThread);
-        if (threads >= 2 &&
-            ApplyBouncesTogether(w_.Creatures.data(), n_, lists, threads, g_.apply, pool_)) {
+        if (threads < 2) {
+            ApplyOneAfterAnother(shares);
             return;
         }
+        const auto start = std::chrono::steady_clock::now();
+        const bool together =
+            g_.pace.Together() &&
+            ApplyBouncesTogether(w_.Creatures.data(), n_, lists, threads, g_.apply, pool_);
+        if (!together) {
+            ApplyOneAfterAnother(shares);
+        }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        g_.pace.Took(together, total, took.count());
+    }
+
+    // The pairs of g_.lists one after another in pass order.
+    void ApplyOneAfterAnother(std::size_t shares) {
+        const std::vector<const std::vector<std::uint32_t>*>& lists = g_.lists;
         if (shares > 0) {
             g_.bounces.clear();
             for (const auto* list : lists) {
@@ -214,8 +240,15 @@ private:
             }
         }
         SortPairs(g_.bounces, g_.sorted, g_.counts);
-        for (const std::uint32_t pair : g_.bounces) {
-            BouncePair(w_, LowOf(pair), HighOf(pair));
+        // The higher creatures lie anywhere in memory: each is asked for a few bounces ahead.
+        constexpr std::size_t kAhead = 8;
+        const std::uint32_t* const pairs = g_.bounces.data();
+        const std::size_t count = g_.bounces.size();
+        for (std::size_t k = 0; k < count; ++k) {
+            if (k + kAhead < count) {
+                PrefetchForBounce(w_.Creatures[HighOf(pairs[k + kAhead])]);
+            }
+            BouncePair(w_, LowOf(pairs[k]), HighOf(pairs[k]));
         }
     }
 

@@ -9,10 +9,12 @@
 #include <latch>
 #include <random>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "sim/bounces.h"
+#include "sim/collision_scratch.h"
 #include "sim/work_pool.h"
 #include "tests/test_support.h"
 
@@ -180,6 +182,49 @@ TEST(WorkPoolTogetherTest, JobsRunAtOnceAndCanWaitForEachOther) {
             ran[k] = 1;
         }));
         EXPECT_EQ(std::count(ran.begin(), ran.end(), 1), static_cast<long>(count));
+    }
+}
+
+// The way the bounces go follows the timings: each way is tried first, then the faster is taken
+// and the slower tried again every kTryAgainEvery passes; a way that turns slower is left.
+TEST(BouncePaceTest, TakesTheFasterWayAndTriesTheOtherNowAndThen) {
+    constexpr unsigned kEvery = BouncePace::kTryAgainEvery;
+    // Seconds per bounce of each way; which way each of the passes takes.
+    const auto run = [](BouncePace& pace, int passes, double together, double alone) {
+        std::string ways;
+        for (int pass = 0; pass < passes; ++pass) {
+            const bool t = pace.Together();
+            ways += t ? 'T' : '1';
+            pace.Took(t, 1000, 1000 * (t ? together : alone));
+        }
+        return ways;
+    };
+    const std::string slowerTogether = "T1" + std::string(kEvery, '1') + "T" +
+                                       std::string(kEvery, '1') + "T" + std::string(3, '1');
+    {
+        BouncePace pace;
+        EXPECT_EQ(run(pace, static_cast<int>(2 * kEvery + 7), 3e-8, 1e-8), slowerTogether);
+    }
+    {
+        BouncePace pace;
+        const std::string fasterTogether = "T1" + std::string(kEvery, 'T') + "1" +
+                                           std::string(kEvery, 'T') + "1" + std::string(3, 'T');
+        EXPECT_EQ(run(pace, static_cast<int>(2 * kEvery + 7), 1e-8, 3e-8), fasterTogether);
+        // The machine gets busy: the threads now take four times as long. The mean of the
+        // timings follows within a few passes and the pass goes one after another again.
+        const std::string busy = run(pace, 8, 12e-8, 3e-8);
+        EXPECT_EQ(busy.substr(busy.size() - 4), "1111") << busy;
+    }
+    {
+        // Passes without bounces teach nothing; a clock too coarse to see a pass counts it as
+        // fast, not as untimed.
+        BouncePace pace;
+        pace.Took(true, 0, 1.0);
+        EXPECT_TRUE(pace.Together());
+        pace.Took(true, 1000, 0.0);
+        EXPECT_FALSE(pace.Together());
+        pace.Took(false, 1000, 1e-3);
+        EXPECT_TRUE(pace.Together());
     }
 }
 
