@@ -88,6 +88,8 @@ private:
     static constexpr std::size_t kWideCandidatesPerThread = 262144;
     static constexpr std::size_t kLeastSlotsPerThread = 64;
     static constexpr std::size_t kSharesPerThread = 4;
+    // Below this many creatures per thread laying them out is faster on one thread.
+    static constexpr std::size_t kLaidPerThread = 2048;
     // Below this many bounces per thread they are faster one after another.
     static constexpr std::size_t kBouncesPerThread = 2048;
 
@@ -363,25 +365,27 @@ private:
                 return cs[a].X != cs[b].X ? cs[a].X < cs[b].X : a < b;
             });
         }
-        const std::vector<Place>& places = w_.Contacts.Places();
-        g_.items.resize(n_);
-        g_.before.resize(n_);
         g_.runs.clear();
         for (std::size_t slot = 0; slot < n_; ++slot) {
-            const std::uint32_t i = order[slot];
-            const Creature& c = cs[i];
-            g_.items[slot] = {c.X, c.Y, c.Size, i};
-            g_.before[slot] = places[i];
-            const std::int64_t band = bandOf[i];
+            const std::int64_t band = bandOf[order[slot]];
             if (g_.runs.empty() || g_.runs.back().band != band) {
                 g_.runs.push_back({band, static_cast<std::uint32_t>(slot)});
             }
         }
+        // Each slot's entries depend on its creature alone: shared out in runs of slots.
+        g_.items.resize(n_);
+        g_.before.resize(n_);
         if (packed_) {
-            LayPacked();
+            PadPacked();
         } else if (wide_) {
-            LayWide();
+            PadWide();
         }
+        const std::size_t threads = ThreadsFor(n_, kLaidPerThread);
+        const std::size_t shares = threads < 2 ? 1 : threads * kSharesPerThread;
+        pool_.Run(
+            shares,
+            [this, shares](std::size_t k) { LaySlots(n_ * k / shares, n_ * (k + 1) / shares); },
+            threads);
         g_.runs.push_back(
             {std::numeric_limits<std::int64_t>::max(), static_cast<std::uint32_t>(n_)});  // the end
     }
@@ -475,55 +479,86 @@ private:
     // Below this many creatures setting up the lanes costs more than they save.
     static constexpr std::size_t kPackedFrom = 256;
 
+    // The slots [first, last): where each creature is and was, and the same in the lanes' layout.
+    void LaySlots(std::size_t first, std::size_t last) {
+        const std::vector<Place>& places = w_.Contacts.Places();
+        const auto& cs = w_.Creatures;
+        for (std::size_t slot = first; slot < last; ++slot) {
+            const std::uint32_t i = g_.order[slot];
+            const Creature& c = cs[i];
+            g_.items[slot] = {c.X, c.Y, c.Size, i};
+            g_.before[slot] = places[i];
+        }
+        if (packed_) {
+            LayPacked(first, last);
+        } else if (wide_) {
+            LayWide(first, last);
+        }
+    }
+
     // By slot, padded so that a whole group of lanes can always be read: the centre as two
     // sixteen-bit offsets (x low, y high), the same at the last pass, the radius and the radius
-    // then (-1 without a place), the creature's index and its reach.
-    void LayPacked() {
+    // then (-1 without a place), the creature's index and its reach. The padding first.
+    void PadPacked() {
         auto& p = g_.packed;
         const std::size_t padded = n_ + lanes::kPad;
-        p.centre.assign(padded, 0);
-        p.oldCentre.assign(padded, 0);
-        p.size.assign(padded, 0);
-        p.oldSize.assign(padded, -1);
-        p.index.assign(padded, 0);
-        p.reach.assign(padded, 0);
+        for (auto* v : {&p.centre, &p.oldCentre}) {
+            v->resize(padded);
+            std::fill(v->begin() + static_cast<std::ptrdiff_t>(n_), v->end(), 0);
+        }
+        for (auto* v : {&p.size, &p.oldSize}) {
+            v->resize(padded);
+            std::fill(v->begin() + static_cast<std::ptrdiff_t>(n_), v->end(),
+                      v == &p.size ? 0 : -1);
+        }
+        for (auto* v : {&p.index, &p.reach}) {
+            v->resize(padded);
+            std::fill(v->begin() + static_cast<std::ptrdiff_t>(n_), v->end(), 0);
+        }
+    }
+
+    void LayPacked(std::size_t first, std::size_t last) {
+        auto& p = g_.packed;
         const auto offsets = [this](std::int64_t x, std::int64_t y) {
             return static_cast<std::uint32_t>(x - originX_) |
                    static_cast<std::uint32_t>(y - originY_) << 16;
         };
-        for (std::size_t slot = 0; slot < n_; ++slot) {
+        for (std::size_t slot = first; slot < last; ++slot) {
             const Item& a = g_.items[slot];
             const Place& before = g_.before[slot];
+            const bool placed = before.size >= 0;
             p.centre[slot] = offsets(a.x, a.y);
             p.size[slot] = static_cast<std::int16_t>(a.size);
-            if (before.size >= 0) {
-                p.oldCentre[slot] = offsets(before.x, before.y);
-                p.oldSize[slot] = static_cast<std::int16_t>(before.size);
-            }
+            p.oldCentre[slot] = placed ? offsets(before.x, before.y) : 0;
+            p.oldSize[slot] = placed ? static_cast<std::int16_t>(before.size) : std::int16_t{-1};
             p.index[slot] = static_cast<std::int32_t>(a.index);
             p.reach[slot] = static_cast<std::int32_t>(before.reach);
         }
     }
 
     // The wide layout: whole coordinates, for radii or a box beyond sixteen bits.
-    void LayWide() {
+    void PadWide() {
         auto& p = g_.wide;
         const std::size_t padded = n_ + lanes::kPad;
-        for (auto* v : {&p.x, &p.y, &p.size, &p.oldX, &p.oldY, &p.index, &p.reach}) {
-            v->assign(padded, 0);
+        for (auto* v : {&p.x, &p.y, &p.size, &p.oldX, &p.oldY, &p.oldSize, &p.index, &p.reach}) {
+            v->resize(padded);
+            std::fill(v->begin() + static_cast<std::ptrdiff_t>(n_), v->end(),
+                      v == &p.oldSize ? ContactMatrix::kNoPlace : 0);
         }
-        p.oldSize.assign(padded, ContactMatrix::kNoPlace);
-        for (std::size_t slot = 0; slot < n_; ++slot) {
+    }
+
+    void LayWide(std::size_t first, std::size_t last) {
+        auto& p = g_.wide;
+        for (std::size_t slot = first; slot < last; ++slot) {
             const Item& a = g_.items[slot];
             const Place& before = g_.before[slot];
+            const bool placed = before.size >= 0;
             p.x[slot] = a.x;
             p.y[slot] = a.y;
             p.size[slot] = a.size;
-            if (before.size >= 0) {
-                p.oldX[slot] = before.x;
-                p.oldY[slot] = before.y;
-                p.oldSize[slot] = before.size;
-            }
+            p.oldX[slot] = placed ? before.x : 0;
+            p.oldY[slot] = placed ? before.y : 0;
+            p.oldSize[slot] = placed ? before.size : ContactMatrix::kNoPlace;
             p.index[slot] = static_cast<std::int32_t>(a.index);
             p.reach[slot] = static_cast<std::int32_t>(before.reach);
         }
