@@ -77,7 +77,15 @@ void WorkPool::RunHeld(std::size_t count, std::size_t threads,
     count_ = count;
     next_ = 1;
     ++round_;
-    wake_.notify_all();
+    if (threads >= count) {
+        wake_.notify_all();  // a job for every thread: RunTogether needs them all
+    } else {
+        // Only as many as asked for, each a thread the system has to find a core for; the rest
+        // sleep on, and whatever jobs are left the caller takes.
+        for (std::size_t k = 1; k < threads; ++k) {
+            wake_.notify_one();
+        }
+    }
     lock.unlock();
     job(0);
     lock.lock();
