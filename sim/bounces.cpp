@@ -97,20 +97,31 @@ bool BouncePace::Together() const {
         return perBounce_[1] == 0;
     }
     const bool faster = perBounce_[1] < perBounce_[0];
-    return since_ >= kTryAgainEvery ? !faster : faster;
+    return since_ >= every_ ? !faster : faster;
 }
 
 void BouncePace::Took(bool together, std::size_t bounces, double seconds) {
     if (bounces == 0) {
         return;
     }
+    const bool known = perBounce_[0] != 0 && perBounce_[1] != 0;
+    const bool wasFaster = known && perBounce_[1] < perBounce_[0];
     double& mean = perBounce_[together ? 1 : 0];
     // The first timing of a way, or the slower tried again.
-    const bool tried =
-        mean == 0 || (perBounce_[0] != 0 && perBounce_[1] != 0 && since_ >= kTryAgainEvery);
+    const bool tried = mean == 0 || (known && since_ >= every_);
     // Never 0 once timed, however coarse the clock.
     const double sample = std::max(seconds / static_cast<double>(bounces), 1e-12);
     mean = mean == 0 ? sample : (mean + sample) / 2;
+    const bool isFaster = perBounce_[1] < perBounce_[0];
+    if (known && isFaster != wasFaster) {
+        // The other way is the faster now: this one is tried again soon.
+        every_ = kTryAgainFirst;
+        since_ = 0;
+        return;
+    }
+    if (known && tried) {
+        every_ = std::min(2 * every_, kTryAgainMost);
+    }
     since_ = tried ? 0 : since_ + 1;
 }
 

@@ -29,12 +29,14 @@ struct BounceScratch {
 // Which way a pass's bounces are applied when there are enough of them to share out: on several
 // threads at once (ApplyBouncesTogether, sim/bounces.h) or one after another. The threads wait for
 // each other, so they pay only while each has a core: on a machine with more work than cores they
-// can take longer than one thread alone. So each way is timed as it runs, per bounce, the faster
-// taken and the other tried again every kTryAgainEvery passes, since what the machine has free
-// changes. Either way gives the same bytes.
+// can take longer than one thread alone. So each way is timed as it runs, per bounce, and the
+// faster taken; since what the machine has free changes, the slower is tried again after
+// kTryAgainFirst passes, and twice as long after each try that finds it slower still, up to
+// kTryAgainMost. Either way gives the same bytes.
 class BouncePace {
 public:
-    static constexpr unsigned kTryAgainEvery = 32;
+    static constexpr unsigned kTryAgainFirst = 32;
+    static constexpr unsigned kTryAgainMost = 1024;
     // Whether the next pass's bounces go on several threads: each way is tried first once.
     bool Together() const;
     // A pass's bounces took `seconds` for `bounces` bounces, on several threads or not.
@@ -43,6 +45,7 @@ public:
 private:
     double perBounce_[2] = {0, 0};  // seconds: one after another, together; 0 not yet timed
     unsigned since_ = 0;            // passes since the slower way was last tried
+    unsigned every_ = kTryAgainFirst;
 };
 
 // Working memory of the collision pass, kept between ticks so that the pass allocates nothing

@@ -186,34 +186,43 @@ TEST(WorkPoolTogetherTest, JobsRunAtOnceAndCanWaitForEachOther) {
 }
 
 // The way the bounces go follows the timings: each way is tried first, then the faster is taken
-// and the slower tried again every kTryAgainEvery passes; a way that turns slower is left.
+// and the slower tried again after kTryAgainFirst passes, then twice as long after each try that
+// finds it slower still; a way that turns slower is left at once, and the other is tried again
+// soon.
 TEST(BouncePaceTest, TakesTheFasterWayAndTriesTheOtherNowAndThen) {
-    constexpr unsigned kEvery = BouncePace::kTryAgainEvery;
+    constexpr unsigned kFirst = BouncePace::kTryAgainFirst;
     // Seconds per bounce of each way; which way each of the passes takes.
-    const auto run = [](BouncePace& pace, int passes, double together, double alone) {
+    const auto run = [](BouncePace& pace, unsigned passes, double together, double alone) {
         std::string ways;
-        for (int pass = 0; pass < passes; ++pass) {
+        for (unsigned pass = 0; pass < passes; ++pass) {
             const bool t = pace.Together();
             ways += t ? 'T' : '1';
             pace.Took(t, 1000, 1000 * (t ? together : alone));
         }
         return ways;
     };
-    const std::string slowerTogether = "T1" + std::string(kEvery, '1') + "T" +
-                                       std::string(kEvery, '1') + "T" + std::string(3, '1');
+    constexpr unsigned kPasses = 2 + kFirst + 1 + 2 * kFirst + 1 + 3;
     {
         BouncePace pace;
-        EXPECT_EQ(run(pace, static_cast<int>(2 * kEvery + 7), 3e-8, 1e-8), slowerTogether);
+        EXPECT_EQ(run(pace, kPasses, 3e-8, 1e-8),
+                  "T1" + std::string(kFirst, '1') + "T" + std::string(2 * kFirst, '1') + "T111");
     }
     {
         BouncePace pace;
-        const std::string fasterTogether = "T1" + std::string(kEvery, 'T') + "1" +
-                                           std::string(kEvery, 'T') + "1" + std::string(3, 'T');
-        EXPECT_EQ(run(pace, static_cast<int>(2 * kEvery + 7), 1e-8, 3e-8), fasterTogether);
+        EXPECT_EQ(run(pace, kPasses, 1e-8, 3e-8),
+                  "T1" + std::string(kFirst, 'T') + "1" + std::string(2 * kFirst, 'T') + "1TTT");
         // The machine gets busy: the threads now take four times as long. The mean of the
-        // timings follows within a few passes and the pass goes one after another again.
-        const std::string busy = run(pace, 8, 12e-8, 3e-8);
-        EXPECT_EQ(busy.substr(busy.size() - 4), "1111") << busy;
+        // timings follows within a pass and the bounces go one after another again; the threads
+        // are tried again after kTryAgainFirst passes, not after the longer wait.
+        EXPECT_EQ(run(pace, 2 + kFirst, 12e-8, 3e-8), "T" + std::string(kFirst, '1') + "T");
+    }
+    {
+        // However long a way stays slower, it is tried again every kTryAgainMost passes.
+        BouncePace pace;
+        const std::string ways = run(pace, 2 + 4 * BouncePace::kTryAgainMost, 3e-8, 1e-8);
+        const auto last = ways.rfind('T');
+        const auto before = ways.rfind('T', last - 1);
+        EXPECT_EQ(last - before, BouncePace::kTryAgainMost + 1);
     }
     {
         // Passes without bounces teach nothing; a clock too coarse to see a pass counts it as
