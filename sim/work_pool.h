@@ -34,10 +34,10 @@ public:
 
     // Runs job(0) … job(count - 1) and returns when every one has ended: job(0) on the calling
     // thread, the others on the pool's threads as each comes free, the caller taking its part too;
-    // the pool grows to `threads` - 1 threads for it (at most count - 1), so that more jobs than
-    // threads share work out finely and a thread the system keeps waiting holds up only its own
-    // job. While another caller has the pool, every job runs on the calling thread instead, one
-    // after another. Jobs must not throw.
+    // it wakes `threads` - 1 of the pool's threads (at most count - 1), starting them if the pool
+    // has fewer, so that more jobs than threads share work out finely and a thread the system
+    // keeps waiting holds up only its own job. While another caller has the pool, every job runs on
+    // the calling thread instead, one after another. Jobs must not throw.
     void Run(std::size_t count, const std::function<void(std::size_t)>& job,
              std::size_t threads = static_cast<std::size_t>(-1));
     // Runs job(0) … job(count - 1) each on a thread of its own at the same time (job(0) on the
