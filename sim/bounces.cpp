@@ -107,22 +107,33 @@ void BouncePace::Took(bool together, std::size_t bounces, double seconds) {
     const bool known = perBounce_[0] != 0 && perBounce_[1] != 0;
     const bool wasFaster = known && perBounce_[1] < perBounce_[0];
     double& mean = perBounce_[together ? 1 : 0];
-    // The first timing of a way, or the slower tried again.
-    const bool tried = mean == 0 || (known && since_ >= every_);
-    // Never 0 once timed, however coarse the clock.
+    const bool first = mean == 0;
+    const bool trying = known && since_ >= every_;
+    // Never 0 once timed, however coarse the clock. A way tried is judged by its latest pass
+    // alone, so that slow passes long ago (the threads' first, which starts them) weigh nothing;
+    // the way taken by the mean of its passes, so that one slow pass does not turn it away.
     const double sample = std::max(seconds / static_cast<double>(bounces), 1e-12);
-    mean = mean == 0 ? sample : (mean + sample) / 2;
+    mean = first || trying ? sample : (mean + sample) / 2;
     const bool isFaster = perBounce_[1] < perBounce_[0];
     if (known && isFaster != wasFaster) {
         // The other way is the faster now: this one is tried again soon.
         every_ = kTryAgainFirst;
         since_ = 0;
+        tries_ = 0;
         return;
     }
-    if (known && tried) {
+    if (trying) {
+        // A try lasts a few passes: the first after a while of the other way finds the caches
+        // and the threads cold.
+        if (++tries_ < kTryPasses) {
+            return;
+        }
+        tries_ = 0;
         every_ = std::min(2 * every_, kTryAgainMost);
+        since_ = 0;
+        return;
     }
-    since_ = tried ? 0 : since_ + 1;
+    since_ = first ? 0 : since_ + 1;
 }
 
 void SortPairs(std::vector<std::uint32_t>& keys, std::vector<std::uint32_t>& spare,
@@ -134,6 +145,67 @@ void SortPairs(std::vector<std::uint32_t>& keys, std::vector<std::uint32_t>& spa
     spare.resize(keys.size());
     RadixSort(keys.data(), spare.data(), keys.size(), counts);
     keys.swap(spare);
+}
+
+void SortPairsTogether(std::span<const std::vector<std::uint32_t>* const> lists, std::size_t n,
+                       std::size_t threads, std::vector<std::uint32_t>& keys, BounceScratch& s,
+                       WorkPool& pool) {
+    const std::size_t sources = lists.size();
+    std::size_t total = 0;
+    for (const auto* list : lists) {
+        total += list->size();
+    }
+    // Spans of rows, so that the spans in order hold the pairs in pass order.
+    const std::size_t spans = 4 * std::max<std::size_t>(threads, 1);
+    const std::uint64_t scale =
+        (static_cast<std::uint64_t>(spans) << 32) / std::max<std::size_t>(n, 1);
+    const auto spanOf = [scale](std::uint32_t key) {
+        return static_cast<std::size_t>((LowOf(key) * scale) >> 32);
+    };
+    // How many pairs of each list fall in each span (by list, then span).
+    s.counts.assign(sources * spans, 0);
+    pool.Run(
+        sources,
+        [&](std::size_t l) {
+            std::uint32_t* counts = &s.counts[l * spans];
+            for (const std::uint32_t key : *lists[l]) {
+                ++counts[spanOf(key)];
+            }
+        },
+        threads);
+    // Where each span begins, and where each list's pairs of it go: the counts become cursors.
+    s.spanStart.assign(spans + 1, 0);
+    std::uint32_t at = 0;
+    for (std::size_t e = 0; e < spans; ++e) {
+        s.spanStart[e] = at;
+        for (std::size_t l = 0; l < sources; ++l) {
+            const std::uint32_t count = s.counts[l * spans + e];
+            s.counts[l * spans + e] = at;
+            at += count;
+        }
+    }
+    s.spanStart[spans] = at;
+    s.keys.resize(total);
+    pool.Run(
+        sources,
+        [&](std::size_t l) {
+            std::uint32_t* cursor = &s.counts[l * spans];
+            for (const std::uint32_t key : *lists[l]) {
+                s.keys[cursor[spanOf(key)]++] = key;
+            }
+        },
+        threads);
+    keys.resize(total);
+    if (s.spanCounts.size() < spans) {
+        s.spanCounts.resize(spans);
+    }
+    pool.Run(
+        spans,
+        [&](std::size_t e) {
+            SortInto(s.keys.data() + s.spanStart[e], keys.data() + s.spanStart[e],
+                     s.spanStart[e + 1] - s.spanStart[e], s.spanCounts[e]);
+        },
+        threads);
 }
 
 bool ApplyBouncesTogether(Creature* creatures, std::size_t n,

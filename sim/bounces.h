@@ -78,6 +78,13 @@ bool ApplyBouncesTogether(Creature* creatures, std::size_t n,
                           std::span<const std::vector<std::uint32_t>* const> lists,
                           std::size_t threads, BounceScratch& scratch, WorkPool& pool);
 
+// The pairs of every list in `lists` (PairKey, each pair once, `n` creatures) in pass order, into
+// `keys`: spread by rows over a few spans a thread, and the spans sorted, on up to `threads`
+// threads of `pool`, as each comes free (on the calling thread alone while the pool is taken).
+void SortPairsTogether(std::span<const std::vector<std::uint32_t>* const> lists, std::size_t n,
+                       std::size_t threads, std::vector<std::uint32_t>& keys,
+                       BounceScratch& scratch, WorkPool& pool);
+
 // Sorts pair keys ascending (pass order) with `spare` and `counts` as working memory.
 void SortPairs(std::vector<std::uint32_t>& keys, std::vector<std::uint32_t>& spare,
                std::vector<std::uint32_t>& counts);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -92,6 +93,8 @@ private:
     static constexpr std::size_t kLaidPerThread = 2048;
     // Below this many bounces per thread they are faster one after another.
     static constexpr std::size_t kBouncesPerThread = 2048;
+    // Below this many bounces sorting them on one thread is faster than sharing the sort out.
+    static constexpr std::size_t kSortedTogetherFrom = 65536;
 
     // The creatures in slots [first, last) with their candidates; gives how many candidates
     // were looked at.
@@ -218,30 +221,40 @@ private:
         }
         const std::size_t threads = ThreadsFor(total, kBouncesPerThread);
         if (threads < 2) {
-            ApplyOneAfterAnother(shares);
+            ApplyOneAfterAnother(shares, 1);
             return;
         }
+        BouncePace& pace = g_.paces[std::bit_width(total)];
         const auto start = std::chrono::steady_clock::now();
         const bool together =
-            g_.pace.Together() &&
+            pace.Together() &&
             ApplyBouncesTogether(w_.Creatures.data(), n_, lists, threads, g_.apply, pool_);
         if (!together) {
-            ApplyOneAfterAnother(shares);
+            ApplyOneAfterAnother(shares, threads);
         }
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        g_.pace.Took(together, total, took.count());
+        pace.Took(together, total, took.count());
     }
 
-    // The pairs of g_.lists one after another in pass order.
-    void ApplyOneAfterAnother(std::size_t shares) {
+    // The pairs of g_.lists one after another in pass order; many of them sorted into it on up to
+    // `threads` threads.
+    void ApplyOneAfterAnother(std::size_t shares, std::size_t threads) {
         const std::vector<const std::vector<std::uint32_t>*>& lists = g_.lists;
-        if (shares > 0) {
-            g_.bounces.clear();
-            for (const auto* list : lists) {
-                g_.bounces.insert(g_.bounces.end(), list->begin(), list->end());
-            }
+        std::size_t total = 0;
+        for (const auto* list : lists) {
+            total += list->size();
         }
-        SortPairs(g_.bounces, g_.sorted, g_.counts);
+        if (shares > 0 && threads >= 2 && total >= kSortedTogetherFrom) {
+            SortPairsTogether(lists, n_, threads, g_.bounces, g_.apply, pool_);
+        } else {
+            if (shares > 0) {
+                g_.bounces.clear();
+                for (const auto* list : lists) {
+                    g_.bounces.insert(g_.bounces.end(), list->begin(), list->end());
+                }
+            }
+            SortPairs(g_.bounces, g_.sorted, g_.counts);
+        }
         // The higher creatures lie anywhere in memory: each is asked for a few bounces ahead.
         constexpr std::size_t kAhead = 8;
         const std::uint32_t* const pairs = g_.bounces.data();

@@ -2,6 +2,7 @@
 // its bounces out between threads needs. Holds no state of any world (sim/stepper.h).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -24,6 +25,7 @@ struct BounceScratch {
         std::vector<std::uint32_t> start, at, counts;
     };
     std::vector<Thread> threads;
+    std::vector<std::vector<std::uint32_t>> spanCounts;  // SortPairsTogether: by span
 };
 
 // Which way a pass's bounces are applied when there are enough of them to share out: on several
@@ -32,11 +34,13 @@ struct BounceScratch {
 // can take longer than one thread alone. So each way is timed as it runs, per bounce, and the
 // faster taken; since what the machine has free changes, the slower is tried again after
 // kTryAgainFirst passes, and twice as long after each try that finds it slower still, up to
-// kTryAgainMost. Either way gives the same bytes.
+// kTryAgainMost. A try lasts kTryPasses passes and its last counts alone; the way taken is
+// judged by the mean of its passes. Either way gives the same bytes.
 class BouncePace {
 public:
-    static constexpr unsigned kTryAgainFirst = 32;
+    static constexpr unsigned kTryAgainFirst = 8;
     static constexpr unsigned kTryAgainMost = 1024;
+    static constexpr unsigned kTryPasses = 3;  // how many passes a try of the slower way lasts
     // Whether the next pass's bounces go on several threads: each way is tried first once.
     bool Together() const;
     // A pass's bounces took `seconds` for `bounces` bounces, on several threads or not.
@@ -46,6 +50,7 @@ private:
     double perBounce_[2] = {0, 0};  // seconds: one after another, together; 0 not yet timed
     unsigned since_ = 0;            // passes since the slower way was last tried
     unsigned every_ = kTryAgainFirst;
+    unsigned tries_ = 0;  // passes of the current try
 };
 
 // Working memory of the collision pass, kept between ticks so that the pass allocates nothing
@@ -92,7 +97,9 @@ struct CollisionScratch {
     std::vector<std::size_t> cut;  // where each share's slots begin, and the end
     std::vector<const std::vector<std::uint32_t>*> lists;  // the lists of pairs to bounce
     BounceScratch apply;
-    BouncePace pace;
+    // By how many binary digits the number of a pass's bounces has: what a bounce costs, and what
+    // the threads give, depends on how many there are.
+    std::array<BouncePace, 33> paces;
     // How many candidates the last pass looked at, to judge how many threads the next takes.
     std::size_t candidates = 0;
 };
