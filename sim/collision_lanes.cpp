@@ -25,21 +25,27 @@ void AddLanes(const Layout& p, std::size_t slot, std::size_t q, unsigned lanes,
 
 // --- The packed layout: 4·(dx² + dy²) > 9·(sum of radii)² in 32-bit lanes -----------------------
 
-// The lanes of one width: how a group of centres, radii and indices is loaded, and which lanes of
-// a group are far. Four lanes of SSE2, which every x86-64 processor has: the radii stay sixteen
-// bits wide until the sum is squared.
+// The lanes of one width: the creature in a slot as every lane holds it, and which candidates of a
+// group of lanes are close now and were not touching. Their vectors stay inside: the visit below
+// only hands them on by reference, so it needs no processor features of its own. Four lanes of
+// SSE2, which every x86-64 processor has: the radii stay sixteen bits wide until the sum is
+// squared.
 struct PackedLanes4 {
-    using V = __m128i;      // 32-bit lanes
-    using Sizes = __m128i;  // radii: sixteen-bit lanes in the low half
     static constexpr unsigned kLanes = 4;
-    static V Set(std::int32_t v) { return _mm_set1_epi32(v); }
-    static Sizes SetSize(std::int16_t v) { return _mm_set1_epi16(v); }
-    static V Load(const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); }
-    static Sizes LoadSizes(const std::int16_t* at) {
-        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
+    struct Slot {
+        __m128i centre, oldCentre, size, oldSize, index, reach, placed;
+    };
+    static void Set(Slot& a, const Packed& p, std::size_t slot) {
+        a.centre = _mm_set1_epi32(static_cast<int>(p.centre[slot]));
+        a.oldCentre = _mm_set1_epi32(static_cast<int>(p.oldCentre[slot]));
+        a.size = _mm_set1_epi16(p.size[slot]);
+        a.oldSize = _mm_set1_epi16(p.oldSize[slot]);
+        a.index = _mm_set1_epi32(p.index[slot]);
+        a.reach = _mm_set1_epi32(p.reach[slot]);
+        a.placed = _mm_set1_epi32(p.oldSize[slot] >= 0 ? -1 : 0);
     }
     // Far lanes: 4·(dx² + dy²) > 9·(sum of radii)², dx² + dy² by one multiply-add.
-    static V Far(V centre, V otherCentre, Sizes size, Sizes otherSize) {
+    static __m128i Far(__m128i centre, __m128i otherCentre, __m128i size, __m128i otherSize) {
         const __m128i d = _mm_sub_epi16(centre, otherCentre);
         const __m128i distance = _mm_madd_epi16(d, d);
         const __m128i k = _mm_unpacklo_epi16(_mm_add_epi16(size, otherSize), _mm_setzero_si128());
@@ -47,37 +53,41 @@ struct PackedLanes4 {
         const __m128i nine = _mm_add_epi32(_mm_slli_epi32(k2, 3), k2);
         return _mm_cmpgt_epi32(_mm_slli_epi32(distance, 2), nine);
     }
-    // Lanes whose radius is not -1.
-    static V Placed(Sizes size) {
-        const __m128i placed16 = _mm_cmpgt_epi16(size, _mm_set1_epi16(-1));
-        return _mm_unpacklo_epi16(placed16, placed16);
-    }
-    static V Greater(V a, V b) { return _mm_cmpgt_epi32(a, b); }
-    static V Or(V a, V b) { return _mm_or_si128(a, b); }
-    static V And(V a, V b) { return _mm_and_si128(a, b); }
-    static V AndNot(V a, V b) { return _mm_andnot_si128(a, b); }
-    static unsigned Bits(V mask) {
-        return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(mask)));
+    static __m128i Load(const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); }
+    // The candidates q … q + 3 that bounce with `a`, as bits.
+    static unsigned Bouncing(const Packed& p, std::size_t q, const Slot& a) {
+        const __m128i size = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&p.size[q]));
+        const __m128i oldSize = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&p.oldSize[q]));
+        const __m128i farNow = Far(Load(&p.centre[q]), a.centre, size, a.size);
+        const __m128i farBefore = Far(Load(&p.oldCentre[q]), a.oldCentre, oldSize, a.oldSize);
+        const __m128i placed16 = _mm_cmpgt_epi16(oldSize, _mm_set1_epi16(-1));
+        const __m128i placed = _mm_and_si128(_mm_unpacklo_epi16(placed16, placed16), a.placed);
+        const __m128i covered = _mm_or_si128(_mm_cmpgt_epi32(Load(&p.reach[q]), a.index),
+                                             _mm_cmpgt_epi32(a.reach, Load(&p.index[q])));
+        const __m128i touching = _mm_or_si128(covered, _mm_andnot_si128(farBefore, placed));
+        return static_cast<unsigned>(
+                   _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(farNow, touching)))) ^
+               0xFu;
     }
 };
 
 // Eight lanes, where the processor has AVX2: the radii widened to 32 bits as they are loaded.
 struct PackedLanes8 {
-    using V = __m256i;
-    using Sizes = __m256i;
     static constexpr unsigned kLanes = 8;
-    __attribute__((target("avx2"))) static V Set(std::int32_t v) { return _mm256_set1_epi32(v); }
-    __attribute__((target("avx2"))) static Sizes SetSize(std::int16_t v) {
-        return _mm256_set1_epi32(v);
+    struct Slot {
+        __m256i centre, oldCentre, size, oldSize, index, reach, placed;
+    };
+    __attribute__((target("avx2"))) static void Set(Slot& a, const Packed& p, std::size_t slot) {
+        a.centre = _mm256_set1_epi32(static_cast<int>(p.centre[slot]));
+        a.oldCentre = _mm256_set1_epi32(static_cast<int>(p.oldCentre[slot]));
+        a.size = _mm256_set1_epi32(p.size[slot]);
+        a.oldSize = _mm256_set1_epi32(p.oldSize[slot]);
+        a.index = _mm256_set1_epi32(p.index[slot]);
+        a.reach = _mm256_set1_epi32(p.reach[slot]);
+        a.placed = _mm256_set1_epi32(p.oldSize[slot] >= 0 ? -1 : 0);
     }
-    __attribute__((target("avx2"))) static V Load(const void* at) {
-        return _mm256_loadu_si256(static_cast<const __m256i*>(at));
-    }
-    __attribute__((target("avx2"))) static Sizes LoadSizes(const std::int16_t* at) {
-        return _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
-    }
-    __attribute__((target("avx2"))) static V Far(V centre, V otherCentre, Sizes size,
-                                                 Sizes otherSize) {
+    __attribute__((target("avx2"))) static __m256i Far(__m256i centre, __m256i otherCentre,
+                                                       __m256i size, __m256i otherSize) {
         const __m256i d = _mm256_sub_epi16(centre, otherCentre);
         const __m256i distance = _mm256_madd_epi16(d, d);
         const __m256i k = _mm256_add_epi32(size, otherSize);
@@ -85,51 +95,44 @@ struct PackedLanes8 {
         const __m256i nine = _mm256_add_epi32(_mm256_slli_epi32(k2, 3), k2);
         return _mm256_cmpgt_epi32(_mm256_slli_epi32(distance, 2), nine);
     }
-    __attribute__((target("avx2"))) static V Placed(Sizes size) {
-        return _mm256_cmpgt_epi32(size, _mm256_set1_epi32(-1));
+    __attribute__((target("avx2"))) static __m256i Load(const void* at) {
+        return _mm256_loadu_si256(static_cast<const __m256i*>(at));
     }
-    __attribute__((target("avx2"))) static V Greater(V a, V b) { return _mm256_cmpgt_epi32(a, b); }
-    __attribute__((target("avx2"))) static V Or(V a, V b) { return _mm256_or_si256(a, b); }
-    __attribute__((target("avx2"))) static V And(V a, V b) { return _mm256_and_si256(a, b); }
-    __attribute__((target("avx2"))) static V AndNot(V a, V b) { return _mm256_andnot_si256(a, b); }
-    __attribute__((target("avx2"))) static unsigned Bits(V mask) {
-        return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(mask)));
+    __attribute__((target("avx2"))) static __m256i LoadSizes(const std::int16_t* at) {
+        return _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+    }
+    __attribute__((target("avx2"))) static unsigned Bouncing(const Packed& p, std::size_t q,
+                                                             const Slot& a) {
+        const __m256i size = LoadSizes(&p.size[q]);
+        const __m256i oldSize = LoadSizes(&p.oldSize[q]);
+        const __m256i farNow = Far(Load(&p.centre[q]), a.centre, size, a.size);
+        const __m256i farBefore = Far(Load(&p.oldCentre[q]), a.oldCentre, oldSize, a.oldSize);
+        const __m256i placed =
+            _mm256_and_si256(_mm256_cmpgt_epi32(oldSize, _mm256_set1_epi32(-1)), a.placed);
+        const __m256i covered = _mm256_or_si256(_mm256_cmpgt_epi32(Load(&p.reach[q]), a.index),
+                                                _mm256_cmpgt_epi32(a.reach, Load(&p.index[q])));
+        const __m256i touching = _mm256_or_si256(covered, _mm256_andnot_si256(farBefore, placed));
+        return static_cast<unsigned>(
+                   _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_or_si256(farNow, touching)))) ^
+               0xFFu;
     }
 };
 
 // The packed visit over lanes L; inlined into each width's own function, which carries the
-// processor features L needs. Its vectors never cross a call (everything here is inlined), so the
-// warning that passing them would need AVX does not apply.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpsabi"
+// processor features L needs.
 template <class L>
 [[gnu::always_inline]] inline std::size_t VisitPackedWith(const Packed& p, std::size_t slot,
                                                           std::size_t from, std::size_t end,
                                                           std::int64_t right,
                                                           std::vector<std::uint32_t>& bounces) {
-    using V = typename L::V;
-    constexpr unsigned kAll = (1u << L::kLanes) - 1;
-    const V aCentre = L::Set(static_cast<std::int32_t>(p.centre[slot]));
-    const V aOldCentre = L::Set(static_cast<std::int32_t>(p.oldCentre[slot]));
-    const typename L::Sizes aSize = L::SetSize(p.size[slot]);
-    const typename L::Sizes aOldSize = L::SetSize(p.oldSize[slot]);
-    const V aIndex = L::Set(p.index[slot]);
-    const V aReach = L::Set(p.reach[slot]);
-    const V aPlaced = L::Set(p.oldSize[slot] >= 0 ? -1 : 0);
+    typename L::Slot a;
+    L::Set(a, p, slot);
     std::size_t q = from;
     for (; q < end; q += L::kLanes) {
         if (static_cast<std::int64_t>(p.centre[q] & 0xFFFF) > right) {
             break;
         }
-        const typename L::Sizes size = L::LoadSizes(&p.size[q]);
-        const typename L::Sizes oldSize = L::LoadSizes(&p.oldSize[q]);
-        const V farNow = L::Far(L::Load(&p.centre[q]), aCentre, size, aSize);
-        const V farBefore = L::Far(L::Load(&p.oldCentre[q]), aOldCentre, oldSize, aOldSize);
-        const V placed = L::And(L::Placed(oldSize), aPlaced);
-        const V covered = L::Or(L::Greater(L::Load(&p.reach[q]), aIndex),
-                                L::Greater(aReach, L::Load(&p.index[q])));
-        const V touching = L::Or(covered, L::AndNot(farBefore, placed));
-        unsigned lanes = L::Bits(L::Or(farNow, touching)) ^ kAll;
+        unsigned lanes = L::Bouncing(p, q, a);
         if (end - q < L::kLanes) {
             lanes &= (1u << (end - q)) - 1;
         }
@@ -137,7 +140,6 @@ template <class L>
     }
     return std::min(q, end) - std::min(from, end);
 }
-#pragma GCC diagnostic pop
 
 std::size_t VisitPacked4(const Packed& p, std::size_t slot, std::size_t from, std::size_t end,
                          std::int64_t right, std::vector<std::uint32_t>& bounces) {
