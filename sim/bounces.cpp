@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <barrier>
 #include <thread>
 
 #include "sim/work_pool.h"
@@ -52,7 +51,90 @@ void Pause() {
 #endif
 }
 
+// A barrier for threads that all run at once. The phases between its waits take microseconds,
+// less than putting a thread to sleep and waking it, so a thread first waits by pausing; but when
+// the machine has more threads to run than cores, the last to arrive may not be running at all,
+// so after a while the others sleep until it wakes them.
+class SpinBarrier {
+public:
+    explicit SpinBarrier(std::size_t count) : count_(count) {}
+
+    void ArriveAndWait() {
+        const std::uint32_t round = round_.load(std::memory_order_acquire);
+        if (arrived_.fetch_add(1, std::memory_order_acq_rel) + 1 == count_) {
+            arrived_.store(0, std::memory_order_relaxed);
+            round_.store(round + 1, std::memory_order_seq_cst);
+            if (sleepers_.load(std::memory_order_seq_cst) != 0) {
+                round_.notify_all();
+            }
+            return;
+        }
+        for (unsigned spins = 0; spins < kSpins; ++spins) {
+            if (round_.load(std::memory_order_acquire) != round) {
+                return;
+            }
+            Pause();
+        }
+        sleepers_.fetch_add(1, std::memory_order_seq_cst);
+        while (round_.load(std::memory_order_seq_cst) == round) {
+            round_.wait(round, std::memory_order_seq_cst);
+        }
+        sleepers_.fetch_sub(1, std::memory_order_relaxed);
+    }
+
+private:
+    static constexpr unsigned kSpins = 2048;
+    const std::size_t count_;
+    alignas(64) std::atomic<std::size_t> arrived_{0};
+    alignas(64) std::atomic<std::uint32_t> round_{0};
+    std::atomic<std::uint32_t> sleepers_{0};
+};
+
 }  // namespace
+
+bool BouncePace::Together() const {
+    if (perBounce_[1] == 0 || perBounce_[0] == 0) {
+        return perBounce_[1] == 0;
+    }
+    const bool faster = perBounce_[1] < perBounce_[0];
+    return since_ >= every_ ? !faster : faster;
+}
+
+void BouncePace::Took(bool together, std::size_t bounces, double seconds) {
+    if (bounces == 0) {
+        return;
+    }
+    const bool known = perBounce_[0] != 0 && perBounce_[1] != 0;
+    const bool wasFaster = known && perBounce_[1] < perBounce_[0];
+    double& mean = perBounce_[together ? 1 : 0];
+    const bool first = mean == 0;
+    const bool trying = known && since_ >= every_;
+    // Never 0 once timed, however coarse the clock. A way tried is judged by its latest pass
+    // alone, so that slow passes long ago (the threads' first, which starts them) weigh nothing;
+    // the way taken by the mean of its passes, so that one slow pass does not turn it away.
+    const double sample = std::max(seconds / static_cast<double>(bounces), 1e-12);
+    mean = first || trying ? sample : (mean + sample) / 2;
+    const bool isFaster = perBounce_[1] < perBounce_[0];
+    if (known && isFaster != wasFaster) {
+        // The other way is the faster now: this one is tried again soon.
+        every_ = kTryAgainFirst;
+        since_ = 0;
+        tries_ = 0;
+        return;
+    }
+    if (trying) {
+        // A try lasts a few passes: the first after a while of the other way finds the caches
+        // and the threads cold.
+        if (++tries_ < kTryPasses) {
+            return;
+        }
+        tries_ = 0;
+        every_ = std::min(2 * every_, kTryAgainMost);
+        since_ = 0;
+        return;
+    }
+    since_ = first ? 0 : since_ + 1;
+}
 
 void SortPairs(std::vector<std::uint32_t>& keys, std::vector<std::uint32_t>& spare,
                std::vector<std::uint32_t>& counts) {
@@ -63,6 +145,67 @@ void SortPairs(std::vector<std::uint32_t>& keys, std::vector<std::uint32_t>& spa
     spare.resize(keys.size());
     RadixSort(keys.data(), spare.data(), keys.size(), counts);
     keys.swap(spare);
+}
+
+void SortPairsTogether(std::span<const std::vector<std::uint32_t>* const> lists, std::size_t n,
+                       std::size_t threads, std::vector<std::uint32_t>& keys, BounceScratch& s,
+                       WorkPool& pool) {
+    const std::size_t sources = lists.size();
+    std::size_t total = 0;
+    for (const auto* list : lists) {
+        total += list->size();
+    }
+    // Spans of rows, so that the spans in order hold the pairs in pass order.
+    const std::size_t spans = 4 * std::max<std::size_t>(threads, 1);
+    const std::uint64_t scale =
+        (static_cast<std::uint64_t>(spans) << 32) / std::max<std::size_t>(n, 1);
+    const auto spanOf = [scale](std::uint32_t key) {
+        return static_cast<std::size_t>((LowOf(key) * scale) >> 32);
+    };
+    // How many pairs of each list fall in each span (by list, then span).
+    s.counts.assign(sources * spans, 0);
+    pool.Run(
+        sources,
+        [&](std::size_t l) {
+            std::uint32_t* counts = &s.counts[l * spans];
+            for (const std::uint32_t key : *lists[l]) {
+                ++counts[spanOf(key)];
+            }
+        },
+        threads);
+    // Where each span begins, and where each list's pairs of it go: the counts become cursors.
+    s.spanStart.assign(spans + 1, 0);
+    std::uint32_t at = 0;
+    for (std::size_t e = 0; e < spans; ++e) {
+        s.spanStart[e] = at;
+        for (std::size_t l = 0; l < sources; ++l) {
+            const std::uint32_t count = s.counts[l * spans + e];
+            s.counts[l * spans + e] = at;
+            at += count;
+        }
+    }
+    s.spanStart[spans] = at;
+    s.keys.resize(total);
+    pool.Run(
+        sources,
+        [&](std::size_t l) {
+            std::uint32_t* cursor = &s.counts[l * spans];
+            for (const std::uint32_t key : *lists[l]) {
+                s.keys[cursor[spanOf(key)]++] = key;
+            }
+        },
+        threads);
+    keys.resize(total);
+    if (s.spanCounts.size() < spans) {
+        s.spanCounts.resize(spans);
+    }
+    pool.Run(
+        spans,
+        [&](std::size_t e) {
+            SortInto(s.keys.data() + s.spanStart[e], keys.data() + s.spanStart[e],
+                     s.spanStart[e + 1] - s.spanStart[e], s.spanCounts[e]);
+        },
+        threads);
 }
 
 bool ApplyBouncesTogether(Creature* creatures, std::size_t n,
@@ -95,7 +238,7 @@ bool ApplyBouncesTogether(Creature* creatures, std::size_t n,
     const auto pairsFrom = [total, threads](std::size_t t) { return total * t / threads; };
     std::atomic<std::size_t> nextSpan{0};
     std::atomic<std::size_t> nextBatch{0};
-    std::barrier<> everyone(static_cast<std::ptrdiff_t>(threads));
+    SpinBarrier everyone(threads);
 
     const auto job = [&](std::size_t t) {
         BounceScratch::Thread& mine = s.threads[t];
@@ -106,7 +249,7 @@ bool ApplyBouncesTogether(Creature* creatures, std::size_t n,
                 ++counts[spanOf(key)];
             }
         }
-        everyone.arrive_and_wait();
+        everyone.ArriveAndWait();
         // 2. The pairs by span, each list's in a place of its own.
         std::vector<std::uint32_t>& start = mine.start;
         start.assign(spans + 1, 0);
@@ -133,13 +276,13 @@ bool ApplyBouncesTogether(Creature* creatures, std::size_t n,
                 s.keys[at[spanOf(key)]++] = key;
             }
         }
-        everyone.arrive_and_wait();
+        everyone.ArriveAndWait();
         // 3. Each span sorted: all the pairs in pass order.
         for (std::size_t e = nextSpan++; e < spans; e = nextSpan++) {
             SortInto(s.keys.data() + start[e], s.sorted.data() + start[e], start[e + 1] - start[e],
                      mine.counts);
         }
-        everyone.arrive_and_wait();
+        everyone.ArriveAndWait();
         // 4. How many pairs of this thread's part each creature is the higher of.
         const std::uint32_t* const sorted = s.sorted.data();
         std::uint32_t* const highs = &s.highCount[t * n];
@@ -147,7 +290,7 @@ bool ApplyBouncesTogether(Creature* creatures, std::size_t n,
         for (std::size_t q = pairsFrom(t); q < pairsFrom(t + 1); ++q) {
             ++highs[HighOf(sorted[q])];
         }
-        everyone.arrive_and_wait();
+        everyone.ArriveAndWait();
         // 5. For this thread's creatures: their bounces as the higher of a pair, and how many of
         // them each part before holds.
         for (std::size_t j = creaturesFrom(t); j < creaturesFrom(t + 1); ++j) {
@@ -160,12 +303,12 @@ bool ApplyBouncesTogether(Creature* creatures, std::size_t n,
             s.highs[j] = running;
             s.done[j] = 0;
         }
-        everyone.arrive_and_wait();
+        everyone.ArriveAndWait();
         // 6. Which of its higher creature's bounces each pair is.
         for (std::size_t q = pairsFrom(t); q < pairsFrom(t + 1); ++q) {
             s.rank[q] = highs[HighOf(sorted[q])]++;
         }
-        everyone.arrive_and_wait();
+        everyone.ArriveAndWait();
         // 7. This thread's rows in pass order, a few at once: each pair is bounced once the
         // bounces of its creatures before it are done, and a row whose next pair has to wait lets
         // the next rows on meanwhile.
@@ -222,6 +365,10 @@ bool ApplyBouncesTogether(Creature* creatures, std::size_t n,
                         ++end;
                     }
                     open[opened++] = {at, end, false};
+                    PrefetchForBounce(creatures[LowOf(sorted[at])]);
+                    for (std::size_t q = at; q < end; ++q) {
+                        PrefetchForBounce(creatures[HighOf(sorted[q])]);
+                    }
                     at = end;
                 }
                 moved = true;

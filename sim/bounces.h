@@ -36,6 +36,14 @@ inline void BouncePair(Creature& a, Creature& b) {
     b.VY = ny * pa - nx * tb;
 }
 
+// Asks for the part of `c` that a bounce reads and writes to be brought into the cache (a record
+// may straddle two lines).
+inline void PrefetchForBounce(const Creature& c) {
+    const auto* at = reinterpret_cast<const char*>(&c);
+    __builtin_prefetch(at, 1);
+    __builtin_prefetch(at + offsetof(Creature, VY) + sizeof(Extended) - 1, 1);
+}
+
 // A pair i < j to bounce as one number that sorts in pass order: i upwards, then j downwards.
 // The population is counted in 16 bits, so both fit.
 inline std::uint32_t PairKey(std::uint32_t i, std::uint32_t j) {
@@ -69,6 +77,13 @@ inline std::uint32_t HighOf(std::uint32_t key) {
 bool ApplyBouncesTogether(Creature* creatures, std::size_t n,
                           std::span<const std::vector<std::uint32_t>* const> lists,
                           std::size_t threads, BounceScratch& scratch, WorkPool& pool);
+
+// The pairs of every list in `lists` (PairKey, each pair once, `n` creatures) in pass order, into
+// `keys`: spread by rows over a few spans a thread, and the spans sorted, on up to `threads`
+// threads of `pool`, as each comes free (on the calling thread alone while the pool is taken).
+void SortPairsTogether(std::span<const std::vector<std::uint32_t>* const> lists, std::size_t n,
+                       std::size_t threads, std::vector<std::uint32_t>& keys,
+                       BounceScratch& scratch, WorkPool& pool);
 
 // Sorts pair keys ascending (pass order) with `spare` and `counts` as working memory.
 void SortPairs(std::vector<std::uint32_t>& keys, std::vector<std::uint32_t>& spare,

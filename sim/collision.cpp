@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -86,8 +88,13 @@ private:
     // 640 giants (about 200000 candidates) runs slower on six threads than on one.
     static constexpr std::size_t kWideCandidatesPerThread = 262144;
     static constexpr std::size_t kLeastSlotsPerThread = 64;
+    static constexpr std::size_t kSharesPerThread = 4;
+    // Below this many creatures per thread laying them out is faster on one thread.
+    static constexpr std::size_t kLaidPerThread = 2048;
     // Below this many bounces per thread they are faster one after another.
     static constexpr std::size_t kBouncesPerThread = 2048;
+    // Below this many bounces sorting them on one thread is faster than sharing the sort out.
+    static constexpr std::size_t kSortedTogetherFrom = 65536;
 
     // The creatures in slots [first, last) with their candidates; gives how many candidates
     // were looked at.
@@ -155,40 +162,50 @@ private:
             g_.candidates = SweepSlots(0, n_, g_.close, g_.bounces);
             return 0;
         }
-        // Cut where the running bound of candidates reaches each thread's share of it.
+        // A few shares per thread, taken by whichever thread is free: the shares even out, and a
+        // thread that the system keeps waiting holds up little.
+        const std::size_t shares = std::min(threads * kSharesPerThread, n_ / kLeastSlotsPerThread);
+        // Cut where the running bound of candidates reaches each share's part of it.
         const std::size_t bands = g_.runs.size() - 1;
         std::size_t total = 0;
         for (std::size_t t = 0; t < bands; ++t) {
             const std::size_t size = g_.runs[t + 1].start - g_.runs[t].start;
             total += size * Bound(t, g_.runs[t].start) - size * (size - 1) / 2;
         }
-        std::vector<std::size_t> cut(threads + 1, n_);
+        std::vector<std::size_t>& cut = g_.cut;
+        cut.assign(shares + 1, n_);
         cut[0] = 0;
         std::size_t sum = 0;
         std::size_t k = 1;
-        for (std::size_t t = 0; t < bands && k < threads; ++t) {
-            for (std::size_t slot = g_.runs[t].start; slot < g_.runs[t + 1].start && k < threads;
+        for (std::size_t t = 0; t < bands && k < shares; ++t) {
+            for (std::size_t slot = g_.runs[t].start; slot < g_.runs[t + 1].start && k < shares;
                  ++slot) {
                 sum += Bound(t, slot) + 1;
-                while (k < threads && sum * threads >= (total + n_) * k) {
+                while (k < shares && sum * shares >= (total + n_) * k) {
                     cut[k++] = slot + 1;
                 }
             }
         }
-        g_.shares.resize(threads);
-        std::vector<std::size_t> looked(threads, 0);
-        pool_.Run(threads, [this, &cut, &looked](std::size_t w) {
-            looked[w] = SweepSlots(cut[w], cut[w + 1], g_.shares[w].close, g_.shares[w].bounces);
-        });
-        g_.candidates = 0;
-        for (std::size_t w = 0; w < threads; ++w) {
-            g_.candidates += looked[w];
+        if (g_.shares.size() < shares) {
+            g_.shares.resize(shares);
         }
-        return threads;
+        pool_.Run(
+            shares,
+            [this, &cut](std::size_t w) {
+                CollisionScratch::Share& share = g_.shares[w];
+                share.looked = SweepSlots(cut[w], cut[w + 1], share.close, share.bounces);
+            },
+            threads);
+        g_.candidates = 0;
+        for (std::size_t w = 0; w < shares; ++w) {
+            g_.candidates += g_.shares[w].looked;
+        }
+        return shares;
     }
 
-    // The pairs found, in pass order: on several threads at once where there are enough of them
-    // and the pool is free, else one after another.
+    // The pairs found, in pass order: on several threads at once where there are enough of them,
+    // the pool is free and that has lately been the faster way (BouncePace), else one after
+    // another.
     void ApplyBounces(std::size_t shares) {
         std::vector<const std::vector<std::uint32_t>*>& lists = g_.lists;
         lists.clear();
@@ -203,19 +220,50 @@ private:
             total += list->size();
         }
         const std::size_t threads = ThreadsFor(total, kBouncesPerThread);
-        if (threads >= 2 &&
-            ApplyBouncesTogether(w_.Creatures.data(), n_, lists, threads, g_.apply, pool_)) {
+        if (threads < 2) {
+            ApplyOneAfterAnother(shares, 1);
             return;
         }
-        if (shares > 0) {
-            g_.bounces.clear();
-            for (const auto* list : lists) {
-                g_.bounces.insert(g_.bounces.end(), list->begin(), list->end());
-            }
+        BouncePace& pace = g_.paces[std::bit_width(total)];
+        const auto start = std::chrono::steady_clock::now();
+        const bool together =
+            pace.Together() &&
+            ApplyBouncesTogether(w_.Creatures.data(), n_, lists, threads, g_.apply, pool_);
+        if (!together) {
+            ApplyOneAfterAnother(shares, threads);
         }
-        SortPairs(g_.bounces, g_.sorted, g_.counts);
-        for (const std::uint32_t pair : g_.bounces) {
-            BouncePair(w_, LowOf(pair), HighOf(pair));
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        pace.Took(together, total, took.count());
+    }
+
+    // The pairs of g_.lists one after another in pass order; many of them sorted into it on up to
+    // `threads` threads.
+    void ApplyOneAfterAnother(std::size_t shares, std::size_t threads) {
+        const std::vector<const std::vector<std::uint32_t>*>& lists = g_.lists;
+        std::size_t total = 0;
+        for (const auto* list : lists) {
+            total += list->size();
+        }
+        if (shares > 0 && threads >= 2 && total >= kSortedTogetherFrom) {
+            SortPairsTogether(lists, n_, threads, g_.bounces, g_.apply, pool_);
+        } else {
+            if (shares > 0) {
+                g_.bounces.clear();
+                for (const auto* list : lists) {
+                    g_.bounces.insert(g_.bounces.end(), list->begin(), list->end());
+                }
+            }
+            SortPairs(g_.bounces, g_.sorted, g_.counts);
+        }
+        // The higher creatures lie anywhere in memory: each is asked for a few bounces ahead.
+        constexpr std::size_t kAhead = 8;
+        const std::uint32_t* const pairs = g_.bounces.data();
+        const std::size_t count = g_.bounces.size();
+        for (std::size_t k = 0; k < count; ++k) {
+            if (k + kAhead < count) {
+                PrefetchForBounce(w_.Creatures[HighOf(pairs[k + kAhead])]);
+            }
+            BouncePair(w_, LowOf(pairs[k]), HighOf(pairs[k]));
         }
     }
 
@@ -330,25 +378,27 @@ private:
                 return cs[a].X != cs[b].X ? cs[a].X < cs[b].X : a < b;
             });
         }
-        const std::vector<Place>& places = w_.Contacts.Places();
-        g_.items.resize(n_);
-        g_.before.resize(n_);
         g_.runs.clear();
         for (std::size_t slot = 0; slot < n_; ++slot) {
-            const std::uint32_t i = order[slot];
-            const Creature& c = cs[i];
-            g_.items[slot] = {c.X, c.Y, c.Size, i};
-            g_.before[slot] = places[i];
-            const std::int64_t band = bandOf[i];
+            const std::int64_t band = bandOf[order[slot]];
             if (g_.runs.empty() || g_.runs.back().band != band) {
                 g_.runs.push_back({band, static_cast<std::uint32_t>(slot)});
             }
         }
+        // Each slot's entries depend on its creature alone: shared out in runs of slots.
+        g_.items.resize(n_);
+        g_.before.resize(n_);
         if (packed_) {
-            LayPacked();
+            PadPacked();
         } else if (wide_) {
-            LayWide();
+            PadWide();
         }
+        const std::size_t threads = ThreadsFor(n_, kLaidPerThread);
+        const std::size_t shares = threads < 2 ? 1 : threads * kSharesPerThread;
+        pool_.Run(
+            shares,
+            [this, shares](std::size_t k) { LaySlots(n_ * k / shares, n_ * (k + 1) / shares); },
+            threads);
         g_.runs.push_back(
             {std::numeric_limits<std::int64_t>::max(), static_cast<std::uint32_t>(n_)});  // the end
     }
@@ -442,55 +492,86 @@ private:
     // Below this many creatures setting up the lanes costs more than they save.
     static constexpr std::size_t kPackedFrom = 256;
 
+    // The slots [first, last): where each creature is and was, and the same in the lanes' layout.
+    void LaySlots(std::size_t first, std::size_t last) {
+        const std::vector<Place>& places = w_.Contacts.Places();
+        const auto& cs = w_.Creatures;
+        for (std::size_t slot = first; slot < last; ++slot) {
+            const std::uint32_t i = g_.order[slot];
+            const Creature& c = cs[i];
+            g_.items[slot] = {c.X, c.Y, c.Size, i};
+            g_.before[slot] = places[i];
+        }
+        if (packed_) {
+            LayPacked(first, last);
+        } else if (wide_) {
+            LayWide(first, last);
+        }
+    }
+
     // By slot, padded so that a whole group of lanes can always be read: the centre as two
     // sixteen-bit offsets (x low, y high), the same at the last pass, the radius and the radius
-    // then (-1 without a place), the creature's index and its reach.
-    void LayPacked() {
+    // then (-1 without a place), the creature's index and its reach. The padding first.
+    void PadPacked() {
         auto& p = g_.packed;
         const std::size_t padded = n_ + lanes::kPad;
-        p.centre.assign(padded, 0);
-        p.oldCentre.assign(padded, 0);
-        p.size.assign(padded, 0);
-        p.oldSize.assign(padded, -1);
-        p.index.assign(padded, 0);
-        p.reach.assign(padded, 0);
+        for (auto* v : {&p.centre, &p.oldCentre}) {
+            v->resize(padded);
+            std::fill(v->begin() + static_cast<std::ptrdiff_t>(n_), v->end(), 0);
+        }
+        for (auto* v : {&p.size, &p.oldSize}) {
+            v->resize(padded);
+            std::fill(v->begin() + static_cast<std::ptrdiff_t>(n_), v->end(),
+                      v == &p.size ? 0 : -1);
+        }
+        for (auto* v : {&p.index, &p.reach}) {
+            v->resize(padded);
+            std::fill(v->begin() + static_cast<std::ptrdiff_t>(n_), v->end(), 0);
+        }
+    }
+
+    void LayPacked(std::size_t first, std::size_t last) {
+        auto& p = g_.packed;
         const auto offsets = [this](std::int64_t x, std::int64_t y) {
             return static_cast<std::uint32_t>(x - originX_) |
                    static_cast<std::uint32_t>(y - originY_) << 16;
         };
-        for (std::size_t slot = 0; slot < n_; ++slot) {
+        for (std::size_t slot = first; slot < last; ++slot) {
             const Item& a = g_.items[slot];
             const Place& before = g_.before[slot];
+            const bool placed = before.size >= 0;
             p.centre[slot] = offsets(a.x, a.y);
             p.size[slot] = static_cast<std::int16_t>(a.size);
-            if (before.size >= 0) {
-                p.oldCentre[slot] = offsets(before.x, before.y);
-                p.oldSize[slot] = static_cast<std::int16_t>(before.size);
-            }
+            p.oldCentre[slot] = placed ? offsets(before.x, before.y) : 0;
+            p.oldSize[slot] = placed ? static_cast<std::int16_t>(before.size) : std::int16_t{-1};
             p.index[slot] = static_cast<std::int32_t>(a.index);
             p.reach[slot] = static_cast<std::int32_t>(before.reach);
         }
     }
 
     // The wide layout: whole coordinates, for radii or a box beyond sixteen bits.
-    void LayWide() {
+    void PadWide() {
         auto& p = g_.wide;
         const std::size_t padded = n_ + lanes::kPad;
-        for (auto* v : {&p.x, &p.y, &p.size, &p.oldX, &p.oldY, &p.index, &p.reach}) {
-            v->assign(padded, 0);
+        for (auto* v : {&p.x, &p.y, &p.size, &p.oldX, &p.oldY, &p.oldSize, &p.index, &p.reach}) {
+            v->resize(padded);
+            std::fill(v->begin() + static_cast<std::ptrdiff_t>(n_), v->end(),
+                      v == &p.oldSize ? ContactMatrix::kNoPlace : 0);
         }
-        p.oldSize.assign(padded, ContactMatrix::kNoPlace);
-        for (std::size_t slot = 0; slot < n_; ++slot) {
+    }
+
+    void LayWide(std::size_t first, std::size_t last) {
+        auto& p = g_.wide;
+        for (std::size_t slot = first; slot < last; ++slot) {
             const Item& a = g_.items[slot];
             const Place& before = g_.before[slot];
+            const bool placed = before.size >= 0;
             p.x[slot] = a.x;
             p.y[slot] = a.y;
             p.size[slot] = a.size;
-            if (before.size >= 0) {
-                p.oldX[slot] = before.x;
-                p.oldY[slot] = before.y;
-                p.oldSize[slot] = before.size;
-            }
+            p.oldX[slot] = placed ? before.x : 0;
+            p.oldY[slot] = placed ? before.y : 0;
+            p.oldSize[slot] = placed ? before.size : ContactMatrix::kNoPlace;
             p.index[slot] = static_cast<std::int32_t>(a.index);
             p.reach[slot] = static_cast<std::int32_t>(before.reach);
         }

@@ -25,48 +25,115 @@ void AddLanes(const Layout& p, std::size_t slot, std::size_t q, unsigned lanes,
 
 // --- The packed layout: 4·(dx² + dy²) > 9·(sum of radii)² in 32-bit lanes -----------------------
 
-// Four lanes of SSE2, which every x86-64 processor has.
-std::size_t VisitPacked4(const Packed& p, std::size_t slot, std::size_t from, std::size_t end,
-                         std::int64_t right, std::vector<std::uint32_t>& bounces) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i aCentre = _mm_set1_epi32(static_cast<int>(p.centre[slot]));
-    const __m128i aOldCentre = _mm_set1_epi32(static_cast<int>(p.oldCentre[slot]));
-    const __m128i aSize = _mm_set1_epi16(p.size[slot]);
-    const __m128i aOldSize = _mm_set1_epi16(p.oldSize[slot]);
-    const __m128i aIndex = _mm_set1_epi32(p.index[slot]);
-    const __m128i aReach = _mm_set1_epi32(p.reach[slot]);
-    const __m128i aPlaced = _mm_set1_epi32(p.oldSize[slot] >= 0 ? -1 : 0);
+// The lanes of one width: the creature in a slot as every lane holds it, and which candidates of a
+// group of lanes are close now and were not touching. Their vectors stay inside: the visit below
+// only hands them on by reference, so it needs no processor features of its own. Four lanes of
+// SSE2, which every x86-64 processor has: the radii stay sixteen bits wide until the sum is
+// squared.
+struct PackedLanes4 {
+    static constexpr unsigned kLanes = 4;
+    struct Slot {
+        __m128i centre, oldCentre, size, oldSize, index, reach, placed;
+    };
+    static void Set(Slot& a, const Packed& p, std::size_t slot) {
+        a.centre = _mm_set1_epi32(static_cast<int>(p.centre[slot]));
+        a.oldCentre = _mm_set1_epi32(static_cast<int>(p.oldCentre[slot]));
+        a.size = _mm_set1_epi16(p.size[slot]);
+        a.oldSize = _mm_set1_epi16(p.oldSize[slot]);
+        a.index = _mm_set1_epi32(p.index[slot]);
+        a.reach = _mm_set1_epi32(p.reach[slot]);
+        a.placed = _mm_set1_epi32(p.oldSize[slot] >= 0 ? -1 : 0);
+    }
     // Far lanes: 4·(dx² + dy²) > 9·(sum of radii)², dx² + dy² by one multiply-add.
-    const auto far = [&](__m128i centre, __m128i otherCentre, __m128i size, __m128i otherSize) {
+    static __m128i Far(__m128i centre, __m128i otherCentre, __m128i size, __m128i otherSize) {
         const __m128i d = _mm_sub_epi16(centre, otherCentre);
         const __m128i distance = _mm_madd_epi16(d, d);
-        const __m128i k = _mm_unpacklo_epi16(_mm_add_epi16(size, otherSize), zero);
+        const __m128i k = _mm_unpacklo_epi16(_mm_add_epi16(size, otherSize), _mm_setzero_si128());
         const __m128i k2 = _mm_madd_epi16(k, k);
         const __m128i nine = _mm_add_epi32(_mm_slli_epi32(k2, 3), k2);
         return _mm_cmpgt_epi32(_mm_slli_epi32(distance, 2), nine);
+    }
+    static __m128i Load(const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); }
+    // The candidates q … q + 3 that bounce with `a`, as bits.
+    static unsigned Bouncing(const Packed& p, std::size_t q, const Slot& a) {
+        const __m128i size = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&p.size[q]));
+        const __m128i oldSize = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&p.oldSize[q]));
+        const __m128i farNow = Far(Load(&p.centre[q]), a.centre, size, a.size);
+        const __m128i farBefore = Far(Load(&p.oldCentre[q]), a.oldCentre, oldSize, a.oldSize);
+        const __m128i placed16 = _mm_cmpgt_epi16(oldSize, _mm_set1_epi16(-1));
+        const __m128i placed = _mm_and_si128(_mm_unpacklo_epi16(placed16, placed16), a.placed);
+        const __m128i covered = _mm_or_si128(_mm_cmpgt_epi32(Load(&p.reach[q]), a.index),
+                                             _mm_cmpgt_epi32(a.reach, Load(&p.index[q])));
+        const __m128i touching = _mm_or_si128(covered, _mm_andnot_si128(farBefore, placed));
+        return static_cast<unsigned>(
+                   _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(farNow, touching)))) ^
+               0xFu;
+    }
+};
+
+// Eight lanes, where the processor has AVX2: the radii widened to 32 bits as they are loaded.
+struct PackedLanes8 {
+    static constexpr unsigned kLanes = 8;
+    struct Slot {
+        __m256i centre, oldCentre, size, oldSize, index, reach, placed;
     };
+    __attribute__((target("avx2"))) static void Set(Slot& a, const Packed& p, std::size_t slot) {
+        a.centre = _mm256_set1_epi32(static_cast<int>(p.centre[slot]));
+        a.oldCentre = _mm256_set1_epi32(static_cast<int>(p.oldCentre[slot]));
+        a.size = _mm256_set1_epi32(p.size[slot]);
+        a.oldSize = _mm256_set1_epi32(p.oldSize[slot]);
+        a.index = _mm256_set1_epi32(p.index[slot]);
+        a.reach = _mm256_set1_epi32(p.reach[slot]);
+        a.placed = _mm256_set1_epi32(p.oldSize[slot] >= 0 ? -1 : 0);
+    }
+    __attribute__((target("avx2"))) static __m256i Far(__m256i centre, __m256i otherCentre,
+                                                       __m256i size, __m256i otherSize) {
+        const __m256i d = _mm256_sub_epi16(centre, otherCentre);
+        const __m256i distance = _mm256_madd_epi16(d, d);
+        const __m256i k = _mm256_add_epi32(size, otherSize);
+        const __m256i k2 = _mm256_mullo_epi32(k, k);
+        const __m256i nine = _mm256_add_epi32(_mm256_slli_epi32(k2, 3), k2);
+        return _mm256_cmpgt_epi32(_mm256_slli_epi32(distance, 2), nine);
+    }
+    __attribute__((target("avx2"))) static __m256i Load(const void* at) {
+        return _mm256_loadu_si256(static_cast<const __m256i*>(at));
+    }
+    __attribute__((target("avx2"))) static __m256i LoadSizes(const std::int16_t* at) {
+        return _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+    }
+    __attribute__((target("avx2"))) static unsigned Bouncing(const Packed& p, std::size_t q,
+                                                             const Slot& a) {
+        const __m256i size = LoadSizes(&p.size[q]);
+        const __m256i oldSize = LoadSizes(&p.oldSize[q]);
+        const __m256i farNow = Far(Load(&p.centre[q]), a.centre, size, a.size);
+        const __m256i farBefore = Far(Load(&p.oldCentre[q]), a.oldCentre, oldSize, a.oldSize);
+        const __m256i placed =
+            _mm256_and_si256(_mm256_cmpgt_epi32(oldSize, _mm256_set1_epi32(-1)), a.placed);
+        const __m256i covered = _mm256_or_si256(_mm256_cmpgt_epi32(Load(&p.reach[q]), a.index),
+                                                _mm256_cmpgt_epi32(a.reach, Load(&p.index[q])));
+        const __m256i touching = _mm256_or_si256(covered, _mm256_andnot_si256(farBefore, placed));
+        return static_cast<unsigned>(
+                   _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_or_si256(farNow, touching)))) ^
+               0xFFu;
+    }
+};
+
+// The packed visit over lanes L; inlined into each width's own function, which carries the
+// processor features L needs.
+template <class L>
+[[gnu::always_inline]] inline std::size_t VisitPackedWith(const Packed& p, std::size_t slot,
+                                                          std::size_t from, std::size_t end,
+                                                          std::int64_t right,
+                                                          std::vector<std::uint32_t>& bounces) {
+    typename L::Slot a;
+    L::Set(a, p, slot);
     std::size_t q = from;
-    for (; q < end; q += 4) {
+    for (; q < end; q += L::kLanes) {
         if (static_cast<std::int64_t>(p.centre[q] & 0xFFFF) > right) {
             break;
         }
-        const auto* centre = reinterpret_cast<const __m128i*>(&p.centre[q]);
-        const auto* oldCentre = reinterpret_cast<const __m128i*>(&p.oldCentre[q]);
-        const __m128i size = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&p.size[q]));
-        const __m128i oldSize = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&p.oldSize[q]));
-        const __m128i farNow = far(_mm_loadu_si128(centre), aCentre, size, aSize);
-        const __m128i farBefore = far(_mm_loadu_si128(oldCentre), aOldCentre, oldSize, aOldSize);
-        const __m128i placed16 = _mm_cmpgt_epi16(oldSize, _mm_set1_epi16(-1));
-        const __m128i placed = _mm_and_si128(_mm_unpacklo_epi16(placed16, placed16), aPlaced);
-        const __m128i index = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&p.index[q]));
-        const __m128i reach = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&p.reach[q]));
-        const __m128i covered =
-            _mm_or_si128(_mm_cmpgt_epi32(reach, aIndex), _mm_cmpgt_epi32(aReach, index));
-        const __m128i touching = _mm_or_si128(covered, _mm_andnot_si128(farBefore, placed));
-        auto lanes = static_cast<unsigned>(
-                         _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(farNow, touching)))) ^
-                     0xFu;
-        if (end - q < 4) {
+        unsigned lanes = L::Bouncing(p, q, a);
+        if (end - q < L::kLanes) {
             lanes &= (1u << (end - q)) - 1;
         }
         AddLanes(p, slot, q, lanes, bounces);
@@ -74,56 +141,16 @@ std::size_t VisitPacked4(const Packed& p, std::size_t slot, std::size_t from, st
     return std::min(q, end) - std::min(from, end);
 }
 
-// The same, eight lanes at a time, where the processor has AVX2.
+std::size_t VisitPacked4(const Packed& p, std::size_t slot, std::size_t from, std::size_t end,
+                         std::int64_t right, std::vector<std::uint32_t>& bounces) {
+    return VisitPackedWith<PackedLanes4>(p, slot, from, end, right, bounces);
+}
+
 __attribute__((target("avx2"))) std::size_t VisitPacked8(const Packed& p, std::size_t slot,
                                                          std::size_t from, std::size_t end,
                                                          std::int64_t right,
                                                          std::vector<std::uint32_t>& bounces) {
-    const __m256i aCentre = _mm256_set1_epi32(static_cast<int>(p.centre[slot]));
-    const __m256i aOldCentre = _mm256_set1_epi32(static_cast<int>(p.oldCentre[slot]));
-    const __m256i aSize = _mm256_set1_epi32(p.size[slot]);
-    const __m256i aOldSize = _mm256_set1_epi32(p.oldSize[slot]);
-    const __m256i aIndex = _mm256_set1_epi32(p.index[slot]);
-    const __m256i aReach = _mm256_set1_epi32(p.reach[slot]);
-    const __m256i aPlaced = _mm256_set1_epi32(p.oldSize[slot] >= 0 ? -1 : 0);
-    const auto far = [&](__m256i centre, __m256i otherCentre, __m256i size, __m256i otherSize)
-        __attribute__((target("avx2"))) {
-        const __m256i d = _mm256_sub_epi16(centre, otherCentre);
-        const __m256i distance = _mm256_madd_epi16(d, d);
-        const __m256i k = _mm256_add_epi32(size, otherSize);
-        const __m256i k2 = _mm256_mullo_epi32(k, k);
-        const __m256i nine = _mm256_add_epi32(_mm256_slli_epi32(k2, 3), k2);
-        return _mm256_cmpgt_epi32(_mm256_slli_epi32(distance, 2), nine);
-    };
-    std::size_t q = from;
-    for (; q < end; q += 8) {
-        if (static_cast<std::int64_t>(p.centre[q] & 0xFFFF) > right) {
-            break;
-        }
-        const auto* centre = reinterpret_cast<const __m256i*>(&p.centre[q]);
-        const auto* oldCentre = reinterpret_cast<const __m256i*>(&p.oldCentre[q]);
-        const __m256i size =
-            _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&p.size[q])));
-        const __m256i oldSize =
-            _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&p.oldSize[q])));
-        const __m256i farNow = far(_mm256_loadu_si256(centre), aCentre, size, aSize);
-        const __m256i farBefore = far(_mm256_loadu_si256(oldCentre), aOldCentre, oldSize, aOldSize);
-        const __m256i placed =
-            _mm256_and_si256(_mm256_cmpgt_epi32(oldSize, _mm256_set1_epi32(-1)), aPlaced);
-        const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&p.index[q]));
-        const __m256i reach = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&p.reach[q]));
-        const __m256i covered =
-            _mm256_or_si256(_mm256_cmpgt_epi32(reach, aIndex), _mm256_cmpgt_epi32(aReach, index));
-        const __m256i touching = _mm256_or_si256(covered, _mm256_andnot_si256(farBefore, placed));
-        auto lanes = static_cast<unsigned>(_mm256_movemask_ps(
-                         _mm256_castsi256_ps(_mm256_or_si256(farNow, touching)))) ^
-                     0xFFu;
-        if (end - q < 8) {
-            lanes &= (1u << (end - q)) - 1;
-        }
-        AddLanes(p, slot, q, lanes, bounces);
-    }
-    return std::min(q, end) - std::min(from, end);
+    return VisitPackedWith<PackedLanes8>(p, slot, from, end, right, bounces);
 }
 
 // --- The wide layout: the same test in double precision ------------------------------------------

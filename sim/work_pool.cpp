@@ -39,7 +39,8 @@ WorkPool::~WorkPool() {
     }
 }
 
-void WorkPool::Run(std::size_t count, const std::function<void(std::size_t)>& job) {
+void WorkPool::Run(std::size_t count, const std::function<void(std::size_t)>& job,
+                   std::size_t threads) {
     std::unique_lock<std::mutex> mine(busy_, std::try_to_lock);
     if (!mine.owns_lock() || count < 2) {
         for (std::size_t k = 0; k < count; ++k) {
@@ -47,7 +48,7 @@ void WorkPool::Run(std::size_t count, const std::function<void(std::size_t)>& jo
         }
         return;
     }
-    RunHeld(count, job);
+    RunHeld(count, std::min(count, threads), job);
 }
 
 bool WorkPool::RunTogether(std::size_t count, const std::function<void(std::size_t)>& job) {
@@ -60,14 +61,15 @@ bool WorkPool::RunTogether(std::size_t count, const std::function<void(std::size
     } else if (count > 1) {
         // Every thread takes one job and keeps it until it ends, and there is a thread for each
         // job besides the caller's: so all of them run at once, however they wait for each other.
-        RunHeld(count, job);
+        RunHeld(count, count, job);
     }
     return true;
 }
 
-void WorkPool::RunHeld(std::size_t count, const std::function<void(std::size_t)>& job) {
+void WorkPool::RunHeld(std::size_t count, std::size_t threads,
+                       const std::function<void(std::size_t)>& job) {
     std::unique_lock<std::mutex> lock(lock_);
-    while (threads_.size() + 1 < count) {
+    while (threads_.size() + 1 < threads) {
         // It takes part from this round on, however late it first gets the lock.
         threads_.emplace_back([this, seen = round_] { Work(seen); });
     }
@@ -75,7 +77,15 @@ void WorkPool::RunHeld(std::size_t count, const std::function<void(std::size_t)>
     count_ = count;
     next_ = 1;
     ++round_;
-    wake_.notify_all();
+    if (threads >= count) {
+        wake_.notify_all();  // a job for every thread: RunTogether needs them all
+    } else {
+        // Only as many as asked for, each a thread the system has to find a core for; the rest
+        // sleep on, and whatever jobs are left the caller takes.
+        for (std::size_t k = 1; k < threads; ++k) {
+            wake_.notify_one();
+        }
+    }
     lock.unlock();
     job(0);
     lock.lock();

@@ -33,9 +33,13 @@ public:
     WorkPool& operator=(const WorkPool&) = delete;
 
     // Runs job(0) … job(count - 1) and returns when every one has ended: job(0) on the calling
-    // thread, the others on the pool's threads. While another caller has the pool, every job runs
-    // on the calling thread instead, one after another. Jobs must not throw.
-    void Run(std::size_t count, const std::function<void(std::size_t)>& job);
+    // thread, the others on the pool's threads as each comes free, the caller taking its part too;
+    // it wakes `threads` - 1 of the pool's threads (at most count - 1), starting them if the pool
+    // has fewer, so that more jobs than threads share work out finely and a thread the system
+    // keeps waiting holds up only its own job. While another caller has the pool, every job runs on
+    // the calling thread instead, one after another. Jobs must not throw.
+    void Run(std::size_t count, const std::function<void(std::size_t)>& job,
+             std::size_t threads = static_cast<std::size_t>(-1));
     // Runs job(0) … job(count - 1) each on a thread of its own at the same time (job(0) on the
     // calling thread), so that the jobs may wait for each other (std::barrier); returns when every
     // one has ended. Runs nothing and returns false when another caller has the pool. Jobs must
@@ -44,7 +48,8 @@ public:
 
 private:
     // With the pool held: hands the jobs out and runs job(0) and whatever is left on the caller.
-    void RunHeld(std::size_t count, const std::function<void(std::size_t)>& job);
+    void RunHeld(std::size_t count, std::size_t threads,
+                 const std::function<void(std::size_t)>& job);
     // A thread of the pool, which has seen the rounds up to `seen`.
     void Work(std::size_t seen);
     // Takes and runs shares of the current round until none is left; with the lock held.

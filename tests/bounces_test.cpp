@@ -9,10 +9,12 @@
 #include <latch>
 #include <random>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "sim/bounces.h"
+#include "sim/collision_scratch.h"
 #include "sim/work_pool.h"
 #include "tests/test_support.h"
 
@@ -132,6 +134,30 @@ TEST_P(BouncesTogetherTest, GiveTheBytesOfBouncingInPassOrder) {
     }
 }
 
+// The pairs sorted into pass order by several threads, span by span, are those sorted alone.
+TEST_P(BouncesTogetherTest, SortedTogetherAsAlone) {
+    const Case& c = GetParam();
+    std::mt19937_64 gen(c.creatures * 17 + static_cast<std::size_t>(c.pairs));
+    std::vector<std::uint32_t> alone = PairsOf(c, gen);
+    std::vector<std::vector<std::uint32_t>> lists(c.lists);
+    for (const std::uint32_t key : alone) {
+        lists[gen() % c.lists].push_back(key);
+    }
+    std::vector<const std::vector<std::uint32_t>*> pointers;
+    for (const auto& list : lists) {
+        pointers.push_back(&list);
+    }
+    std::vector<std::uint32_t> spare, counts;
+    SortPairs(alone, spare, counts);
+    WorkPool pool;
+    BounceScratch scratch;
+    for (const std::size_t threads : {1, 3, 8, 2}) {
+        std::vector<std::uint32_t> together = {7, 7};  // what was there goes
+        SortPairsTogether(pointers, c.creatures, threads, together, scratch, pool);
+        EXPECT_EQ(together, alone) << c.name << ", " << threads << " threads";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, BouncesTogetherTest,
                          ::testing::Values(Case{"Neighbours", 5000, Pairs::kNeighbours, 5},
                                            Case{"NeighboursOneList", 3000, Pairs::kNeighbours, 1},
@@ -180,6 +206,91 @@ TEST(WorkPoolTogetherTest, JobsRunAtOnceAndCanWaitForEachOther) {
             ran[k] = 1;
         }));
         EXPECT_EQ(std::count(ran.begin(), ran.end(), 1), static_cast<long>(count));
+    }
+}
+
+// The way the bounces go follows the timings: each way is tried first, then the faster is taken
+// and the slower tried again after kTryAgainFirst passes, then twice as long after each try that
+// finds it slower still; a way that turns slower is left at once, and the other is tried again
+// soon.
+TEST(BouncePaceTest, TakesTheFasterWayAndTriesTheOtherNowAndThen) {
+    constexpr unsigned kFirst = BouncePace::kTryAgainFirst;
+    // Seconds per bounce of each way; which way each of the passes takes.
+    const auto run = [](BouncePace& pace, unsigned passes, double together, double alone) {
+        std::string ways;
+        for (unsigned pass = 0; pass < passes; ++pass) {
+            const bool t = pace.Together();
+            ways += t ? 'T' : '1';
+            pace.Took(t, 1000, 1000 * (t ? together : alone));
+        }
+        return ways;
+    };
+    const std::string kTry(BouncePace::kTryPasses, 'T');
+    const std::string kTryAlone(BouncePace::kTryPasses, '1');
+    const auto passes =
+        static_cast<unsigned>(2 + kFirst + kTry.size() + 2 * kFirst + kTry.size() + 3);
+    {
+        BouncePace pace;
+        EXPECT_EQ(run(pace, passes, 3e-8, 1e-8), "T1" + std::string(kFirst, '1') + kTry +
+                                                     std::string(2 * kFirst, '1') + kTry + "111");
+    }
+    {
+        BouncePace pace;
+        EXPECT_EQ(run(pace, passes, 1e-8, 3e-8), "T1" + std::string(kFirst, 'T') + kTryAlone +
+                                                     std::string(2 * kFirst, 'T') + kTryAlone +
+                                                     "TTT");
+        // The machine gets busy: the threads now take four times as long. The mean of the
+        // timings follows within a pass and the bounces go one after another again; the threads
+        // are tried again after kTryAgainFirst passes, not after the longer wait.
+        EXPECT_EQ(run(pace, 2 + kFirst, 12e-8, 3e-8), "T" + std::string(kFirst, '1') + "T");
+    }
+    {
+        // The threads' first pass, which starts them, is slow; tried again, they are the faster.
+        BouncePace pace;
+        std::string ways;
+        for (unsigned pass = 0; pass < 2 + kFirst + 4; ++pass) {
+            const bool t = pace.Together();
+            ways += t ? 'T' : '1';
+            pace.Took(t, 1000, 1000 * (t ? (pass == 0 ? 100e-8 : 1e-8) : 3e-8));
+        }
+        EXPECT_EQ(ways, "T1" + std::string(kFirst, '1') + "TTTT");
+    }
+    {
+        // However long a way stays slower, it is tried again every kTryAgainMost passes.
+        BouncePace pace;
+        const std::string ways = run(pace, 2 + 8 * BouncePace::kTryAgainMost, 3e-8, 1e-8);
+        std::size_t longest = 0;
+        for (std::size_t at = 0; at < ways.size();) {
+            const std::size_t end = std::min(ways.find('T', at + 1), ways.size());
+            longest = std::max(longest, end - at - 1);
+            at = end;
+        }
+        EXPECT_EQ(longest, BouncePace::kTryAgainMost);
+    }
+    {
+        // A try of the threads lasts a few passes: cold at first, they are the faster by the
+        // last.
+        BouncePace pace;
+        run(pace, 2 + kFirst, 3e-8, 1e-8);
+        std::string ways;
+        for (unsigned pass = 0; pass < 6; ++pass) {
+            const bool t = pace.Together();
+            ways += t ? 'T' : '1';
+            pace.Took(t, 1000,
+                      1000 * (t ? (ways.size() < BouncePace::kTryPasses ? 5e-8 : 5e-9) : 1e-8));
+        }
+        EXPECT_EQ(ways, "TTTTTT");
+    }
+    {
+        // Passes without bounces teach nothing; a clock too coarse to see a pass counts it as
+        // fast, not as untimed.
+        BouncePace pace;
+        pace.Took(true, 0, 1.0);
+        EXPECT_TRUE(pace.Together());
+        pace.Took(true, 1000, 0.0);
+        EXPECT_FALSE(pace.Together());
+        pace.Took(false, 1000, 1e-3);
+        EXPECT_TRUE(pace.Together());
     }
 }
 

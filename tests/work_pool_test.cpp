@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -28,6 +31,46 @@ TEST(WorkPoolTest, EveryJobRunsOnceEachRound) {
         }
         if (count > 0) {
             EXPECT_EQ(first, std::this_thread::get_id()) << "count " << count;
+        }
+    }
+}
+
+// More jobs than threads: every job runs once, by no more threads than asked for (the pool grows
+// only so far), and a job that holds its thread up leaves the others to the rest.
+TEST(WorkPoolTest, MoreJobsThanThreadsAreSharedByTheThreadsAskedFor) {
+    WorkPool pool;
+    for (const std::size_t threads : {1, 3, 2}) {
+        constexpr std::size_t kJobs = 40;
+        std::vector<std::atomic<int>> runs(kJobs);
+        std::vector<std::thread::id> by(kJobs);
+        std::atomic<std::size_t> done{0};
+        std::atomic<bool> sawTheRest{false};
+        pool.Run(
+            kJobs,
+            [&](std::size_t k) {
+                runs[k].fetch_add(1);
+                by[k] = std::this_thread::get_id();
+                if (k == 1 && threads > 1) {
+                    // Held up until the other threads have done every job but this one.
+                    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                    while (done.load() < kJobs - 1 && std::chrono::steady_clock::now() < giveUp) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    }
+                    sawTheRest = done.load() == kJobs - 1;
+                }
+                done.fetch_add(1);
+            },
+            threads);
+        std::set<std::thread::id> ids(by.begin(), by.end());
+        for (std::size_t k = 0; k < kJobs; ++k) {
+            EXPECT_EQ(runs[k].load(), 1) << threads << " threads, job " << k;
+        }
+        EXPECT_LE(ids.size(), std::max<std::size_t>(threads, 3)) << threads << " threads";
+        EXPECT_EQ(by[0], std::this_thread::get_id());
+        if (threads == 1) {
+            EXPECT_EQ(ids.size(), 1u);
+        } else {
+            EXPECT_TRUE(sawTheRest) << threads << " threads";
         }
     }
 }
