@@ -1,8 +1,9 @@
 // The observation window "Наблюдение": the pace on a tool bar (pause, one step, the speed), the
-// tick count and the run state in words, the four charts of the population and the panel of the
-// selected creature. It shows itself without blocking, goes away with Esc, keeps its place and
-// size for the run, and redraws a chart at most about 30 times a second, and only when ticks
-// have happened.
+// tick count and the run state in words, the world itself (the simulation window's scene, where a
+// click selects a creature), the four charts of the population and the panel of the selected
+// creature. It shows itself without blocking, goes away with Esc (F11 fills the screen with it,
+// and Esc first leaves the full screen), keeps its place and size for the run, and redraws the
+// world and a chart at most about 30 times a second, and only when ticks have happened.
 //
 // Owns: its tool bar, labels, charts and the creature panel, and the pick of a tick.
 // Touches: the world, the observation and the kept moments (read), the simulation window's items
@@ -11,6 +12,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QMargins>
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
@@ -31,8 +33,10 @@ class QLayout;
 
 namespace tirhan::ui {
 
+class ObservationBody;
 class ObservationCharts;
 class PaletteView;
+class WorldView;
 class CreaturePanel;
 class ObservationFeed;
 class TForm1;
@@ -56,6 +60,16 @@ public:
     QImage ChartsPicture();
 
     ObservationCharts& Charts() { return *charts_; }
+    WorldView& ShownWorld() { return *worldView_; }
+    ObservationBody& Body() { return *body_; }
+    // F11: the whole screen, or back to the window's place; Esc leaves the full screen first.
+    void ToggleFullScreen();
+    // The first place on a screen whose free area is `area`, beside or over the simulation window
+    // (ui/window_places.h), with the frame the window manager gives (`frame`: the frame's widths
+    // around the window). Moves the simulation window aside when that makes the room.
+    void FirstPlace(const QRect& area, const QMargins& frame);
+    // The smallest and the first size of the window itself (its frame not counted).
+    static constexpr QSize kFirstSize{1200, 740};
     CreaturePanel& Panel() { return *panel_; }
     QToolBar* ToolBar() const { return toolBar_; }
     QString TickText() const;
@@ -98,6 +112,9 @@ private:
     void ShowPause();
     // Moves and if need be shrinks the window so that its frame lies within `area`.
     void KeepFrameWithin(const QRect& area);
+    // The first place again once the window manager's frame is known.
+    void RefitFrame(const QRect& area);
+    void LeaveOrHide();
     void ShowPick();
     QLayout* CreateStopRow();
     void ApplyStopConditions();
@@ -126,11 +143,15 @@ private:
     std::optional<std::uint64_t> picked_;
     QString returned_;  // what the latest return did, until the next pick or new world
     ObservationCharts* charts_ = nullptr;
+    WorldView* worldView_ = nullptr;
+    ObservationBody* body_ = nullptr;
+    qint64 worldAtNs_ = 0;  // when the world's view last repainted
     CreaturePanel* panel_ = nullptr;
     QTimer refresh_;
     bool placed_ = false;
-    QRect place_;      // where the window was when it was last hidden
-    int hidings_ = 0;  // a frame check left from an earlier showing leaves the window alone
+    QRect place_;       // where the window was when it was last hidden
+    QRect firstFrame_;  // the frame the first place gave it
+    int hidings_ = 0;   // a frame check left from an earlier showing leaves the window alone
     QElapsedTimer clock_;
     // What the labels and the panel last showed.
     std::uint64_t shownTick_ = 0;
