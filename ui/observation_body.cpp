@@ -51,15 +51,20 @@ QSize ObservationBody::minimumSizeHint() const {
                  std::max(WorldView::kLeast.height(), charts.height() + tabBar));
 }
 
+int ObservationBody::WorldHeight(QSize body) const {
+    const int worldWidth = body.width() - ChartsLeast() - kSpacing;
+    return static_cast<int>(std::lround(static_cast<double>(worldWidth) *
+                                        WorldView::kShown.height() / WorldView::kShown.width()));
+}
+
 ObservationBody::Arrangement ObservationBody::ArrangementFor(QSize body) const {
     const int charts = ChartsLeast();
     if (body.width() >= kLeastWideWorld + charts + kPanelWidth + 2 * kSpacing) {
         return Arrangement::Wide;
     }
     const int worldWidth = body.width() - charts - kSpacing;
-    const int worldHeight = static_cast<int>(std::lround(
-        static_cast<double>(worldWidth) * WorldView::kShown.height() / WorldView::kShown.width()));
-    const int panelHeight = panel_->minimumSizeHint().height();
+    const int worldHeight = WorldHeight(body);
+    const int panelHeight = panel_->sizeHint().height();
     if (worldWidth >= kPanelWidth && body.height() - worldHeight - kSpacing >= panelHeight) {
         return Arrangement::Column;
     }
@@ -74,6 +79,8 @@ void ObservationBody::Arrange(QSize body) {
         chartsWidth = std::max(chartsWidth, static_cast<int>(beside * kWideChartsShare));
     }
     tabs_->setFixedWidth(chartsWidth);
+    // Under the world, the panel takes what the world's picture leaves of the height.
+    world_->setMaximumHeight(wanted == Arrangement::Column ? WorldHeight(body) : QWIDGETSIZE_MAX);
     if (wanted == arrangement_) {
         return;
     }
@@ -88,7 +95,7 @@ void ObservationBody::Arrange(QSize body) {
             row_->addWidget(panel_, 0);
             break;
         case Arrangement::Column:
-            worldColumn_->addWidget(panel_, 0, Qt::AlignLeft);
+            worldColumn_->addWidget(panel_, 1, Qt::AlignLeft);
             break;
         case Arrangement::Folded:
             tabs_->addTab(panel_, texts::PanelTab());

@@ -47,6 +47,8 @@ protected:
 private:
     void Arrange(QSize body);
     int ChartsLeast() const;
+    // The world's height at the width it has beside the charts at their smallest.
+    int WorldHeight(QSize body) const;
 
     QWidget* world_;
     QWidget* charts_;

@@ -331,11 +331,27 @@ void ObservationWindow::RefitFrame(const QRect& area) {
     KeepFrameWithin(area);
 }
 
+// Without a window manager nobody honours the full-screen state, so the window also takes the
+// screen's whole area itself, and gives it back on the way out.
 void ObservationWindow::ToggleFullScreen() {
     if (isFullScreen()) {
-        showNormal();
-    } else {
-        showFullScreen();
+        LeaveFullScreen();
+        return;
+    }
+    beforeFullScreen_ = geometry();
+    const QScreen* where = screen();
+    showFullScreen();
+    if (where != nullptr) {
+        setGeometry(where->geometry());
+    }
+    raise();
+    activateWindow();
+}
+
+void ObservationWindow::LeaveFullScreen() {
+    showNormal();
+    if (!beforeFullScreen_.isNull()) {
+        setGeometry(beforeFullScreen_);
     }
     raise();
     activateWindow();
@@ -343,7 +359,7 @@ void ObservationWindow::ToggleFullScreen() {
 
 void ObservationWindow::LeaveOrHide() {
     if (isFullScreen()) {
-        showNormal();
+        LeaveFullScreen();
         return;
     }
     close();
@@ -370,7 +386,7 @@ void ObservationWindow::KeepFrameWithin(const QRect& area) {
 void ObservationWindow::hideEvent(QHideEvent* event) {
     if (!event->spontaneous()) {
         // The place and size for the next showing in this run (out of the full screen).
-        place_ = isFullScreen() || isMaximized() ? normalGeometry() : geometry();
+        place_ = isFullScreen() ? beforeFullScreen_ : geometry();
         ++hidings_;
     }
     refresh_.stop();

@@ -115,6 +115,7 @@ private:
     // The first place again once the window manager's frame is known.
     void RefitFrame(const QRect& area);
     void LeaveOrHide();
+    void LeaveFullScreen();
     void ShowPick();
     QLayout* CreateStopRow();
     void ApplyStopConditions();
@@ -149,9 +150,10 @@ private:
     CreaturePanel* panel_ = nullptr;
     QTimer refresh_;
     bool placed_ = false;
-    QRect place_;       // where the window was when it was last hidden
-    QRect firstFrame_;  // the frame the first place gave it
-    int hidings_ = 0;   // a frame check left from an earlier showing leaves the window alone
+    QRect place_;             // where the window was when it was last hidden
+    QRect firstFrame_;        // the frame the first place gave it
+    QRect beforeFullScreen_;  // the window's place before F11
+    int hidings_ = 0;         // a frame check left from an earlier showing leaves the window alone
     QElapsedTimer clock_;
     // What the labels and the panel last showed.
     std::uint64_t shownTick_ = 0;

@@ -19,8 +19,8 @@ TimeTravel::TimeTravel(World& world, Scene& scene, Observation& observation, Run
 }
 
 bool TimeTravel::CanReturn() const {
-    return !world_.Stepping && !window_.InNotice() && QApplication::activeModalWidget() == nullptr &&
-           moments_.Count() > 0;
+    return !world_.Stepping && !window_.InNotice() &&
+           QApplication::activeModalWidget() == nullptr && moments_.Count() > 0;
 }
 
 // What stays as it is: the pause and the pace (the user's own switches; they decide when ticks
@@ -59,8 +59,7 @@ std::optional<std::uint64_t> TimeTravel::ReturnTo(std::uint64_t tick) {
     window_.Timer1().setInterval(back->runState);
     window_.SyncMarks();
     if (w.Menu.N19 != day) {
-        for (const std::string& error :
-             scene_.LoadDaytimePictures(w.SourceDir, w.Menu.N19)) {
+        for (const std::string& error : scene_.LoadDaytimePictures(w.SourceDir, w.Menu.N19)) {
             window_.ReportLater(QString::fromStdString(error));
         }
     }
