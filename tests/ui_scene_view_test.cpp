@@ -297,19 +297,19 @@ void SceneViewTest::fullScreenAndEsc() {
     QTRY_COMPARE(w.geometry(), place);
 
     QTest::keyClick(&w, Qt::Key_F11);
-    QTRY_VERIFY(w.isFullScreen());
+    QTRY_VERIFY(w.FullScreen() && w.isFullScreen());
     QTRY_COMPARE(w.geometry(), w.screen()->geometry());
     QVERIFY(h.form().isVisible());
     // Esc leaves the full screen first, back to the place it had; then it puts the window away.
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QTest::keyClick(&w, Qt::Key_Escape);
-    QTRY_VERIFY(!w.isFullScreen());
+    QTRY_VERIFY(!w.FullScreen() && !w.isFullScreen());
     QVERIFY(w.isVisible());
     QTRY_COMPARE(w.geometry(), place);
     QTest::keyClick(&w, Qt::Key_F11);
-    QTRY_VERIFY(w.isFullScreen());
+    QTRY_VERIFY(w.FullScreen() && w.isFullScreen());
     QTest::keyClick(&w, Qt::Key_F11);  // F11 again leaves it too
-    QTRY_VERIFY(!w.isFullScreen());
+    QTRY_VERIFY(!w.FullScreen() && !w.isFullScreen());
     QTRY_COMPARE(w.geometry(), place);
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QTest::keyClick(&w, Qt::Key_Escape);

@@ -317,7 +317,7 @@ void ObservationWindow::FirstPlace(const QRect& area, const QMargins& frame) {
 }
 
 void ObservationWindow::RefitFrame(const QRect& area) {
-    if (!isVisible() || isFullScreen() || isMaximized()) {
+    if (!isVisible() || fullScreen_ || isMaximized()) {
         return;
     }
     const QRect frame = frameGeometry();
@@ -331,13 +331,15 @@ void ObservationWindow::RefitFrame(const QRect& area) {
     KeepFrameWithin(area);
 }
 
-// Without a window manager nobody honours the full-screen state, so the window also takes the
-// screen's whole area itself, and gives it back on the way out.
+// Without a window manager nobody honours the full-screen state (and the window system reports
+// the window as normal again), so the window also takes the screen's whole area itself, gives it
+// back on the way out, and keeps its own account of which it is in.
 void ObservationWindow::ToggleFullScreen() {
-    if (isFullScreen()) {
+    if (fullScreen_) {
         LeaveFullScreen();
         return;
     }
+    fullScreen_ = true;
     beforeFullScreen_ = geometry();
     const QScreen* where = screen();
     showFullScreen();
@@ -349,6 +351,7 @@ void ObservationWindow::ToggleFullScreen() {
 }
 
 void ObservationWindow::LeaveFullScreen() {
+    fullScreen_ = false;
     showNormal();
     if (!beforeFullScreen_.isNull()) {
         setGeometry(beforeFullScreen_);
@@ -358,7 +361,7 @@ void ObservationWindow::LeaveFullScreen() {
 }
 
 void ObservationWindow::LeaveOrHide() {
-    if (isFullScreen()) {
+    if (fullScreen_) {
         LeaveFullScreen();
         return;
     }
@@ -386,7 +389,11 @@ void ObservationWindow::KeepFrameWithin(const QRect& area) {
 void ObservationWindow::hideEvent(QHideEvent* event) {
     if (!event->spontaneous()) {
         // The place and size for the next showing in this run (out of the full screen).
-        place_ = isFullScreen() ? beforeFullScreen_ : geometry();
+        place_ = fullScreen_ ? beforeFullScreen_ : geometry();
+        if (fullScreen_) {
+            fullScreen_ = false;
+            setWindowState(windowState() & ~Qt::WindowFullScreen);
+        }
         ++hidings_;
     }
     refresh_.stop();

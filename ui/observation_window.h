@@ -64,6 +64,7 @@ public:
     ObservationBody& Body() { return *body_; }
     // F11: the whole screen, or back to the window's place; Esc leaves the full screen first.
     void ToggleFullScreen();
+    bool FullScreen() const { return fullScreen_; }
     // The first place on a screen whose free area is `area`, beside or over the simulation window
     // (ui/window_places.h), with the frame the window manager gives (`frame`: the frame's widths
     // around the window). Moves the simulation window aside when that makes the room.
@@ -150,10 +151,11 @@ private:
     CreaturePanel* panel_ = nullptr;
     QTimer refresh_;
     bool placed_ = false;
-    QRect place_;             // where the window was when it was last hidden
-    QRect firstFrame_;        // the frame the first place gave it
-    QRect beforeFullScreen_;  // the window's place before F11
-    int hidings_ = 0;         // a frame check left from an earlier showing leaves the window alone
+    QRect place_;              // where the window was when it was last hidden
+    QRect firstFrame_;         // the frame the first place gave it
+    QRect beforeFullScreen_;   // the window's place before F11
+    bool fullScreen_ = false;  // F11 has put it on the whole screen
+    int hidings_ = 0;          // a frame check left from an earlier showing leaves the window alone
     QElapsedTimer clock_;
     // What the labels and the panel last showed.
     std::uint64_t shownTick_ = 0;
