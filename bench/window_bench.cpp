@@ -8,9 +8,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QSize>
 #include <QTimer>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -151,6 +154,66 @@ BENCHMARK(BM_WindowFullPaceNoMoments)
     ->Arg(480)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The process's processor time, in seconds (every thread).
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+constexpr int kCpuSeconds = 2;
+// The window's size on a 1280 x 1024 screen with the simulation window centred on it.
+constexpr QSize kObservationSize(1200, 712);
+
+// What the two windows cost at 64 ticks a second, each tick shown, with the observation window
+// open at its size on a 1280 x 1024 screen and a creature selected: the processor time in each
+// second of the clock (as a share of one core), over kCpuSeconds seconds.
+void BM_WindowsCpuAt64(benchmark::State& state) {
+    const World seeded = SeededWorld(static_cast<int>(state.range(0)));
+    Program& program = TheProgram();
+    TForm1& form = *program.form1();
+    MenuCommands& commands = *program.commands();
+    ObservationFeed& feed = *program.feed();
+    SimulationTimer& timer = form.Timer1();
+    form.ShowWindow();
+    commands.N50Click();  // "64 такта в секунду"
+    commands.N43Click();  // the observation window
+    feed.Observer().resize(kObservationSize);
+    QCoreApplication::processEvents();
+    double cpu = 0;
+    double wall = 0;
+    std::uint64_t ticks = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string sourceDir = program.world().SourceDir;
+        program.world() = seeded;
+        program.world().SourceDir = sourceDir;
+        program.moments() = RunMoments();
+        form.StartObservation();
+        const Creature& chosen = program.world().Creatures[5];
+        feed.SelectAt(QPoint(chosen.X, chosen.Y));
+        timer.SetPaused(false);
+        timer.setInterval(1);
+        QEventLoop loop;
+        QTimer::singleShot(kCpuSeconds * 1000, &loop, &QEventLoop::quit);
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        const double cpuBefore = CpuSeconds();
+        loop.exec();
+        cpu += CpuSeconds() - cpuBefore;
+        wall += static_cast<double>(clock.nsecsElapsed()) * 1e-9;
+        state.PauseTiming();
+        ticks += program.observation().Tick();
+        timer.SetPaused(true);
+        timer.setInterval(0);
+        state.ResumeTiming();
+    }
+    state.counters["cpu_share"] = cpu / wall;
+    state.counters["ticks_per_s"] = static_cast<double>(ticks) / wall;
+}
+BENCHMARK(BM_WindowsCpuAt64)->Arg(96)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // Keeps what the console shows and remembers the time of one tick per benchmark and population,
 // the median when there are repetitions.

@@ -6,7 +6,9 @@
 // saves one screenshot. Two questions about an area of a picture (X Y W H in pixels, clipped to
 // the picture), answered on standard output with no display: --colours FILE X Y W H, how many
 // distinct colours it holds; --saturation FILE X Y W H, the mean saturation of its pixels (as in
-// HSV: 0 grey, 100 pure colour) in per cent, rounded.
+// HSV: 0 grey, 100 pure colour) in per cent, rounded; --vivid FILE X Y W H, the place "x y" of
+// its most vivid pixel (saturation times value: the middle of a creature's disc, not the sky);
+// --changed FILE OTHER X Y W H, how many of its pixels differ in the other picture.
 #include <QColor>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -85,10 +87,37 @@ int MeanSaturationPercent(const QImage& image, const QRect& area) {
     return static_cast<int>(std::lround(100 * sum / (area.width() * area.height())));
 }
 
-// --colours / --saturation FILE X Y W H: prints the answer; 2 for a picture that cannot be read
-// or an area outside it.
+QPoint MostVivid(const QImage& image, const QRect& area) {
+    QPoint best = area.topLeft();
+    double most = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c(image.pixel(x, y));
+            const double vivid = c.hsvSaturationF() * c.valueF();
+            if (vivid > most) {
+                most = vivid;
+                best = QPoint(x, y);
+            }
+        }
+    }
+    return best;
+}
+
+// --colours / --saturation / --vivid FILE X Y W H and --changed FILE OTHER X Y W H: prints the
+// answer; 2 for a picture that cannot be read or an area outside it.
 int AreaQuestion(const char* question, char** args) {
-    const QImage image(QString::fromLocal8Bit(args[0]));
+    const bool changed = std::strcmp(question, "--changed") == 0;
+    QImage other;
+    if (changed) {
+        other = QImage(QString::fromLocal8Bit(args[0])).convertToFormat(QImage::Format_RGB32);
+        if (other.isNull()) {
+            std::fprintf(stderr, "tirhan_window_probe: cannot read the picture %s\n", args[0]);
+            return 2;
+        }
+        ++args;
+    }
+    const QImage image =
+        QImage(QString::fromLocal8Bit(args[0])).convertToFormat(QImage::Format_RGB32);
     int numbers[4] = {};
     for (int i = 0; i < 4; ++i) {
         bool ok = false;
@@ -108,6 +137,19 @@ int AreaQuestion(const char* question, char** args) {
         std::fprintf(stderr, "tirhan_window_probe: no such area in %s\n", args[0]);
         return 2;
     }
+    if (changed) {
+        if (other.size() != image.size()) {
+            std::fprintf(stderr, "tirhan_window_probe: the pictures differ in size\n");
+            return 2;
+        }
+        std::printf("%d\n", ChangedPixels(other, image, area));
+        return 0;
+    }
+    if (std::strcmp(question, "--vivid") == 0) {
+        const QPoint at = MostVivid(image, area);
+        std::printf("%d %d\n", at.x(), at.y());
+        return 0;
+    }
     const bool colours = std::strcmp(question, "--colours") == 0;
     std::printf("%d\n", colours ? AllColours(image, area) : MeanSaturationPercent(image, area));
     return 0;
@@ -117,7 +159,11 @@ int AreaQuestion(const char* question, char** args) {
 
 int main(int argc, char** argv) {
     if (argc == 7 &&
-        (std::strcmp(argv[1], "--colours") == 0 || std::strcmp(argv[1], "--saturation") == 0)) {
+        (std::strcmp(argv[1], "--colours") == 0 || std::strcmp(argv[1], "--saturation") == 0 ||
+         std::strcmp(argv[1], "--vivid") == 0)) {
+        return AreaQuestion(argv[1], argv + 2);
+    }
+    if (argc == 8 && std::strcmp(argv[1], "--changed") == 0) {
         return AreaQuestion(argv[1], argv + 2);
     }
     QGuiApplication app(argc, argv);
@@ -128,7 +174,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: tirhan_window_probe OUT_FOLDER NAME\n"
                      "       tirhan_window_probe --shot FILE.png\n"
-                     "       tirhan_window_probe --colours|--saturation FILE.png X Y W H\n");
+                     "       tirhan_window_probe --colours|--saturation|--vivid FILE.png X Y W H\n"
+                     "       tirhan_window_probe --changed FILE.png OTHER.png X Y W H\n");
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
