@@ -282,7 +282,11 @@ void ObservationWindow::ShowSpeed() {
 void ObservationWindow::ShowWindow() {
     if (!placed_) {
         placed_ = true;
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QScreen* screen = form_.screen();
+        if (screen == nullptr) {
+            screen = QGuiApplication::primaryScreen();
+        }
+        if (screen != nullptr) {
             // Frame widths as a window manager usually gives them, until the real ones are known.
             const QRect area = screen->availableGeometry();
             FirstPlace(area, QMargins(1, 24, 1, 1));
