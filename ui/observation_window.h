@@ -5,10 +5,12 @@
 // and Esc first leaves the full screen), keeps its place and size for the run, and redraws the
 // world and a chart at most about 30 times a second, and only when ticks have happened.
 //
-// Owns: its tool bar, labels, charts and the creature panel, and the pick of a tick.
+// Owns: its tool bar, labels, the world's view, charts and the creature panel with their
+// arrangement (ui/observation_body.h), the pick of a tick, and its full screen.
 // Touches: the world, the observation and the kept moments (read), the simulation window's items
-// of the menu "Наблюдение" and its timer, going back in time (the return command) and the
-// observation feed (the history note). The observation feed creates and refreshes it.
+// of the menu "Наблюдение", its timer, its scene (shown, never composed here) and, at the first
+// showing, its place; going back in time (the return command) and the observation feed (the
+// history note). The observation feed creates and refreshes it.
 #pragma once
 
 #include <QElapsedTimer>
