@@ -317,6 +317,13 @@ void SceneViewTest::fullScreenAndEsc() {
     QVERIFY(h.form().isVisible());
     h.trigger("N43");
     QCOMPARE(w.geometry(), place);
+    // "Окно наблюдения..." while on the full screen leaves it there.
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_F11);
+    QTRY_COMPARE(w.geometry(), w.screen()->geometry());
+    h.trigger("N43");
+    QVERIFY(w.FullScreen());
+    QCOMPARE(w.geometry(), w.screen()->geometry());
 }
 
 void SceneViewTest::firstPlace_data() {

@@ -297,7 +297,7 @@ void ObservationWindow::ShowWindow() {
                 }
             });
         }
-    } else if (!place_.isNull()) {
+    } else if (!place_.isNull() && !isVisible()) {  // a shown window stays where it is
         setGeometry(place_);
     }
     show();
