@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/figure_reporter.h"
@@ -96,16 +97,33 @@ BENCHMARK(BM_HeadlessTick)->Arg(96)->Arg(480)->Unit(benchmark::kMillisecond)->Us
 // The program's own timer at full pace; each batch ends with the tick that reaches its count.
 // With `moments` the program keeps moments to go back to as it does; without, it keeps only the
 // first (a grid too wide to reach), for the cost of keeping them side by side.
+// Both windows shown at a pace of the speed menu.
+Program& OpenBoth(void (MenuCommands::*pace)()) {
+    Program& program = TheProgram();
+    program.form1()->ShowWindow();
+    (program.commands()->*pace)();
+    program.commands()->N43Click();  // the observation window
+    return program;
+}
+
+// The seeded world afresh, with a new history and a creature selected, and the timer running.
+void StartRun(Program& program, const World& seeded, RunMoments moments) {
+    const std::string sourceDir = program.world().SourceDir;
+    program.world() = seeded;
+    program.world().SourceDir = sourceDir;
+    program.moments() = std::move(moments);
+    program.form1()->StartObservation();
+    const Creature& chosen = program.world().Creatures[5];
+    program.feed()->SelectAt(QPoint(chosen.X, chosen.Y));
+    program.form1()->Timer1().SetPaused(false);
+    program.form1()->Timer1().setInterval(1);
+}
+
 void WindowFullPace(benchmark::State& state, bool moments) {
     const World seeded = SeededWorld(static_cast<int>(state.range(0)));
-    Program& program = TheProgram();
-    TForm1& form = *program.form1();
-    MenuCommands& commands = *program.commands();
+    Program& program = OpenBoth(&MenuCommands::N53Click);  // "Предельная"
     ObservationFeed& feed = *program.feed();
-    SimulationTimer& timer = form.Timer1();
-    form.ShowWindow();
-    commands.N53Click();  // "Предельная"
-    commands.N43Click();  // the observation window
+    SimulationTimer& timer = program.form1()->Timer1();
     QCoreApplication::processEvents();
     QEventLoop loop;
     const QMetaObject::Connection done = QObject::connect(&timer, &SimulationTimer::timeout, [&] {
@@ -117,18 +135,10 @@ void WindowFullPace(benchmark::State& state, bool moments) {
     int redraws = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const std::string sourceDir = program.world().SourceDir;
-        program.world() = seeded;
-        program.world().SourceDir = sourceDir;
-        program.moments() = moments
-                                ? RunMoments()
-                                : RunMoments(SnapshotStore::kDefaultBudget, std::uint64_t{1} << 62);
-        form.StartObservation();
-        const Creature& chosen = program.world().Creatures[5];
-        feed.SelectAt(QPoint(chosen.X, chosen.Y));
+        StartRun(program, seeded,
+                 moments ? RunMoments()
+                         : RunMoments(SnapshotStore::kDefaultBudget, std::uint64_t{1} << 62));
         const int redrawsBefore = feed.Observer().ChartUpdates();
-        timer.SetPaused(false);
-        timer.setInterval(1);
         state.ResumeTiming();
         loop.exec();
         state.PauseTiming();
@@ -171,30 +181,16 @@ constexpr QSize kObservationSize(1200, 712);
 // second of the clock (as a share of one core), over kCpuSeconds seconds.
 void BM_WindowsCpuAt64(benchmark::State& state) {
     const World seeded = SeededWorld(static_cast<int>(state.range(0)));
-    Program& program = TheProgram();
-    TForm1& form = *program.form1();
-    MenuCommands& commands = *program.commands();
-    ObservationFeed& feed = *program.feed();
-    SimulationTimer& timer = form.Timer1();
-    form.ShowWindow();
-    commands.N50Click();  // "64 такта в секунду"
-    commands.N43Click();  // the observation window
-    feed.Observer().resize(kObservationSize);
+    Program& program = OpenBoth(&MenuCommands::N50Click);  // "64 такта в секунду"
+    SimulationTimer& timer = program.form1()->Timer1();
+    program.feed()->Observer().resize(kObservationSize);
     QCoreApplication::processEvents();
     double cpu = 0;
     double wall = 0;
     std::uint64_t ticks = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const std::string sourceDir = program.world().SourceDir;
-        program.world() = seeded;
-        program.world().SourceDir = sourceDir;
-        program.moments() = RunMoments();
-        form.StartObservation();
-        const Creature& chosen = program.world().Creatures[5];
-        feed.SelectAt(QPoint(chosen.X, chosen.Y));
-        timer.SetPaused(false);
-        timer.setInterval(1);
+        StartRun(program, seeded, RunMoments());
         QEventLoop loop;
         QTimer::singleShot(kCpuSeconds * 1000, &loop, &QEventLoop::quit);
         state.ResumeTiming();

@@ -36,6 +36,21 @@ QPoint ViewPoint(const SceneFit& fit, QPoint scene) {
     return ViewPointF(fit, scene).toPoint();
 }
 
+// The simulation window with these creatures, one tick shown, and the observation window open.
+ObservationWindow& OpenWith(Harness& h, std::vector<Creature> creatures) {
+    SetUsualSettings(h.world());
+    Populate(h.world(), std::move(creatures));
+    h.form().StartObservation();
+    h.showForm();
+    h.form().Timer1Timer();
+    h.trigger("N43");
+    ObservationWindow& window = h.feed().Observer();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        QTest::qFail("the observation window is not shown", __FILE__, __LINE__);
+    }
+    return window;
+}
+
 }  // namespace
 
 class SceneViewTest : public QObject {
@@ -90,14 +105,7 @@ void SceneViewTest::fitKeepsShapeAndWholeFactors() {
 
 void SceneViewTest::viewShowsTheSimulationWindowsScene() {
     Harness h;
-    SetUsualSettings(h.world());
-    Populate(h.world(), Swimmers());
-    h.form().StartObservation();
-    h.showForm();
-    h.form().Timer1Timer();
-    h.trigger("N43");
-    ObservationWindow& window = h.feed().Observer();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ObservationWindow& window = OpenWith(h, Swimmers());
     WorldView& view = window.ShownWorld();
     const QImage scene = SceneCopy(h);
 
@@ -134,16 +142,10 @@ void SceneViewTest::viewShowsTheSimulationWindowsScene() {
 void SceneViewTest::clickInTheViewSelectsAsInTheWindow() {
     Harness h;
     World& w = h.world();
-    SetUsualSettings(w);
     // Creature 1 lies over creature 0; creature 2 alone.
-    Populate(w, {MakeCreature(200, 150, 1, 1, 10, 5), MakeCreature(206, 150, 1, 1, 10, 30),
-                 MakeCreature(450, 200, 1, 1, 6, 12, 777)});
-    h.form().StartObservation();
-    h.showForm();
-    h.form().Timer1Timer();
-    h.trigger("N43");
-    ObservationWindow& window = h.feed().Observer();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ObservationWindow& window =
+        OpenWith(h, {MakeCreature(200, 150, 1, 1, 10, 5), MakeCreature(206, 150, 1, 1, 10, 30),
+                     MakeCreature(450, 200, 1, 1, 6, 12, 777)});
     WorldView& view = window.ShownWorld();
     view.setFixedSize(800, 700);  // smoothed, with margins above and below
     QTRY_COMPARE(view.size(), QSize(800, 700));
@@ -181,13 +183,7 @@ void SceneViewTest::clickInTheViewSelectsAsInTheWindow() {
 
 void SceneViewTest::viewRepaintsOnlyForANewScene() {
     Harness h;
-    SetUsualSettings(h.world());
-    Populate(h.world(), Swimmers());
-    h.form().StartObservation();
-    h.showForm();
-    h.trigger("N43");
-    ObservationWindow& window = h.feed().Observer();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ObservationWindow& window = OpenWith(h, Swimmers());
     WorldView& view = window.ShownWorld();
     window.StopWhenExtinct()->setChecked(false);
     h.trigger("N53");  // as fast as it goes: many ticks, a scene a screen refresh
@@ -232,13 +228,7 @@ void SceneViewTest::bodyArrangedByRoom() {
     QFETCH(QSize, window);
     QFETCH(int, arrangement);
     Harness h;
-    SetUsualSettings(h.world());
-    Populate(h.world(), Swimmers());
-    h.form().StartObservation();
-    h.showForm();
-    h.trigger("N43");
-    ObservationWindow& w = h.feed().Observer();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    ObservationWindow& w = OpenWith(h, Swimmers());
     // Small enough for a 1024 x 768 screen with a window manager's frame.
     const QSize least = w.minimumSizeHint();
     QVERIFY2(least.width() <= 990 && least.height() <= 670,
@@ -285,12 +275,7 @@ void SceneViewTest::bodyArrangedByRoom() {
 
 void SceneViewTest::fullScreenAndEsc() {
     Harness h;
-    SetUsualSettings(h.world());
-    Populate(h.world(), Swimmers());
-    h.form().StartObservation();
-    h.showForm();
-    h.trigger("N43");
-    ObservationWindow& w = h.feed().Observer();
+    ObservationWindow& w = OpenWith(h, Swimmers());
     QVERIFY(QTest::qWaitForWindowActive(&w));
     const QRect place(30, 40, 1100, 700);
     w.setGeometry(place);
