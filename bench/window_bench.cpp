@@ -94,15 +94,21 @@ void BM_HeadlessTick(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessTick)->Arg(96)->Arg(480)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The program's own timer at full pace; each batch ends with the tick that reaches its count.
-// With `moments` the program keeps moments to go back to as it does; without, it keeps only the
-// first (a grid too wide to reach), for the cost of keeping them side by side.
-// Both windows shown at a pace of the speed menu.
+// The observation window's size on a 1280 x 1024 screen with the simulation window centred on it.
+constexpr QSize kObservationSize(1200, 712);
+
+// Both windows shown at a pace of the speed menu, the observation window at kObservationSize
+// once it has fitted itself to the screen (the offscreen one is smaller).
 Program& OpenBoth(void (MenuCommands::*pace)()) {
     Program& program = TheProgram();
     program.form1()->ShowWindow();
     (program.commands()->*pace)();
     program.commands()->N43Click();  // the observation window
+    QEventLoop settle;
+    QTimer::singleShot(500, &settle, &QEventLoop::quit);
+    settle.exec();
+    program.feed()->Observer().resize(kObservationSize);
+    QCoreApplication::processEvents();
     return program;
 }
 
@@ -119,6 +125,9 @@ void StartRun(Program& program, const World& seeded, RunMoments moments) {
     program.form1()->Timer1().setInterval(1);
 }
 
+// The program's own timer at full pace; each batch ends with the tick that reaches its count.
+// With `moments` the program keeps moments to go back to as it does; without, it keeps only the
+// first (a grid too wide to reach), for the cost of keeping them side by side.
 void WindowFullPace(benchmark::State& state, bool moments) {
     const World seeded = SeededWorld(static_cast<int>(state.range(0)));
     Program& program = OpenBoth(&MenuCommands::N53Click);  // "Предельная"
@@ -173,8 +182,6 @@ double CpuSeconds() {
 }
 
 constexpr int kCpuSeconds = 2;
-// The window's size on a 1280 x 1024 screen with the simulation window centred on it.
-constexpr QSize kObservationSize(1200, 712);
 
 // What the two windows cost at 64 ticks a second, each tick shown, with the observation window
 // open at its size on a 1280 x 1024 screen and a creature selected: the processor time in each
@@ -183,8 +190,6 @@ void BM_WindowsCpuAt64(benchmark::State& state) {
     const World seeded = SeededWorld(static_cast<int>(state.range(0)));
     Program& program = OpenBoth(&MenuCommands::N50Click);  // "64 такта в секунду"
     SimulationTimer& timer = program.form1()->Timer1();
-    program.feed()->Observer().resize(kObservationSize);
-    QCoreApplication::processEvents();
     double cpu = 0;
     double wall = 0;
     std::uint64_t ticks = 0;
