@@ -256,7 +256,7 @@ void SceneViewTest::bodyArrangedByRoom() {
     if (arrangement == int(ObservationBody::Arrangement::Folded)) {
         QCOMPARE(tabs.count(), 2);
         QVERIFY(w.Charts().isVisible());
-        tabs.setCurrentWidget(&panel);
+        tabs.setCurrentIndex(1);
         QVERIFY(panel.isVisible());
         QVERIFY(!w.Charts().isVisible());
         tabs.setCurrentWidget(&w.Charts());
@@ -266,7 +266,7 @@ void SceneViewTest::bodyArrangedByRoom() {
         QVERIFY(inWindow.contains(place(panel)));
         QVERIFY(!place(panel).intersects(place(charts)));
         QVERIFY(!place(panel).intersects(place(view)));
-        QVERIFY(panel.height() >= panel.sizeHint().height());
+        QVERIFY(panel.height() >= panel.minimumSizeHint().height());
     }
     if (arrangement == int(ObservationBody::Arrangement::Wide)) {
         QVERIFY(view.width() > w.Charts().width());  // the world large, the charts beside

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -33,9 +34,16 @@ ObservationBody::ObservationBody(QWidget* world, QWidget* charts, QWidget* panel
     tabs_->setTabBarAutoHide(true);
     tabs_->addTab(charts_, texts::ChartsTab());
     row_->addWidget(tabs_, 0);
-    panel_->setParent(this);
-    panel_->setFixedWidth(kPanelWidth);
-    tabs_->addTab(panel_, texts::PanelTab());
+    // The panel scrolls where it has less height than it needs, and what changes in it with
+    // every tick lays out nothing outside it.
+    panelArea_ = new QScrollArea(this);
+    panelArea_->setObjectName(QStringLiteral("CreaturePanelArea"));
+    panelArea_->setFrameShape(QFrame::NoFrame);
+    panelArea_->setWidgetResizable(true);
+    panelArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    panelArea_->setWidget(panel_);
+    panelArea_->setFixedWidth(kPanelWidth);
+    tabs_->addTab(panelArea_, texts::PanelTab());
     arrangement_ = Arrangement::Folded;
 }
 
@@ -85,25 +93,25 @@ void ObservationBody::Arrange(QSize body) {
         return;
     }
     const int chartsTab = tabs_->indexOf(charts_);
-    if (const int panelTab = tabs_->indexOf(panel_); panelTab >= 0) {
+    if (const int panelTab = tabs_->indexOf(panelArea_); panelTab >= 0) {
         tabs_->removeTab(panelTab);
     }
-    row_->removeWidget(panel_);
-    worldColumn_->removeWidget(panel_);
+    row_->removeWidget(panelArea_);
+    worldColumn_->removeWidget(panelArea_);
     switch (wanted) {
         case Arrangement::Wide:
-            row_->addWidget(panel_, 0);
+            row_->addWidget(panelArea_, 0);
             break;
         case Arrangement::Column:
-            worldColumn_->addWidget(panel_, 1, Qt::AlignLeft);
+            worldColumn_->addWidget(panelArea_, 1, Qt::AlignLeft);
             break;
         case Arrangement::Folded:
-            tabs_->addTab(panel_, texts::PanelTab());
+            tabs_->addTab(panelArea_, texts::PanelTab());
             break;
     }
     tabs_->setCurrentIndex(chartsTab);
     if (wanted != Arrangement::Folded) {
-        panel_->show();
+        panelArea_->show();
     }
     arrangement_ = wanted;
 }

@@ -1,8 +1,8 @@
-// The body of the observation window: the world, the charts and the creature panel, arranged by
-// the room there is. The charts keep their own smallest width (more in a wide body) and the world
-// takes the rest beside them. The creature panel goes beside the charts when the body is wide,
-// under the world when that leaves the world its height, and otherwise folds into a tab behind
-// the charts ("Графики", "Чудик").
+// The body of the observation window: the world, the charts and the creature panel (in an area of
+// its own that scrolls where it lacks the height), arranged by the room there is. The charts keep
+// their own smallest width (more in a wide body) and the world takes the rest beside them. The
+// creature panel goes beside the charts when the body is wide, under the world when that leaves the
+// world its height, and otherwise folds into a tab behind the charts ("Графики", "Чудик").
 //
 // Owns: the layout and the tabs. Touches: nothing else (the three parts are given).
 #pragma once
@@ -11,6 +11,7 @@
 
 class QBoxLayout;
 class QHBoxLayout;
+class QScrollArea;
 class QTabWidget;
 class QVBoxLayout;
 
@@ -53,6 +54,7 @@ private:
     QWidget* world_;
     QWidget* charts_;
     QWidget* panel_;
+    QScrollArea* panelArea_ = nullptr;  // the panel, scrolled where it lacks the height
     QTabWidget* tabs_ = nullptr;
     QHBoxLayout* row_ = nullptr;
     QVBoxLayout* worldColumn_ = nullptr;

@@ -69,11 +69,11 @@ bool WorldView::ShowIfNew() {
     return true;
 }
 
+// Painted with what else the window repaints next (its words change with each tick), in one
+// copy to the screen.
 void WorldView::ShowNow() {
     paintedScene_ = form_.ScenesShown();
-    if (isVisible()) {
-        repaint();
-    }
+    update();
 }
 
 void WorldView::paintEvent(QPaintEvent*) {

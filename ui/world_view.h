@@ -40,10 +40,10 @@ public:
 
     WorldView(TForm1& form, QWidget* parent);
 
-    // Repaints now when the simulation window has shown a scene since the view last painted.
-    // Returns whether it did.
+    // Repaints (with the window's next paint) when the simulation window has shown a scene since
+    // the view last painted. Returns whether it will.
     bool ShowIfNew();
-    // Repaints now.
+    // Repaints with the window's next paint.
     void ShowNow();
 
     SceneFit Fit() const { return FitScene(kShown, size()); }
