@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -41,8 +42,10 @@ ObservationBody::ObservationBody(QWidget* world, QWidget* charts, QWidget* panel
     panelArea_->setFrameShape(QFrame::NoFrame);
     panelArea_->setWidgetResizable(true);
     panelArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    panel_->setFixedWidth(kPanelWidth);
     panelArea_->setWidget(panel_);
-    panelArea_->setFixedWidth(kPanelWidth);
+    panelArea_->setFixedWidth(kPanelWidth +
+                              panelArea_->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     tabs_->addTab(panelArea_, texts::PanelTab());
     arrangement_ = Arrangement::Folded;
 }
@@ -67,13 +70,14 @@ int ObservationBody::WorldHeight(QSize body) const {
 
 ObservationBody::Arrangement ObservationBody::ArrangementFor(QSize body) const {
     const int charts = ChartsLeast();
-    if (body.width() >= kLeastWideWorld + charts + kPanelWidth + 2 * kSpacing) {
+    const int panel = panelArea_->maximumWidth();
+    if (body.width() >= kLeastWideWorld + charts + panel + 2 * kSpacing) {
         return Arrangement::Wide;
     }
     const int worldWidth = body.width() - charts - kSpacing;
     const int worldHeight = WorldHeight(body);
     const int panelHeight = panel_->sizeHint().height();
-    if (worldWidth >= kPanelWidth && body.height() - worldHeight - kSpacing >= panelHeight) {
+    if (worldWidth >= panel && body.height() - worldHeight - kSpacing >= panelHeight) {
         return Arrangement::Column;
     }
     return Arrangement::Folded;
@@ -83,7 +87,7 @@ void ObservationBody::Arrange(QSize body) {
     const Arrangement wanted = ArrangementFor(body);
     int chartsWidth = ChartsLeast();
     if (wanted == Arrangement::Wide) {
-        const int beside = body.width() - kPanelWidth - 2 * kSpacing;
+        const int beside = body.width() - panelArea_->maximumWidth() - 2 * kSpacing;
         chartsWidth = std::max(chartsWidth, static_cast<int>(beside * kWideChartsShare));
     }
     tabs_->setFixedWidth(chartsWidth);
