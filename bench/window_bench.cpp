@@ -8,12 +8,16 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QSize>
 #include <QTimer>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/figure_reporter.h"
@@ -90,19 +94,45 @@ void BM_HeadlessTick(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessTick)->Arg(96)->Arg(480)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The observation window's size on a 1280 x 1024 screen with the simulation window centred on it.
+constexpr QSize kObservationSize(1200, 712);
+
+// Both windows shown at a pace of the speed menu, the observation window at kObservationSize
+// once it has fitted itself to the screen (the offscreen one is smaller).
+Program& OpenBoth(void (MenuCommands::*pace)()) {
+    Program& program = TheProgram();
+    program.form1()->ShowWindow();
+    (program.commands()->*pace)();
+    program.commands()->N43Click();  // the observation window
+    QEventLoop settle;
+    QTimer::singleShot(500, &settle, &QEventLoop::quit);
+    settle.exec();
+    program.feed()->Observer().resize(kObservationSize);
+    QCoreApplication::processEvents();
+    return program;
+}
+
+// The seeded world afresh, with a new history and a creature selected, and the timer running.
+void StartRun(Program& program, const World& seeded, RunMoments moments) {
+    const std::string sourceDir = program.world().SourceDir;
+    program.world() = seeded;
+    program.world().SourceDir = sourceDir;
+    program.moments() = std::move(moments);
+    program.form1()->StartObservation();
+    const Creature& chosen = program.world().Creatures[5];
+    program.feed()->SelectAt(QPoint(chosen.X, chosen.Y));
+    program.form1()->Timer1().SetPaused(false);
+    program.form1()->Timer1().setInterval(1);
+}
+
 // The program's own timer at full pace; each batch ends with the tick that reaches its count.
 // With `moments` the program keeps moments to go back to as it does; without, it keeps only the
 // first (a grid too wide to reach), for the cost of keeping them side by side.
 void WindowFullPace(benchmark::State& state, bool moments) {
     const World seeded = SeededWorld(static_cast<int>(state.range(0)));
-    Program& program = TheProgram();
-    TForm1& form = *program.form1();
-    MenuCommands& commands = *program.commands();
+    Program& program = OpenBoth(&MenuCommands::N53Click);  // "Предельная"
     ObservationFeed& feed = *program.feed();
-    SimulationTimer& timer = form.Timer1();
-    form.ShowWindow();
-    commands.N53Click();  // "Предельная"
-    commands.N43Click();  // the observation window
+    SimulationTimer& timer = program.form1()->Timer1();
     QCoreApplication::processEvents();
     QEventLoop loop;
     const QMetaObject::Connection done = QObject::connect(&timer, &SimulationTimer::timeout, [&] {
@@ -114,18 +144,10 @@ void WindowFullPace(benchmark::State& state, bool moments) {
     int redraws = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const std::string sourceDir = program.world().SourceDir;
-        program.world() = seeded;
-        program.world().SourceDir = sourceDir;
-        program.moments() = moments
-                                ? RunMoments()
-                                : RunMoments(SnapshotStore::kDefaultBudget, std::uint64_t{1} << 62);
-        form.StartObservation();
-        const Creature& chosen = program.world().Creatures[5];
-        feed.SelectAt(QPoint(chosen.X, chosen.Y));
+        StartRun(program, seeded,
+                 moments ? RunMoments()
+                         : RunMoments(SnapshotStore::kDefaultBudget, std::uint64_t{1} << 62));
         const int redrawsBefore = feed.Observer().ChartUpdates();
-        timer.SetPaused(false);
-        timer.setInterval(1);
         state.ResumeTiming();
         loop.exec();
         state.PauseTiming();
@@ -151,6 +173,48 @@ BENCHMARK(BM_WindowFullPaceNoMoments)
     ->Arg(480)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The process's processor time, in seconds (every thread).
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+constexpr int kCpuSeconds = 2;
+
+// What the two windows cost at 64 ticks a second, each tick shown, with the observation window
+// open at its size on a 1280 x 1024 screen and a creature selected: the processor time in each
+// second of the clock (as a share of one core), over kCpuSeconds seconds.
+void BM_WindowsCpuAt64(benchmark::State& state) {
+    const World seeded = SeededWorld(static_cast<int>(state.range(0)));
+    Program& program = OpenBoth(&MenuCommands::N50Click);  // "64 такта в секунду"
+    SimulationTimer& timer = program.form1()->Timer1();
+    double cpu = 0;
+    double wall = 0;
+    std::uint64_t ticks = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        StartRun(program, seeded, RunMoments());
+        QEventLoop loop;
+        QTimer::singleShot(kCpuSeconds * 1000, &loop, &QEventLoop::quit);
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        const double cpuBefore = CpuSeconds();
+        loop.exec();
+        cpu += CpuSeconds() - cpuBefore;
+        wall += static_cast<double>(clock.nsecsElapsed()) * 1e-9;
+        state.PauseTiming();
+        ticks += program.observation().Tick();
+        timer.SetPaused(true);
+        timer.setInterval(0);
+        state.ResumeTiming();
+    }
+    state.counters["cpu_share"] = cpu / wall;
+    state.counters["ticks_per_s"] = static_cast<double>(ticks) / wall;
+}
+BENCHMARK(BM_WindowsCpuAt64)->Arg(96)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // Keeps what the console shows and remembers the time of one tick per benchmark and population,
 // the median when there are repetitions.

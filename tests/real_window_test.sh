@@ -371,11 +371,12 @@ run_scenarios() {
     if obs_id=$(wait_for_window "$pid" "Наблюдение" 10000); then
       sleep 9  # some 600 ticks at the default pace: moments at 0, 256 and 512
       eval "$(xdotool getwindowgeometry --shell "$obs_id")"
-      # The colours chart is the upper right of the four, left of the 310-pixel creature panel,
+      # The colours chart is the upper right of the four, at the window's right edge (the world
+      # and the creature panel lie left of the charts at their smallest, 380 pixels a chart),
       # below the tool bar and the three lines of words.
-      local charts_left=$((X + 6)) charts_width=$((WIDTH - 12 - 316)) charts_top=$((Y + 96))
-      local cell_width=$((charts_width / 2)) cell_height=$(((Y + HEIGHT - 6 - charts_top) / 2))
-      local cell_left=$((charts_left + cell_width + 4))
+      local charts_top=$((Y + 96)) cell_width=380
+      local cell_height=$(((Y + HEIGHT - 6 - charts_top) / 2))
+      local cell_left=$((X + WIDTH - 6 - cell_width))
       local click_x=$((cell_left + cell_width * 35 / 100)) click_y=$((charts_top + cell_height / 2))
       local strip=("$((cell_left + cell_width * 55 / 100))" "$((charts_top + cell_height / 3))"
         "$((cell_width * 25 / 100))" "$((cell_height / 3))")
@@ -695,6 +696,147 @@ titles_in_every_locale() {
   done
 }
 
+# The observation window on a screen of its own size, with and without a window manager: Ctrl+O
+# opens it wholly on the screen, beside the simulation window where the screen has room for both
+# (then neither covers the other); it shows the world, where a click on a creature rings it; F11
+# fills the screen, Esc gives the place back; and under a window manager, made as small as it
+# goes, it still fits a 1024 x 768 screen.
+# X, Y, WIDTH and HEIGHT of a window's inside, in screen pixels (xdotool's place of a window a
+# window manager has framed is off by the frame).
+inside_of() {
+  local info
+  info=$(xwininfo -id "$1" 2>/dev/null)
+  X=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+  Y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+  WIDTH=$(awk '/^ *Width/ {print $NF}' <<<"$info")
+  HEIGHT=$(awk '/^ *Height/ {print $NF}' <<<"$info")
+}
+
+observation_on_screen() {
+  local size=$1 wm=$2 room=$3 display_file="$work/display-$1-${2:-plain}"
+  local screen_w=${size%x*} screen_h=${size#*x}
+  label="observation window at $size, ${wm:-no window manager}"
+  new_session "screen-$size-${wm:-plain}"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -noreset -nolisten tcp 3>"$display_file" \
+    >"$session/xvfb.log" 2>&1 &
+  local xvfb=$! waited
+  for waited in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+  local old_display=$DISPLAY
+  export DISPLAY=:$(cat "$display_file")
+  local wm_pid=""
+  if [ -n "$wm" ]; then
+    openbox >"$session/openbox.log" 2>&1 &
+    wm_pid=$!
+    sleep 1
+  fi
+  local planet="$session/planet.yelt"
+  "$sim" new --out "$planet" --seed 11 >/dev/null
+  sed -i '19s/.*/1\r/' "$planet"
+  start_program "$planet"
+  local id obs_id
+  if id=$(wait_for_window "$pid" "Тирхан.") && sleep 1 && press "$id" ctrl+o &&
+    obs_id=$(wait_for_window "$pid" "Наблюдение" 10000); then
+    sleep 2
+    shot opened
+    # The frames: the window manager's frame widths around the observation window, none around
+    # the frameless simulation window.
+    local extents left=0 right=0 top=0 bottom=0
+    extents=$(xprop -id "$obs_id" _NET_FRAME_EXTENTS 2>/dev/null | grep -o '[0-9, ]*$' | tr -d ' ')
+    [ -n "$extents" ] && IFS=, read -r left right top bottom <<<"$extents"
+    inside_of "$id"
+    local wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
+    inside_of "$obs_id"
+    local fx=$((X - left)) fy=$((Y - top)) fw=$((WIDTH + left + right)) fh=$((HEIGHT + top + bottom))
+    if [ "$fx" -ge 0 ] && [ "$fy" -ge 0 ] && [ $((fx + fw)) -le "$screen_w" ] && [ $((fy + fh)) -le "$screen_h" ] &&
+      [ "$wx" -ge 0 ] && [ "$wy" -ge 0 ] && [ $((wx + ww)) -le "$screen_w" ] && [ $((wy + wh)) -le "$screen_h" ]; then
+      pass "$label: both windows wholly on the screen (observation frame ${fw}x${fh} at $fx,$fy)"
+    else
+      fail "$label: a window leaves the screen (observation frame ${fw}x${fh} at $fx,$fy; world ${ww}x${wh} at $wx,$wy)"
+    fi
+    local overlap=1
+    if [ $((fx + fw)) -le "$wx" ] || [ $((wx + ww)) -le "$fx" ] || [ $((fy + fh)) -le "$wy" ] || [ $((wy + wh)) -le "$fy" ]; then
+      overlap=0
+    fi
+    if [ "$room" = room ] && [ "$overlap" -eq 0 ]; then
+      pass "$label: beside the simulation window, neither covering the other"
+    elif [ "$room" = room ]; then
+      fail "$label: the screen has room for both, yet they overlap"
+    else
+      pass "$label: no room for both: over the simulation window (it shows the world itself)"
+    fi
+    # The world: the left of the body, below the tool bar and the three lines of words.
+    local view_x=$((X + 8)) view_y=$((Y + 100)) view_w=150 view_h=$((HEIGHT - 140)) colours
+    colours=$("$probe" --colours "$session/opened.png" "$view_x" "$view_y" "$view_w" "$view_h")
+    if [ "${colours:-0}" -gt 200 ]; then
+      pass "$label: the observation window shows the world ($colours colours)"
+    else
+      fail "$label: no world in the observation window (${colours:-no} colours)"
+    fi
+    # Paused, a click on a creature (the most vivid pixel of the world, left of its words) rings
+    # it, and nothing else changes there.
+    press "$obs_id" Pause
+    sleep 1
+    shot paused
+    sleep 0.5
+    shot still
+    local at still
+    still=$("$probe" --changed "$session/paused.png" "$session/still.png" "$view_x" "$view_y" "$view_w" "$view_h")
+    [ "${still:-1}" -eq 0 ] || fail "$label: the world moves on after the pause ($still pixels)"
+    at=$("$probe" --vivid "$session/paused.png" "$view_x" $((view_y + view_h / 3)) 120 $((view_h / 3)))
+    xdotool mousemove ${at% *} ${at#* } click 1
+    sleep 1
+    shot clicked
+    local changed
+    changed=$("$probe" --changed "$session/paused.png" "$session/clicked.png" $((${at% *} - 40)) $((${at#* } - 40)) 80 80)
+    if [ "${changed:-0}" -gt 20 ]; then
+      pass "$label: a click in the world's view selects the creature: its ring shows ($changed pixels)"
+    else
+      fail "$label: a click at $at in the world's view shows no ring (${changed:-no} pixels changed)"
+    fi
+    press "$obs_id" F11
+    sleep 1.5
+    shot full-screen
+    inside_of "$obs_id"
+    if [ "$WIDTH" -eq "$screen_w" ] && [ "$HEIGHT" -eq "$screen_h" ]; then
+      pass "$label: F11 fills the screen"
+    else
+      fail "$label: F11 gives ${WIDTH}x${HEIGHT}"
+    fi
+    press "$obs_id" Escape
+    sleep 1.5
+    shot after-full-screen
+    local back=$WIDTH
+    inside_of "$obs_id"
+    if [ -n "$(windows_named "$pid" "Наблюдение")" ] && [ "$WIDTH" -eq $((fw - left - right)) ]; then
+      pass "$label: Esc leaves the full screen, back to the window's place"
+    else
+      fail "$label: Esc after F11: $back -> ${WIDTH} wide, or the window went"
+    fi
+    if [ -n "$wm" ]; then
+      xdotool windowsize "$obs_id" 200 200
+      sleep 1.5
+      shot smallest
+      inside_of "$obs_id"
+      fw=$((WIDTH + left + right)) fh=$((HEIGHT + top + bottom))
+      if [ "$fw" -le 1000 ] && [ "$fh" -le 700 ] && [ $((X - left)) -ge 0 ] && [ $((Y - top)) -ge 0 ]; then
+        pass "$label: made as small as it goes, ${fw}x${fh} with its frame"
+      else
+        fail "$label: at its smallest ${fw}x${fh} with its frame, at $X,$Y"
+      fi
+    fi
+    press "$id" ctrl+q
+    expect_end "Ctrl+Q with the observation window at $size" "ctrl-q-$size"
+  else
+    fail "$label: Ctrl+O opens no observation window"
+    shot no-observation-window
+    stop_program
+  fi
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+  export DISPLAY=$old_display
+}
+
 new_session plain
 titles_in_every_locale
 run_scenarios ""
@@ -709,6 +851,11 @@ if command -v openbox >/dev/null; then
 else
   echo "skipped: the scenarios under a window manager (openbox is not installed)"
 fi
+
+for screen in "1024x768 no-room" "1280x1024 no-room" "1920x1080 room"; do
+  observation_on_screen "${screen% *}" "" "${screen#* }"
+  command -v openbox >/dev/null && observation_on_screen "${screen% *}" openbox "${screen#* }"
+done
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failures; screenshots and logs in $work"

@@ -13,8 +13,10 @@
 // line of that colour runs against its vertical axis of the same colour: the axis is the
 // longest unbroken vertical run of the colour (or of its tints over white), and the answer is
 // "FLOOR TOP ROW COLUMNS", the axis's lowest and highest row, the median row of the line in the
-// columns right of the axis and how many columns it shows in (nothing found: "0 0 0 0"); and
-// --changed FILE OTHER X Y W H, how many pixels of that area differ between the two.
+// columns right of the axis and how many columns it shows in (nothing found: "0 0 0 0");
+// --vivid FILE X Y W H, the place "x y" of its most vivid pixel (saturation times value: the
+// middle of a creature's disc, not the sky); --changed FILE OTHER X Y W H, how many of its
+// pixels differ in the other picture.
 #include <QColor>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -149,10 +151,37 @@ void LineAgainstAxis(const QImage& image, const QRect& area, QRgb colour) {
                 static_cast<int>(rows.size()), axis);
 }
 
-// --colours / --saturation FILE X Y W H: prints the answer; 2 for a picture that cannot be read
-// or an area outside it.
-int AreaQuestion(const char* question, char** args, const QImage* other = nullptr) {
-    const QImage image(QString::fromLocal8Bit(args[0]));
+QPoint MostVivid(const QImage& image, const QRect& area) {
+    QPoint best = area.topLeft();
+    double most = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c(image.pixel(x, y));
+            const double vivid = c.hsvSaturationF() * c.valueF();
+            if (vivid > most) {
+                most = vivid;
+                best = QPoint(x, y);
+            }
+        }
+    }
+    return best;
+}
+
+// --colours / --saturation / --vivid FILE X Y W H and --changed FILE OTHER X Y W H: prints the
+// answer; 2 for a picture that cannot be read or an area outside it.
+int AreaQuestion(const char* question, char** args) {
+    const bool changed = std::strcmp(question, "--changed") == 0;
+    QImage other;
+    if (changed) {
+        other = QImage(QString::fromLocal8Bit(args[0])).convertToFormat(QImage::Format_RGB32);
+        if (other.isNull()) {
+            std::fprintf(stderr, "tirhan_window_probe: cannot read the picture %s\n", args[0]);
+            return 2;
+        }
+        ++args;
+    }
+    const QImage image =
+        QImage(QString::fromLocal8Bit(args[0])).convertToFormat(QImage::Format_RGB32);
     int numbers[4] = {};
     for (int i = 0; i < 4; ++i) {
         bool ok = false;
@@ -172,14 +201,17 @@ int AreaQuestion(const char* question, char** args, const QImage* other = nullpt
         std::fprintf(stderr, "tirhan_window_probe: no such area in %s\n", args[0]);
         return 2;
     }
-    if (other != nullptr) {
-        const QImage second = other->convertToFormat(QImage::Format_RGB32);
-        if (second.size() != image.size()) {
+    if (changed) {
+        if (other.size() != image.size()) {
             std::fprintf(stderr, "tirhan_window_probe: the pictures differ in size\n");
             return 2;
         }
-        std::printf("%d\n",
-                    ChangedPixels(image.convertToFormat(QImage::Format_RGB32), second, area));
+        std::printf("%d\n", ChangedPixels(other, image, area));
+        return 0;
+    }
+    if (std::strcmp(question, "--vivid") == 0) {
+        const QPoint at = MostVivid(image, area);
+        std::printf("%d %d\n", at.x(), at.y());
         return 0;
     }
     if (std::strcmp(question, "--line") == 0) {
@@ -241,20 +273,15 @@ int main(int argc, char** argv) {
         return DifferenceQuestion(argv + 2);
     }
     if (argc == 7 &&
-        (std::strcmp(argv[1], "--colours") == 0 || std::strcmp(argv[1], "--saturation") == 0)) {
+        (std::strcmp(argv[1], "--colours") == 0 || std::strcmp(argv[1], "--saturation") == 0 ||
+         std::strcmp(argv[1], "--vivid") == 0)) {
+        return AreaQuestion(argv[1], argv + 2);
+    }
+    if (argc == 8 && std::strcmp(argv[1], "--changed") == 0) {
         return AreaQuestion(argv[1], argv + 2);
     }
     if (argc == 8 && std::strcmp(argv[1], "--line") == 0) {
         return AreaQuestion(argv[1], argv + 2);
-    }
-    if (argc == 8 && std::strcmp(argv[1], "--changed") == 0) {
-        const QImage other(QString::fromLocal8Bit(argv[3]));
-        if (other.isNull()) {
-            std::fprintf(stderr, "tirhan_window_probe: cannot read the picture %s\n", argv[3]);
-            return 2;
-        }
-        char* args[] = {argv[2], argv[4], argv[5], argv[6], argv[7], nullptr};
-        return AreaQuestion(argv[1], args, &other);
     }
     QGuiApplication app(argc, argv);
     if (argc == 3 && QString::fromLatin1(argv[1]) == QLatin1String("--shot")) {
@@ -264,7 +291,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: tirhan_window_probe OUT_FOLDER NAME\n"
                      "       tirhan_window_probe --shot FILE.png\n"
-                     "       tirhan_window_probe --colours|--saturation FILE.png X Y W H\n"
+                     "       tirhan_window_probe --colours|--saturation|--vivid FILE.png X Y W H\n"
                      "       tirhan_window_probe --difference FILE1 X1 Y1 FILE2 X2 Y2 W H\n"
                      "       tirhan_window_probe --line FILE.png X Y W H RRGGBB\n"
                      "       tirhan_window_probe --changed FILE.png OTHER.png X Y W H\n");

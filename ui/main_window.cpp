@@ -212,7 +212,12 @@ void TForm1::ShowScene() {
         }
     }
     paintBox1_->SetRing(ring);
+    ++scenesShown_;
     DrawPage();
+}
+
+std::optional<QRect> TForm1::SceneRing() const {
+    return paintBox1_->Ring();
 }
 
 namespace {

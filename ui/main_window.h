@@ -17,7 +17,10 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QPoint>
+#include <QRect>
 #include <QString>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "observe/observation.h"
@@ -88,6 +91,14 @@ public:
 
     // Puts the ring around the selected creature as the scene shows it, and shows the scene.
     void ShowScene();
+    // The scene as the latest ShowScene showed it: the composed picture (shared with every view
+    // of the world, composed once), the ring over it (scene pixels), and how many times a scene
+    // has been shown, so that a view repaints only when there is something new.
+    const QImage& SceneImage() const { return scene_.Image(); }
+    std::optional<QRect> SceneRing() const;
+    std::uint64_t ScenesShown() const { return scenesShown_; }
+    // A left click on the scene at this point (scene pixels), from whichever view of it.
+    void ClickScene(QPoint scenePoint) { emit sceneClicked(scenePoint); }
     // The scene of the world as it stands, without a tick: for a pause at a pace that does not
     // show every tick, or a return. The world is not touched (a copy is drawn).
     void ComposeStill();
@@ -171,6 +182,7 @@ private:
     FramePacer pacer_;
     QElapsedTimer clock_;    // the pacer's clock
     bool inNotice_ = false;  // the extinction notice is open
+    std::uint64_t scenesShown_ = 0;
     RunStops stops_;
 };
 

@@ -109,6 +109,17 @@ inline QString Samples(std::size_t count, std::uint64_t interval) {
 // Their words are the chart code's own (scene/chart_words.h), which tirhan-draw takes too.
 using ::tirhan::ChartWords;
 
+// The tabs of a narrow observation window.
+inline QString ChartsTab() {
+    return QStringLiteral("Графики");
+}
+inline QString PanelTab() {
+    return QStringLiteral("Чудик");
+}
+// What the world's view in the observation window says under the resting mouse.
+inline QString WorldViewTip() {
+    return QStringLiteral("Щелчок по Чудику выбирает его. F11: во весь экран, Esc: обратно.");
+}
 inline QString LargePaletteSwitch() {
     return QStringLiteral("Гамма с номерами");
 }

@@ -19,18 +19,19 @@
 #include "observe/observation.h"
 #include "ui/creature_panel.h"
 #include "ui/main_window.h"
+#include "ui/observation_body.h"
 #include "ui/observation_charts.h"
 #include "ui/observation_feed.h"
 #include "ui/observation_texts.h"
 #include "ui/palette_view.h"
 #include "ui/time_travel.h"
+#include "ui/window_places.h"
+#include "ui/world_view.h"
 
 namespace tirhan::ui {
 
 namespace {
 
-constexpr QSize kFirstSize(1200, 740);
-constexpr int kPanelWidth = 310;
 // A chart's redraws take at most this share of the time: a twenty-fifth.
 constexpr qint64 kCostShare = 25;
 // Room kept above the window's first place for the simulation window's menu bar.
@@ -101,13 +102,15 @@ ObservationWindow::ObservationWindow(const World& world, const Observation& obse
     palette_->hide();
     column->addWidget(palette_);
 
-    auto* body = new QHBoxLayout;
     charts_ = new ObservationCharts(this);
     panel_ = new CreaturePanel(this);
-    panel_->setFixedWidth(kPanelWidth);
-    body->addWidget(charts_, 1);
-    body->addWidget(panel_);
-    column->addLayout(body, 1);
+    worldView_ = new WorldView(form_, this);
+    worldView_->setToolTip(texts::WorldViewTip());
+    body_ = new ObservationBody(worldView_, charts_, panel_, this);
+    column->addWidget(body_, 1);
+    // Long words give way to the window's width rather than hold it wide.
+    history_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    pick_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     // The commands of the menu "Наблюдение" work here with their keys as in the main window.
     for (const char* name :
@@ -116,9 +119,12 @@ ObservationWindow::ObservationWindow(const World& world, const Observation& obse
     }
 
     // Esc puts the window away (without a window manager there is no other way to uncover the
-    // world behind it); "Окно наблюдения..." brings it back where it was.
+    // world behind it), after leaving the full screen first; "Окно наблюдения..." brings it back
+    // where it was.
     auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(close, &QShortcut::activated, this, &QWidget::close);
+    connect(close, &QShortcut::activated, this, &ObservationWindow::LeaveOrHide);
+    auto* full = new QShortcut(QKeySequence(Qt::Key_F11), this);
+    connect(full, &QShortcut::activated, this, &ObservationWindow::ToggleFullScreen);
     connect(charts_, &ObservationCharts::tickPicked, this, &ObservationWindow::PickTick);
     charts_->SetReturnAction(return_);
 
@@ -279,33 +285,94 @@ void ObservationWindow::ShowWindow() {
     }
     if (!placed_) {
         placed_ = true;
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            // At the bottom right of the screen, and if it can be, lower than the simulation
-            // window's menu bar, which stays within reach.
+        const QScreen* screen = form_.screen();
+        if (screen == nullptr) {
+            screen = QGuiApplication::primaryScreen();
+        }
+        if (screen != nullptr) {
+            // Frame widths as a window manager usually gives them, until the real ones are known.
             const QRect area = screen->availableGeometry();
-            QSize size = kFirstSize.boundedTo(area.size());
-            const int belowMenu = area.bottom() - form_.geometry().top() - kMenuClearance;
-            if (size.height() > belowMenu && belowMenu >= minimumSizeHint().height()) {
-                size.setHeight(belowMenu);
-            }
-            resize(size);
-            move(area.right() + 1 - size.width(), area.bottom() + 1 - size.height());
-            // A window manager's frame, known only once it has framed the window, would push
-            // the bottom off the screen.
+            FirstPlace(area, QMargins(1, 24, 1, 1));
             // Once the window has been hidden, its place is the one it had then.
             QTimer::singleShot(kFrameWaitMs, this, [this, area, hidings = hidings_] {
                 if (hidings == hidings_) {
-                    KeepFrameWithin(area);
+                    RefitFrame(area);
                 }
             });
         }
-    } else if (!place_.isNull()) {
+    } else if (!place_.isNull() && !isVisible()) {  // a shown window stays where it is
         setGeometry(place_);
     }
     show();
     raise();
     activateWindow();
     Refresh();
+}
+
+void ObservationWindow::FirstPlace(const QRect& area, const QMargins& frame) {
+    const QSize extra(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QSize least = minimumSizeHint().expandedTo(minimumSize()) + extra;
+    const FirstPlaces places =
+        ui::FirstPlace(area, form_.frameGeometry(), least, kFirstSize + extra, kMenuClearance);
+    if (places.world) {
+        form_.move(*places.world);
+    }
+    const QRect& f = places.observation;
+    resize(f.size() - extra);
+    move(f.topLeft());
+    firstFrame_ = f;
+}
+
+void ObservationWindow::RefitFrame(const QRect& area) {
+    if (!isVisible() || fullScreen_ || isMaximized()) {
+        return;
+    }
+    const QRect frame = frameGeometry();
+    const QRect inside = geometry();
+    const QMargins margins(inside.left() - frame.left(), inside.top() - frame.top(),
+                           frame.right() - inside.right(), frame.bottom() - inside.bottom());
+    if (frame == firstFrame_ && area.contains(frame)) {
+        return;
+    }
+    FirstPlace(area, margins);
+    KeepFrameWithin(area);
+}
+
+// Without a window manager nobody honours the full-screen state (and the window system reports
+// the window as normal again), so the window also takes the screen's whole area itself, gives it
+// back on the way out, and keeps its own account of which it is in.
+void ObservationWindow::ToggleFullScreen() {
+    if (fullScreen_) {
+        LeaveFullScreen();
+        return;
+    }
+    fullScreen_ = true;
+    beforeFullScreen_ = geometry();
+    const QScreen* where = screen();
+    showFullScreen();
+    if (where != nullptr) {
+        setGeometry(where->geometry());
+    }
+    raise();
+    activateWindow();
+}
+
+void ObservationWindow::LeaveFullScreen() {
+    fullScreen_ = false;
+    showNormal();
+    if (!beforeFullScreen_.isNull()) {
+        setGeometry(beforeFullScreen_);
+    }
+    raise();
+    activateWindow();
+}
+
+void ObservationWindow::LeaveOrHide() {
+    if (fullScreen_) {
+        LeaveFullScreen();
+        return;
+    }
+    close();
 }
 
 void ObservationWindow::KeepFrameWithin(const QRect& area) {
@@ -328,7 +395,12 @@ void ObservationWindow::KeepFrameWithin(const QRect& area) {
 
 void ObservationWindow::hideEvent(QHideEvent* event) {
     if (!event->spontaneous()) {
-        place_ = geometry();  // the place and size for the next showing in this run
+        // The place and size for the next showing in this run (out of the full screen).
+        place_ = fullScreen_ ? beforeFullScreen_ : geometry();
+        if (fullScreen_) {
+            fullScreen_ = false;
+            setWindowState(windowState() & ~Qt::WindowFullScreen);
+        }
         ++hidings_;
     }
     refresh_.stop();
@@ -386,6 +458,9 @@ void ObservationWindow::RefreshIfTicked() {
     if ((historyTick_ != o.Tick() || historySamples_ != o.History().size()) &&
         due(historyAtNs_, charts_->HistoryCostNs())) {
         ShowHistory(now);
+    }
+    if (due(worldAtNs_, worldView_->PaintNs()) && worldView_->ShowIfNew()) {
+        worldAtNs_ = now;
     }
 }
 
@@ -465,6 +540,8 @@ void ObservationWindow::Refresh() {
     const qint64 now = clock_.nsecsElapsed();
     ShowNow(now);
     ShowHistory(now);
+    worldView_->ShowNow();
+    worldAtNs_ = now;
     ShowPick();
     const auto selected = o.Selected();
     panel_->Show(selected, o.SelectedIndex(), w, o.Tick(), o.StartTick());

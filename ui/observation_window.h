@@ -1,16 +1,20 @@
 // The observation window "Наблюдение": the pace on a tool bar (pause, one step, the speed), the
-// tick count and the run state in words, the four charts of the population and the panel of the
-// selected creature. It shows itself without blocking, goes away with Esc, keeps its place and
-// size for the run, and redraws a chart at most about 30 times a second, and only when ticks
-// have happened.
+// tick count and the run state in words, the world itself (the simulation window's scene, where a
+// click selects a creature), the four charts of the population and the panel of the selected
+// creature. It shows itself without blocking, goes away with Esc (F11 fills the screen with it,
+// and Esc first leaves the full screen), keeps its place and size for the run, and redraws the
+// world and a chart at most about 30 times a second, and only when ticks have happened.
 //
-// Owns: its tool bar, labels, charts and the creature panel, and the pick of a tick.
+// Owns: its tool bar, labels, the world's view, charts and the creature panel with their
+// arrangement (ui/observation_body.h), the pick of a tick, and its full screen.
 // Touches: the world, the observation and the kept moments (read), the simulation window's items
-// of the menu "Наблюдение" and its timer, going back in time (the return command) and the
-// observation feed (the history note). The observation feed creates and refreshes it.
+// of the menu "Наблюдение", its timer, its scene (shown, never composed here) and, at the first
+// showing, its place; going back in time (the return command) and the observation feed (the
+// history note). The observation feed creates and refreshes it.
 #pragma once
 
 #include <QElapsedTimer>
+#include <QMargins>
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
@@ -33,8 +37,10 @@ class QLayout;
 
 namespace tirhan::ui {
 
+class ObservationBody;
 class ObservationCharts;
 class PaletteView;
+class WorldView;
 class CreaturePanel;
 class ObservationFeed;
 class TForm1;
@@ -61,6 +67,17 @@ public:
     QImage ChartsPicture();
 
     ObservationCharts& Charts() { return *charts_; }
+    WorldView& ShownWorld() { return *worldView_; }
+    ObservationBody& Body() { return *body_; }
+    // F11: the whole screen, or back to the window's place; Esc leaves the full screen first.
+    void ToggleFullScreen();
+    bool FullScreen() const { return fullScreen_; }
+    // The first place on a screen whose free area is `area`, beside or over the simulation window
+    // (ui/window_places.h), with the frame the window manager gives (`frame`: the frame's widths
+    // around the window). Moves the simulation window aside when that makes the room.
+    void FirstPlace(const QRect& area, const QMargins& frame);
+    // The smallest and the first size of the window itself (its frame not counted).
+    static constexpr QSize kFirstSize{1200, 740};
     CreaturePanel& Panel() { return *panel_; }
     QToolBar* ToolBar() const { return toolBar_; }
     QString TickText() const;
@@ -103,6 +120,10 @@ private:
     void ShowPause();
     // Moves and if need be shrinks the window so that its frame lies within `area`.
     void KeepFrameWithin(const QRect& area);
+    // The first place again once the window manager's frame is known.
+    void RefitFrame(const QRect& area);
+    void LeaveOrHide();
+    void LeaveFullScreen();
     void ShowPick();
     QLayout* CreateStopRow();
     void ApplyStopConditions();
@@ -131,12 +152,18 @@ private:
     std::optional<std::uint64_t> picked_;
     QString returned_;  // what the latest return did, until the next pick or new world
     ObservationCharts* charts_ = nullptr;
+    WorldView* worldView_ = nullptr;
+    ObservationBody* body_ = nullptr;
+    qint64 worldAtNs_ = 0;  // when the world's view last repainted
     CreaturePanel* panel_ = nullptr;
     QTimer refresh_;
     bool placed_ = false;
     std::function<bool(QWidget&)> firstPlace_;
-    QRect place_;      // where the window was when it was last hidden
-    int hidings_ = 0;  // a frame check left from an earlier showing leaves the window alone
+    QRect place_;              // where the window was when it was last hidden
+    QRect firstFrame_;         // the frame the first place gave it
+    QRect beforeFullScreen_;   // the window's place before F11
+    bool fullScreen_ = false;  // F11 has put it on the whole screen
+    int hidings_ = 0;          // a frame check left from an earlier showing leaves the window alone
     QElapsedTimer clock_;
     // What the labels and the panel last showed.
     std::uint64_t shownTick_ = 0;

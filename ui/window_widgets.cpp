@@ -156,7 +156,7 @@ void TForm1::CreateControls() {
     setCentralWidget(client);
     paintBox1_ = new PaintBox(scene_.Image(), client);
     paintBox1_->popup = popupMenu1_;
-    paintBox1_->leftClick = [this](QPoint at) { emit sceneClicked(at); };
+    paintBox1_->leftClick = [this](QPoint at) { ClickScene(at); };
 
     auto bar = [client](int number) {
         auto* b = new QScrollBar(Qt::Horizontal, client);

@@ -1,0 +1,356 @@
+// The world in the observation window, under the offscreen platform: the simulation window's own
+// scene fitted to its view (sharp at whole factors), a click there selecting as one on the
+// simulation window does, the ring, repainting only for a new scene; the body arranged by the
+// room there is; F11 and Esc; and where the window first opens on screens of every size.
+#include <QApplication>
+#include <QCheckBox>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "tests/main_window_support.h"
+#include "ui/creature_panel.h"
+#include "ui/main_window.h"
+#include "ui/observation_body.h"
+#include "ui/observation_charts.h"
+#include "ui/observation_window.h"
+#include "ui/paint_box.h"
+#include "ui/window_places.h"
+#include "ui/world_view.h"
+
+using namespace tirhan;
+using namespace tirhan::ui;
+using namespace tirhan::ui::testing;
+
+namespace {
+
+QImage Grabbed(QWidget& w) {
+    return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The view point over the middle of a scene pixel, and the view pixel nearest to it.
+QPointF ViewPointF(const SceneFit& fit, QPoint scene) {
+    return QPointF(fit.place.left() + (scene.x() + 0.5) * fit.factor,
+                   fit.place.top() + (scene.y() + 0.5) * fit.factor);
+}
+QPoint ViewPoint(const SceneFit& fit, QPoint scene) {
+    return ViewPointF(fit, scene).toPoint();
+}
+
+// The simulation window with these creatures, one tick shown, and the observation window open.
+ObservationWindow& OpenWith(Harness& h, std::vector<Creature> creatures) {
+    SetUsualSettings(h.world());
+    Populate(h.world(), std::move(creatures));
+    h.form().StartObservation();
+    h.showForm();
+    h.form().Timer1Timer();
+    h.trigger("N43");
+    ObservationWindow& window = h.feed().Observer();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        QTest::qFail("the observation window is not shown", __FILE__, __LINE__);
+    }
+    return window;
+}
+
+}  // namespace
+
+class SceneViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
+    void fitKeepsShapeAndWholeFactors_data();
+    void fitKeepsShapeAndWholeFactors();
+    void viewShowsTheSimulationWindowsScene();
+    void clickInTheViewSelectsAsInTheWindow();
+    void viewRepaintsOnlyForANewScene();
+    void bodyArrangedByRoom_data();
+    void bodyArrangedByRoom();
+    void fullScreenAndEsc();
+    void firstPlace_data();
+    void firstPlace();
+};
+
+void SceneViewTest::fitKeepsShapeAndWholeFactors_data() {
+    QTest::addColumn<QSize>("view");
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("the scene's own size") << QSize(639, 460) << 1.0 << true;
+    QTest::newRow("twice, in a wider view") << QSize(1500, 920) << 2.0 << true;
+    QTest::newRow("just above twice: sharp, a little smaller") << QSize(1340, 970) << 2.0 << true;
+    QTest::newRow("between one and two: smoothed") << QSize(900, 700) << 900.0 / 639 << false;
+    QTest::newRow("smaller than the scene") << QSize(320, 400) << 320.0 / 639 << false;
+    QTest::newRow("below one: never taken up to one") << QSize(630, 460) << 630.0 / 639 << false;
+}
+
+void SceneViewTest::fitKeepsShapeAndWholeFactors() {
+    QFETCH(QSize, view);
+    QFETCH(double, factor);
+    QFETCH(bool, whole);
+    const SceneFit fit = FitScene(WorldView::kShown, view);
+    QCOMPARE(fit.factor, factor);
+    QCOMPARE(fit.whole, whole);
+    // Centred, within the view, in the scene's shape.
+    QVERIFY(QRectF(QPointF(0, 0), QSizeF(view)).contains(fit.place));
+    QCOMPARE(fit.place.width() / fit.place.height(), 639.0 / 460);
+    QVERIFY(std::abs(fit.place.center().x() - view.width() / 2.0) <= 1);
+    QVERIFY(std::abs(fit.place.center().y() - view.height() / 2.0) <= 1);
+    // Every pixel maps back to itself; outside the scene, no pixel.
+    for (const QPoint scene : {QPoint(0, 0), QPoint(638, 459), QPoint(321, 17)}) {
+        QCOMPARE(fit.ScenePoint(ViewPointF(fit, scene)), std::optional<QPoint>(scene));
+    }
+    QCOMPARE(fit.ScenePoint(fit.place.topLeft() - QPointF(1, 1)), std::nullopt);
+    QCOMPARE(fit.ScenePoint(fit.place.bottomRight() + QPointF(0, 1)), std::nullopt);
+}
+
+void SceneViewTest::viewShowsTheSimulationWindowsScene() {
+    Harness h;
+    ObservationWindow& window = OpenWith(h, Swimmers());
+    WorldView& view = window.ShownWorld();
+    const QImage scene = SceneCopy(h);
+
+    // At a whole factor every scene pixel is a square of its colour: no smoothing.
+    for (const int factor : {1, 2}) {
+        view.setFixedSize(639 * factor + 30, 460 * factor + 10);
+        QTRY_COMPARE(view.size(), QSize(639 * factor + 30, 460 * factor + 10));
+        const SceneFit fit = view.Fit();
+        QCOMPARE(fit.factor, double(factor));
+        const QImage shown = Grabbed(view);
+        int differing = 0;
+        for (int y = 0; y < 460; y += 7) {
+            for (int x = 0; x < 639; x += 7) {
+                for (const QPoint corner : {QPoint(0, 0), QPoint(factor - 1, factor - 1)}) {
+                    const QPoint at =
+                        fit.place.topLeft().toPoint() + QPoint(x, y) * factor + corner;
+                    differing += shown.pixel(at) != scene.pixel(x, y) ? 1 : 0;
+                }
+            }
+        }
+        QCOMPARE(differing, 0);
+    }
+    // Between whole factors, smoothed: colours the scene does not hold appear, but the picture
+    // is the scene's (a disc's middle keeps its colour).
+    view.setFixedSize(900, 640);
+    QTRY_COMPARE(view.size(), QSize(900, 640));
+    const SceneFit fit = view.Fit();
+    QVERIFY(!fit.whole);
+    const QImage shown = Grabbed(view);
+    const Creature& c = h.world().Creatures[1];
+    QCOMPARE(shown.pixel(ViewPoint(fit, QPoint(c.X, c.Y))), scene.pixel(c.X, c.Y));
+}
+
+void SceneViewTest::clickInTheViewSelectsAsInTheWindow() {
+    Harness h;
+    World& w = h.world();
+    // Creature 1 lies over creature 0; creature 2 alone.
+    ObservationWindow& window =
+        OpenWith(h, {MakeCreature(200, 150, 1, 1, 10, 5), MakeCreature(206, 150, 1, 1, 10, 30),
+                     MakeCreature(450, 200, 1, 1, 6, 12, 777)});
+    WorldView& view = window.ShownWorld();
+    view.setFixedSize(800, 700);  // smoothed, with margins above and below
+    QTRY_COMPARE(view.size(), QSize(800, 700));
+    const SceneFit fit = view.Fit();
+    const auto click = [&](QPoint scene) {
+        QTest::mouseClick(&view, Qt::LeftButton, {}, ViewPoint(fit, scene));
+    };
+
+    click(QPoint(w.Creatures[1].X - 3, w.Creatures[1].Y));  // the one on top
+    QCOMPARE(h.program->observation().SelectedIndex(), std::optional<Word>(1));
+    const Creature& c = w.Creatures[2];
+    const QImage before = Grabbed(view);
+    click(QPoint(c.X, c.Y));
+    QCOMPARE(h.program->observation().SelectedIndex(), std::optional<Word>(2));
+    // The same ring as the simulation window's, in both windows.
+    const auto ring = static_cast<PaintBox*>(h.form().PaintBox1())->Ring();
+    QVERIFY(ring);
+    QCOMPARE(h.form().SceneRing(), ring);
+    QCOMPARE(window.Panel().Field(QStringLiteral("Цвет")), QStringLiteral("12"));
+    const QImage ringed = Grabbed(view);
+    const QPoint right = ViewPoint(fit, QPoint(c.X + c.Size + 5, c.Y));
+    QVERIFY(ringed.pixel(right) != before.pixel(right));
+    const QPoint middle = ViewPoint(fit, QPoint(c.X, c.Y));
+    QCOMPARE(ringed.pixel(middle), before.pixel(middle));
+
+    // A click on the margin beside the scene changes nothing; one on the open water ends the
+    // selection, and the ring goes from both windows.
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(400, 2));
+    QCOMPARE(h.program->observation().SelectedIndex(), std::optional<Word>(2));
+    click(QPoint(600, 60));
+    QCOMPARE(h.program->observation().SelectedIndex(), std::nullopt);
+    QCOMPARE(h.form().SceneRing(), std::nullopt);
+    QCOMPARE(Grabbed(view).pixel(right), before.pixel(right));
+}
+
+void SceneViewTest::viewRepaintsOnlyForANewScene() {
+    Harness h;
+    ObservationWindow& window = OpenWith(h, Swimmers());
+    WorldView& view = window.ShownWorld();
+    window.StopWhenExtinct()->setChecked(false);
+    h.trigger("N53");  // as fast as it goes: many ticks, a scene a screen refresh
+    h.form().Timer1().setInterval(1);
+    QTRY_VERIFY(h.program->observation().Tick() > 50);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const int before = view.Repaints();
+    const std::uint64_t ticksBefore = h.program->observation().Tick();
+    QTest::qWait(700);
+    const int repaints = view.Repaints() - before;
+    const qint64 ms = elapsed.elapsed();
+    QVERIFY2(repaints >= 1 && repaints <= ms / ObservationWindow::kRefreshMs + 2,
+             qPrintable(QStringLiteral("%1 repaints in %2 ms, %3 ticks")
+                            .arg(repaints)
+                            .arg(ms)
+                            .arg(h.program->observation().Tick() - ticksBefore)));
+    // Paused: no new scene, no repaint.
+    h.trigger("N44");
+    QTest::qWait(100);
+    const int paused = view.Repaints();
+    QTest::qWait(300);
+    QCOMPARE(view.Repaints(), paused);
+    // The picture is the scene the simulation window shows now.
+    const SceneFit fit = view.Fit();
+    QVERIFY(!fit.place.isEmpty());
+    h.form().Timer1().setInterval(0);
+}
+
+void SceneViewTest::bodyArrangedByRoom_data() {
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("arrangement");
+    using A = ObservationBody::Arrangement;
+    QTest::newRow("the smallest window") << QSize() << int(A::Folded);
+    QTest::newRow("1024 x 768, framed") << QSize(1022, 740) << int(A::Folded);
+    QTest::newRow("1280 x 1024 over the world") << QSize(1200, 712) << int(A::Column);
+    QTest::newRow("a projector's full screen") << QSize(1920, 1080) << int(A::Wide);
+    QTest::newRow("wide but low") << QSize(1400, 660) << int(A::Folded);
+}
+
+void SceneViewTest::bodyArrangedByRoom() {
+    QFETCH(QSize, window);
+    QFETCH(int, arrangement);
+    Harness h;
+    ObservationWindow& w = OpenWith(h, Swimmers());
+    // Small enough for a 1024 x 768 screen with a window manager's frame.
+    const QSize least = w.minimumSizeHint();
+    QVERIFY2(least.width() <= 990 && least.height() <= 670,
+             qPrintable(QStringLiteral("%1 x %2").arg(least.width()).arg(least.height())));
+    w.resize(window.isValid() ? window : least);
+    QTRY_COMPARE(w.size(), window.isValid() ? window : least);
+    ObservationBody& body = w.Body();
+    QTRY_COMPARE(int(body.Current()), arrangement);
+    QTest::qWait(50);  // the layout settles
+
+    // The charts whole, the world beside them in the scene's shape, nothing outside the window.
+    WorldView& view = w.ShownWorld();
+    QWidget& charts = *w.Charts().parentWidget();
+    const QRect inWindow(QPoint(0, 0), w.size());
+    const auto place = [&w](QWidget& part) {
+        return QRect(part.mapTo(&w, QPoint(0, 0)), part.size());
+    };
+    QVERIFY(inWindow.contains(place(view)));
+    QVERIFY(inWindow.contains(place(charts)));
+    QVERIFY(!place(view).intersects(place(charts)));
+    QVERIFY(view.width() >= WorldView::kLeast.width());
+    QVERIFY(w.Charts().width() >= w.Charts().minimumSizeHint().width());
+    CreaturePanel& panel = w.Panel();
+    QTabWidget& tabs = *body.Tabs();
+    if (arrangement == int(ObservationBody::Arrangement::Folded)) {
+        QCOMPARE(tabs.count(), 2);
+        QVERIFY(w.Charts().isVisible());
+        tabs.setCurrentIndex(1);
+        QVERIFY(panel.isVisible());
+        QVERIFY(!w.Charts().isVisible());
+        tabs.setCurrentWidget(&w.Charts());
+    } else {
+        QCOMPARE(tabs.count(), 1);
+        QVERIFY(panel.isVisible());
+        QVERIFY(inWindow.contains(place(panel)));
+        QVERIFY(!place(panel).intersects(place(charts)));
+        QVERIFY(!place(panel).intersects(place(view)));
+        QVERIFY(panel.height() >= panel.minimumSizeHint().height());
+    }
+    if (arrangement == int(ObservationBody::Arrangement::Wide)) {
+        QVERIFY(view.width() > w.Charts().width());  // the world large, the charts beside
+    }
+}
+
+void SceneViewTest::fullScreenAndEsc() {
+    Harness h;
+    ObservationWindow& w = OpenWith(h, Swimmers());
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const QRect place(30, 40, 1100, 700);
+    w.setGeometry(place);
+    QTRY_COMPARE(w.geometry(), place);
+
+    QTest::keyClick(&w, Qt::Key_F11);
+    QTRY_VERIFY(w.FullScreen() && w.isFullScreen());
+    QTRY_COMPARE(w.geometry(), w.screen()->geometry());
+    QVERIFY(h.form().isVisible());
+    // Esc leaves the full screen first, back to the place it had; then it puts the window away.
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QTRY_VERIFY(!w.FullScreen() && !w.isFullScreen());
+    QVERIFY(w.isVisible());
+    QTRY_COMPARE(w.geometry(), place);
+    QTest::keyClick(&w, Qt::Key_F11);
+    QTRY_VERIFY(w.FullScreen() && w.isFullScreen());
+    QTest::keyClick(&w, Qt::Key_F11);  // F11 again leaves it too
+    QTRY_VERIFY(!w.FullScreen() && !w.isFullScreen());
+    QTRY_COMPARE(w.geometry(), place);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
+    QVERIFY(h.form().isVisible());
+    h.trigger("N43");
+    QCOMPARE(w.geometry(), place);
+    // "Окно наблюдения..." while on the full screen leaves it there.
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_F11);
+    QTRY_COMPARE(w.geometry(), w.screen()->geometry());
+    h.trigger("N43");
+    QVERIFY(w.FullScreen());
+    QCOMPARE(w.geometry(), w.screen()->geometry());
+}
+
+void SceneViewTest::firstPlace_data() {
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<bool>("beside");
+    QTest::addColumn<bool>("worldMoves");
+    // The observation window's smallest and wished-for frames, as the window gives them.
+    QTest::newRow("1024 x 768: over the world") << QRect(0, 0, 1024, 768) << false << false;
+    QTest::newRow("1280 x 1024: over the world") << QRect(0, 0, 1280, 1024) << false << false;
+    QTest::newRow("1280 x 1024 with a panel at the bottom")
+        << QRect(0, 0, 1280, 994) << false << false;
+    QTest::newRow("1920 x 1080: the world moves aside") << QRect(0, 0, 1920, 1080) << true << true;
+    QTest::newRow("3840 x 2160: room beside it") << QRect(0, 0, 3840, 2160) << true << false;
+    QTest::newRow("a second screen to the right") << QRect(1920, 0, 1920, 1080) << true << true;
+}
+
+void SceneViewTest::firstPlace() {
+    QFETCH(QRect, area);
+    QFETCH(bool, beside);
+    QFETCH(bool, worldMoves);
+    const QSize least(990, 690);
+    const QSize wanted(1202, 765);
+    const QRect world(area.center() - QPoint(639 / 2, 479 / 2), QSize(639, 479));
+    const FirstPlaces places = FirstPlace(area, world, least, wanted, 40);
+    const QRect& o = places.observation;
+    QVERIFY2(
+        area.contains(o),
+        qPrintable(
+            QStringLiteral("%1,%2 %3x%4").arg(o.x()).arg(o.y()).arg(o.width()).arg(o.height())));
+    QVERIFY(o.width() >= least.width() && o.height() >= least.height());
+    QVERIFY(o.width() <= wanted.width() && o.height() <= wanted.height());
+    QCOMPARE(places.beside, beside);
+    QCOMPARE(places.world.has_value(), worldMoves);
+    const QRect movedWorld(places.world.value_or(world.topLeft()), world.size());
+    QVERIFY(area.contains(movedWorld));
+    QCOMPARE(o.intersects(movedWorld), !beside);
+    if (!beside) {
+        // Over the world, its menu bar left uncovered where that leaves room.
+        QVERIFY(o.top() >= world.top() + 40 ||
+                o.height() == std::min(wanted.height(), area.height()));
+    }
+}
+
+QTEST_MAIN(SceneViewTest)
+#include "ui_scene_view_test.moc"

@@ -1,0 +1,128 @@
+#include "ui/observation_body.h"
+
+#include <QHBoxLayout>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "ui/observation_texts.h"
+#include "ui/world_view.h"
+
+namespace tirhan::ui {
+
+ObservationBody::ObservationBody(QWidget* world, QWidget* charts, QWidget* panel, QWidget* parent)
+    : QWidget(parent), world_(world), charts_(charts), panel_(panel) {
+    setObjectName(QStringLiteral("ObservationBody"));
+    row_ = new QHBoxLayout(this);
+    row_->setContentsMargins(0, 0, 0, 0);
+    row_->setSpacing(kSpacing);
+    worldColumn_ = new QVBoxLayout;
+    worldColumn_->setSpacing(kSpacing);
+    world_->setParent(this);
+    worldColumn_->addWidget(world_, 1);
+    row_->addLayout(worldColumn_, 1);
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("ObservationTabs"));
+    tabs_->setDocumentMode(true);
+    tabs_->setTabPosition(
+        QTabWidget::South);  // the charts keep their top edge in every arrangement
+    tabs_->setTabBarAutoHide(true);
+    tabs_->addTab(charts_, texts::ChartsTab());
+    row_->addWidget(tabs_, 0);
+    // The panel scrolls where it has less height than it needs, and what changes in it with
+    // every tick lays out nothing outside it.
+    panelArea_ = new QScrollArea(this);
+    panelArea_->setObjectName(QStringLiteral("CreaturePanelArea"));
+    panelArea_->setFrameShape(QFrame::NoFrame);
+    panelArea_->setWidgetResizable(true);
+    panelArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    panel_->setFixedWidth(kPanelWidth);
+    panelArea_->setWidget(panel_);
+    panelArea_->setFixedWidth(kPanelWidth +
+                              panelArea_->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    tabs_->addTab(panelArea_, texts::PanelTab());
+    arrangement_ = Arrangement::Folded;
+}
+
+int ObservationBody::ChartsLeast() const {
+    return charts_->minimumSizeHint().expandedTo(charts_->minimumSize()).width();
+}
+
+QSize ObservationBody::minimumSizeHint() const {
+    // Folded: the world at its smallest beside the charts, with the tab bar under them.
+    const QSize charts = charts_->minimumSizeHint().expandedTo(charts_->minimumSize());
+    const int tabBar = tabs_->tabBar()->sizeHint().height();
+    return QSize(WorldView::kLeast.width() + kSpacing + charts.width(),
+                 std::max(WorldView::kLeast.height(), charts.height() + tabBar));
+}
+
+int ObservationBody::WorldHeight(QSize body) const {
+    const int worldWidth = body.width() - ChartsLeast() - kSpacing;
+    return static_cast<int>(std::lround(static_cast<double>(worldWidth) *
+                                        WorldView::kShown.height() / WorldView::kShown.width()));
+}
+
+ObservationBody::Arrangement ObservationBody::ArrangementFor(QSize body) const {
+    const int charts = ChartsLeast();
+    const int panel = panelArea_->maximumWidth();
+    if (body.width() >= kLeastWideWorld + charts + panel + 2 * kSpacing) {
+        return Arrangement::Wide;
+    }
+    const int worldWidth = body.width() - charts - kSpacing;
+    const int worldHeight = WorldHeight(body);
+    const int panelHeight = panel_->sizeHint().height();
+    if (worldWidth >= panel && body.height() - worldHeight - kSpacing >= panelHeight) {
+        return Arrangement::Column;
+    }
+    return Arrangement::Folded;
+}
+
+void ObservationBody::Arrange(QSize body) {
+    const Arrangement wanted = ArrangementFor(body);
+    int chartsWidth = ChartsLeast();
+    if (wanted == Arrangement::Wide) {
+        const int beside = body.width() - panelArea_->maximumWidth() - 2 * kSpacing;
+        chartsWidth = std::max(chartsWidth, static_cast<int>(beside * kWideChartsShare));
+    }
+    tabs_->setFixedWidth(chartsWidth);
+    // Under the world, the panel takes what the world's picture leaves of the height.
+    world_->setMaximumHeight(wanted == Arrangement::Column ? WorldHeight(body) : QWIDGETSIZE_MAX);
+    if (wanted == arrangement_) {
+        return;
+    }
+    const int chartsTab = tabs_->indexOf(charts_);
+    if (const int panelTab = tabs_->indexOf(panelArea_); panelTab >= 0) {
+        tabs_->removeTab(panelTab);
+    }
+    row_->removeWidget(panelArea_);
+    worldColumn_->removeWidget(panelArea_);
+    switch (wanted) {
+        case Arrangement::Wide:
+            row_->addWidget(panelArea_, 0);
+            break;
+        case Arrangement::Column:
+            worldColumn_->addWidget(panelArea_, 1, Qt::AlignLeft);
+            break;
+        case Arrangement::Folded:
+            tabs_->addTab(panelArea_, texts::PanelTab());
+            break;
+    }
+    tabs_->setCurrentIndex(chartsTab);
+    if (wanted != Arrangement::Folded) {
+        panelArea_->show();
+    }
+    arrangement_ = wanted;
+}
+
+void ObservationBody::resizeEvent(QResizeEvent* event) {
+    Arrange(event->size());
+    QWidget::resizeEvent(event);
+}
+
+}  // namespace tirhan::ui
