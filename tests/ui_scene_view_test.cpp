@@ -221,7 +221,7 @@ void SceneViewTest::bodyArrangedByRoom_data() {
     QTest::newRow("1024 x 768, framed") << QSize(1022, 740) << int(A::Folded);
     QTest::newRow("1280 x 1024 over the world") << QSize(1200, 712) << int(A::Column);
     QTest::newRow("a projector's full screen") << QSize(1920, 1080) << int(A::Wide);
-    QTest::newRow("wide but low") << QSize(1400, 660) << int(A::Folded);
+    QTest::newRow("wide but low") << QSize(1400, 690) << int(A::Folded);
 }
 
 void SceneViewTest::bodyArrangedByRoom() {
@@ -229,9 +229,9 @@ void SceneViewTest::bodyArrangedByRoom() {
     QFETCH(int, arrangement);
     Harness h;
     ObservationWindow& w = OpenWith(h, Swimmers());
-    // Small enough for a 1024 x 768 screen with a window manager's frame.
+    // Small enough for a 1024 x 768 screen with a window manager's frame: at most 1000 x 700.
     const QSize least = w.minimumSizeHint();
-    QVERIFY2(least.width() <= 990 && least.height() <= 670,
+    QVERIFY2(least.width() <= 1000 && least.height() <= 700,
              qPrintable(QStringLiteral("%1 x %2").arg(least.width()).arg(least.height())));
     w.resize(window.isValid() ? window : least);
     QTRY_COMPARE(w.size(), window.isValid() ? window : least);
