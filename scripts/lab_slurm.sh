@@ -47,6 +47,14 @@ chmod 755 "$tmp"
 pids=()
 cleanup() {
   local pid
+  # The job array's tasks first, while slurmd is there to end them.
+  if [ -n "${submitted:-}" ]; then
+    scancel --name=tirhan-lab 2>/dev/null || true
+    for _ in $(seq 50); do
+      [ -z "$(timeout 5 squeue -h -o %i 2>/dev/null)" ] && break
+      sleep 0.2
+    done
+  fi
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do
     for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
@@ -104,9 +112,11 @@ NodeName=$host CPUs=$cpus State=UNKNOWN
 PartitionName=lab Nodes=$host Default=YES MaxTime=INFINITE State=UP
 CONF
 
-slurmctld -i -D >/dev/null 2>&1 &
+# In sessions of their own, so that a Ctrl+C or a kill of the script's group leaves them to the
+# cleanup, which ends the job array's tasks before them.
+setsid slurmctld -i -D >/dev/null 2>&1 &
 pids+=("$!")
-slurmd -D >/dev/null 2>&1 &
+setsid slurmd -D >/dev/null 2>&1 &
 pids+=("$!")
 up=0
 for _ in $(seq 100); do
@@ -132,6 +142,7 @@ exec "$sim" lab "$plan" --out "$tmp/shard-\$SLURM_ARRAY_TASK_ID" \\
     --jobs "\$SLURM_CPUS_PER_TASK" --shard "\$SLURM_ARRAY_TASK_ID/$shards"
 JOB
 started=$(date +%s%N)
+submitted=1
 sbatch --array=0-$((shards - 1)) --wait "$tmp/lab.sbatch"
 finished=$(date +%s%N)
 cat "$tmp"/task-*.out
@@ -140,6 +151,7 @@ for ((k = 0; k < shards; k++)); do folders+=("$tmp/shard-$k"); done
 "$sim" merge "${folders[@]}" --out "$out"
 
 local_started=$(date +%s%N)
+submitted=1
 "$sim" lab "$plan" --out "$tmp/local" --jobs "$cpus" >/dev/null
 local_finished=$(date +%s%N)
 seconds() { printf '%d.%02d' $((($2 - $1) / 1000000000)) $((($2 - $1) / 10000000 % 100)); }
