@@ -120,7 +120,7 @@ setsid slurmd -D >/dev/null 2>&1 &
 pids+=("$!")
 up=0
 for _ in $(seq 100); do
-  kill -0 "${pids[1]}" 2>/dev/null && kill -0 "${pids[2]}" 2>/dev/null || break
+  { kill -0 "${pids[1]}" && kill -0 "${pids[2]}"; } 2>/dev/null || break
   if timeout 5 sinfo -h -o '%T' 2>/dev/null | grep -qx 'idle'; then up=1; break; fi
   sleep 0.2
 done
@@ -155,7 +155,8 @@ submitted=1
 "$sim" lab "$plan" --out "$tmp/local" --jobs "$cpus" >/dev/null
 local_finished=$(date +%s%N)
 seconds() { printf '%d.%02d' $((($2 - $1) / 1000000000)) $((($2 - $1) / 10000000 % 100)); }
-echo "Job array: $(seconds "$started" "$finished") s; the same lab run locally on $cpus cores:" \
+echo "Job array (sbatch --wait, which polls every few seconds): $(seconds "$started" "$finished") s;" \
+  "the same lab run locally on $cpus cores:" \
   "$(seconds "$local_started" "$local_finished") s"
 if bash "$root/scripts/lab_same.sh" "$tmp/local" "$out"; then
   echo "The job array's folder $2 holds the same bytes as the local run."
