@@ -143,9 +143,14 @@ exec "$sim" lab "$plan" --out "$tmp/shard-\$SLURM_ARRAY_TASK_ID" \\
 JOB
 started=$(date +%s%N)
 submitted=1
-sbatch --array=0-$((shards - 1)) --wait "$tmp/lab.sbatch"
+status=0
+sbatch --array=0-$((shards - 1)) --wait "$tmp/lab.sbatch" || status=$?
 finished=$(date +%s%N)
 cat "$tmp"/task-*.out
+if [ "$status" -ne 0 ]; then
+  echo "lab_slurm.sh: the job array failed (sbatch exit $status); the tasks' output is above" >&2
+  exit 1
+fi
 folders=()
 for ((k = 0; k < shards; k++)); do folders+=("$tmp/shard-$k"); done
 "$sim" merge "${folders[@]}" --out "$out"
