@@ -10,12 +10,13 @@ set -euo pipefail
 # titles (xprop, in x11-utils) and plays sound into a PulseAudio null sink; its pictures are judged
 # by the tests' own probe (Qt). The Debian package is made with dpkg-shlibdeps (dpkg-dev), which
 # reads the programs' types with file; the installed menu entry is checked with
-# desktop-file-validate. The runner reads its command line with cxxopts (header-only).
+# desktop-file-validate. The runner reads its command line with cxxopts (header-only). A lab's
+# shards run at once through GNU parallel (scripts/lab_parallel.sh).
 packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev libcxxopts-dev
   qt6-base-dev qt6-multimedia-dev qt6-translations-l10n qt6-charts-dev libqt6opengl6-dev qt6-svg-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-dejavu-core xvfb xauth openbox xdotool x11-utils pulseaudio pulseaudio-utils
-  dpkg-dev file desktop-file-utils)
+  dpkg-dev file desktop-file-utils parallel)
 
 missing=()
 for p in "${packages[@]}"; do
