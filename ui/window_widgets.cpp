@@ -134,6 +134,7 @@ void TForm1::CreateMenu() {
     add(n42, {"N55", "Сохранить данные наблюдения (CSV)...", {}, -1});
     add(n42, {"N56", "Сохранить график...", {}, -1});
     add(n42, {"N57", "Сохранить эксперимент...", {}, -1});
+    add(n42, {"N58", "Опыт...", QKeySequence("Ctrl+K"), -1});
 
     QMenu* n2 = menuBar()->addMenu(QStringLiteral("Справка"));
     n2->setObjectName(QStringLiteral("N2"));
