@@ -64,11 +64,21 @@ SweepPlan PlanOfWorld(const World& w) {
     start.food = std::to_string(w.FoodStock);
     start.maxSize = std::to_string(w.MaxSize);
     plan.start = CheckStartFields(start).values ? start : DefaultStartFields();
+    // A value no control of the world could give (a world not yet set up) is left to the
+    // runs' own.
     for (const std::string_view name : SettingNames()) {
-        plan.fixed.push_back({std::string(name), std::to_string(SettingIn(w, name))});
+        const std::string value = std::to_string(SettingIn(w, name));
+        if (!CheckSetting(w, name, value)) {
+            plan.fixed.push_back({std::string(name), value});
+        }
     }
     plan.conditions.push_back({"мир на экране", {}});
-    CheckPlan(plan);
+    try {
+        CheckPlan(plan);
+    } catch (const std::exception&) {
+        plan.fixed.clear();
+        CheckPlan(plan);
+    }
     return plan;
 }
 
@@ -439,6 +449,10 @@ bool LabWindow::Running() const {
 
 QString LabWindow::Status() const {
     return status_->text();
+}
+
+std::uint64_t LabWindow::RunsDone() const {
+    return progress_ ? progress_->Done() : 0;
 }
 
 QString LabWindow::ProgressText() const {

@@ -69,6 +69,7 @@ public:
     bool Complete() const { return complete_; }
     QString Status() const;
     QString ProgressText() const;
+    std::uint64_t RunsDone() const;  // the finished runs the window has seen
     const QImage& ChartPicture() const { return chart_; }
     // Looks at the running lab now (the timer does so once a second).
     void Look();
