@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "persist/file_system.h"
@@ -192,6 +193,14 @@ void LabWindow::Build() {
             SaveChart(file);
         }
     });
+    // Keys of this window alone: the running lab's four commands, and the folder and chart.
+    const std::pair<QPushButton*, QKeySequence> keys[] = {
+        {findChild<QPushButton*>(QStringLiteral("OpenFolder")), QKeySequence("Ctrl+O")},
+        {findChild<QPushButton*>(QStringLiteral("SaveChart")), QKeySequence("Ctrl+S")}};
+    for (const auto& [b, key] : keys) {
+        b->setShortcut(key);
+        b->setToolTip(key.toString(QKeySequence::NativeText));
+    }
     start_ = button("Start", "Запустить", 4, 0);
     connect(start_, &QPushButton::clicked, this, &LabWindow::Start);
     pause_ = button("Pause", "Пауза", 4, 1);
@@ -200,6 +209,13 @@ void LabWindow::Build() {
     connect(resume_, &QPushButton::clicked, this, &LabWindow::Resume);
     cancel_ = button("Cancel", "Отменить", 5, 1);
     connect(cancel_, &QPushButton::clicked, this, &LabWindow::Cancel);
+    int f = Qt::Key_F5;
+    for (QPushButton* b : {start_, pause_, resume_, cancel_}) {
+        b->setShortcut(QKeySequence(f++));
+        b->setToolTip(b->shortcut().toString(QKeySequence::NativeText));
+    }
+    connect(changes_, &QLineEdit::returnPressed, this,
+            [this] { AddCondition(conditionName_->text(), changes_->text()); });
 
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("LabStatus"));
@@ -239,14 +255,18 @@ void LabWindow::FromWorld() {
         folder_->setText(QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
                              .filePath(QStringLiteral("опыт")));
     }
-    ShowPlan();
+    ShowFields();
     status_->setText(QStringLiteral("Опыт из мира на экране."));
 }
 
-void LabWindow::ShowPlan() {
+void LabWindow::ShowFields() {
     name_->setText(Q(plan_.name));
     replicates_->setValue(static_cast<int>(plan_.replicates));
     ticks_->setValue(static_cast<int>(plan_.run.ticks));
+    ShowPlan();
+}
+
+void LabWindow::ShowPlan() {
     conditions_->clear();
     for (const SweepCondition& c : plan_.conditions) {
         std::vector<std::string> changes;
@@ -312,6 +332,8 @@ bool LabWindow::AddCondition(const QString& name, const QString& changes) {
         return Refuse(Q(e.what()));
     }
     plan_ = std::move(plan);
+    conditionName_->clear();
+    changes_->clear();
     ShowPlan();
     return true;
 }
@@ -348,7 +370,7 @@ bool LabWindow::OpenPlan(const QString& file) {
     plan_ = std::move(plan);
     progress_.reset();
     complete_ = false;
-    ShowPlan();
+    ShowFields();
     status_->setText(QStringLiteral("План: ") + file);
     return true;
 }

@@ -4,6 +4,8 @@
 // lab runs in the background on all cores but one (tools/lab_job.h) into the same folder as
 // `tirhan-sim lab`; the comparison chart grows as runs finish, redrawn at most once a second.
 // A paused or cancelled lab, or any lab folder opened later, resumes from its folder.
+// Keys: F5 "Запустить", F6 "Пауза", F7 "Продолжить", F8 "Отменить", Ctrl+O the folder of a
+// lab, Ctrl+S its chart; Return in the changes adds the condition.
 //
 // Owns: its widgets, the plan and the running lab. Touches: the world (read when the window
 // builds its lab, or a condition from the curve), the curve dialog (shown), the dialog seam.
@@ -79,7 +81,8 @@ protected:
 
 private:
     void Build();
-    void ShowPlan();  // the editor's fields from the plan
+    void ShowFields();  // the editor's fields and conditions from the plan
+    void ShowPlan();    // the conditions alone (the fields keep what the user typed)
     bool TakeFields();
     bool Refuse(const QString& text);
     void Launch(bool resume);
