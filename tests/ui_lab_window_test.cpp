@@ -16,6 +16,7 @@
 #include "ui/lab_window.h"
 #include "ui/main_menu.h"
 #include "ui/main_window.h"
+#include "ui/platform.h"
 
 using tirhan::ColorCounts;
 using tirhan::World;
@@ -128,6 +129,22 @@ void LabWindowTest::twoConditionsAsTheCommandLine() {
     QCOMPARE(window, CommandLineFolder(dir_->filePath("plan.ini"), dir_->filePath("command")));
     QVERIFY(lab.SaveChart(dir_->filePath("chart.png")));
     QVERIFY(QImage(dir_->filePath("chart.png")).width() > 0);
+
+    // Run 4 (the selecting curve's second) at its start in the simulation window, paused: its
+    // curve and its start's mean colour as runs.csv has them.
+    QVERIFY(lab.OpenRunStart(4));
+    const World& w = app_->program->world();
+    QCOMPARE(w.CurveLeft, tirhan::Word{1});
+    QCOMPARE(w.CurveRight, tirhan::Word{80});
+    QVERIFY(app_->program->form1()->Timer1().Paused());
+    const QStringList rows = QString::fromUtf8(window.value("runs.csv")).split("\r\n");
+    const int column = rows[0].split(',').indexOf("start_mean_colour");
+    QVERIFY(column > 0);
+    double sum = 0;
+    for (tirhan::Word i = 0; i < w.CreatureCount; ++i) {
+        sum += static_cast<double>(w.Creatures[i].Color);
+    }
+    QCOMPARE(QString::number(sum / w.CreatureCount, 'f', 4), rows[5].split(',')[column]);
 }
 
 void LabWindowTest::pauseAndResumeGiveTheSameBytes() {
@@ -183,7 +200,8 @@ void LabWindowTest::refusals() {
     QVERIFY(!lab.AddCondition(QStringLiteral("плохой"), QStringLiteral("curve-left=999")));
     QVERIFY(!lab.AddCondition(QStringLiteral("сильный"), QString()));  // the name is taken
     QVERIFY(!lab.OpenFolder(dir_->filePath("nowhere")));
-    QCOMPARE(boxes.size(), std::size_t{3});
+    QVERIFY(!lab.OpenRunStart(4));  // two runs of each condition: 0..3
+    QCOMPARE(boxes.size(), std::size_t{4});
     QCOMPARE(lab.Plan().conditions.size(), std::size_t{2});
     // A folder that holds something else is not run into.
     QDir().mkpath(dir_->filePath("window"));
@@ -195,7 +213,7 @@ void LabWindowTest::refusals() {
     QTRY_VERIFY_WITH_TIMEOUT(!lab.Running(), kPatience);
     lab.Look();
     QVERIFY(!lab.Complete());
-    QCOMPARE(boxes.size(), std::size_t{4});
+    QCOMPARE(boxes.size(), std::size_t{5});
     QVERIFY(QFile::exists(dir_->filePath("window/notes.txt")));
 }
 

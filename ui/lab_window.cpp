@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <filesystem>
 #include <string>
@@ -19,10 +20,12 @@
 #include <variant>
 
 #include "persist/file_system.h"
+#include "persist/planet_file.h"
 #include "scene/chart_picture.h"
 #include "scene/lab_charts.h"
 #include "sim/settings.h"
 #include "sim/work_pool.h"
+#include "tools/experiment.h"
 #include "tools/lab_folder.h"
 #include "tools/lab_job.h"
 #include "tools/lab_plan.h"
@@ -30,6 +33,7 @@
 #include "tools/lab_tables.h"
 #include "tools/usage.h"
 #include "ui/curve_dialog.h"
+#include "ui/main_window.h"
 
 namespace tirhan::ui {
 
@@ -85,8 +89,8 @@ SweepPlan PlanOfWorld(const World& w) {
 
 }  // namespace
 
-LabWindow::LabWindow(World& world, Dialogs& dialogs, TForm3& curveDialog)
-    : world_(world), dialogs_(dialogs), curveDialog_(curveDialog) {
+LabWindow::LabWindow(World& world, Dialogs& dialogs, TForm1& window, TForm3& curveDialog)
+    : world_(world), dialogs_(dialogs), window_(window), curveDialog_(curveDialog) {
     setObjectName(QStringLiteral("LabWindow"));
     setWindowTitle(QStringLiteral("Опыт"));
     setWindowIcon(ProgramIcon());
@@ -201,6 +205,13 @@ void LabWindow::Build() {
         b->setShortcut(key);
         b->setToolTip(key.toString(QKeySequence::NativeText));
     }
+    run_ = new QSpinBox(this);
+    run_->setObjectName(QStringLiteral("LabRun"));
+    run_->setRange(0, 1000000);
+    run_->setPrefix(QStringLiteral("прогон "));
+    buttons->addWidget(run_, 6, 0);
+    connect(button("OpenRunStart", "Начало прогона", 6, 1), &QPushButton::clicked, this,
+            [this] { OpenRunStart(run_->value()); });
     start_ = button("Start", "Запустить", 4, 0);
     connect(start_, &QPushButton::clicked, this, &LabWindow::Start);
     pause_ = button("Pause", "Пауза", 4, 1);
@@ -425,6 +436,36 @@ bool LabWindow::SaveChart(const QString& file) {
     if (cause) {
         return Refuse(QStringLiteral("График не сохранён: ") + *cause);
     }
+    return true;
+}
+
+bool LabWindow::OpenRunStart(int index) {
+    if (!TakeFields()) {
+        return false;
+    }
+    if (index < 0 || static_cast<std::uint64_t>(index) >= plan_.total) {
+        return Refuse(QStringLiteral("В опыте нет прогона %1: их %2.").arg(index).arg(plan_.total));
+    }
+    const auto i = static_cast<std::uint64_t>(index);
+    const std::uint64_t seed = plan_.SeedOf(i);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("run-%1.yelt").arg(index));
+    try {
+        const SweepPoint p = MakePoint(plan_, plan_.GroupOf(i));
+        RunnerHost host(nullptr, seed);
+        const World start = SeedNewWorld({p.start, plan_.strict, seed, p.settings}, host);
+        if (const auto error = ReplaceFile(file.toStdString(), PlanetFileText(start))) {
+            return Refuse(Q(FileError{file.toStdString(), 0, *error}.Message()));
+        }
+    } catch (const std::exception& e) {
+        return Refuse(Q(e.what()));
+    }
+    if (!window_.LoadPlanet(file)) {
+        return false;
+    }
+    window_.Timer1().SetPaused(true);
+    window_.Timer1().setInterval(1);
+    window_.ShowWindow();
     return true;
 }
 

@@ -8,7 +8,8 @@
 // lab, Ctrl+S its chart; Return in the changes adds the condition.
 //
 // Owns: its widgets, the plan and the running lab. Touches: the world (read when the window
-// builds its lab, or a condition from the curve), the curve dialog (shown), the dialog seam.
+// builds its lab, or a condition from the curve), the curve dialog (shown), the dialog seam, the
+// simulation window (a run's start loaded into it).
 #pragma once
 
 #include <QImage>
@@ -36,12 +37,13 @@ struct LabFolder;
 
 namespace tirhan::ui {
 
+class TForm1;
 class TForm3;
 
 class LabWindow : public QWidget {
     Q_OBJECT
 public:
-    LabWindow(World& world, Dialogs& dialogs, TForm3& curveDialog);
+    LabWindow(World& world, Dialogs& dialogs, TForm1& window, TForm3& curveDialog);
     ~LabWindow() override;
 
     // "Опыт...": a new lab from the world on screen, unless one is running; shows the window.
@@ -56,6 +58,9 @@ public:
     bool SavePlan(const QString& file);
     bool OpenFolder(const QString& folder);  // shows its chart; it may be resumed
     bool SaveChart(const QString& file);
+    // Run `index`'s start in the simulation window, rebuilt from the plan and its seed as the
+    // lab seeds it (the lab keeps no experiment file per run), paused there.
+    bool OpenRunStart(int index);
 
     void Start();   // "Запустить": a fresh lab into the folder
     void Pause();   // "Пауза": the runs stop, the folder is kept
@@ -91,6 +96,7 @@ private:
 
     World& world_;
     Dialogs& dialogs_;
+    TForm1& window_;
     TForm3& curveDialog_;
     SweepPlan plan_;
     std::unique_ptr<LabJob> job_;
@@ -106,6 +112,7 @@ private:
     QLineEdit* conditionName_ = nullptr;
     QLineEdit* changes_ = nullptr;
     QLineEdit* folder_ = nullptr;
+    QSpinBox* run_ = nullptr;
     QPushButton* start_ = nullptr;
     QPushButton* pause_ = nullptr;
     QPushButton* resume_ = nullptr;

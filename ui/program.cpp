@@ -42,7 +42,7 @@ Program::Program(const ProgramOptions& programOptions, std::unique_ptr<Dialogs> 
         std::make_unique<TForm1>(world_, scene_, sound_, *dialogs_, observation_, moments_, pace);
     aboutBox_ = std::make_unique<TAboutBox>();
     form3_ = std::make_unique<TForm3>(world_);
-    lab_ = std::make_unique<LabWindow>(world_, *dialogs_, *form3_);
+    lab_ = std::make_unique<LabWindow>(world_, *dialogs_, *form1_, *form3_);
     form2_ = std::make_unique<TForm2>(world_, sound_, *dialogs_, options_.programPath, *form1_,
                                       *aboutBox_);
     travel_ =
