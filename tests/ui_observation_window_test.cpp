@@ -170,7 +170,7 @@ void ObservationWindowTest::menuItems() {
     // In order, in the menu bar between "Действия" and "Справка".
     QCOMPARE(ActionNames(h.form().menuBar()->actions()), (QStringList{"N1", "N42", "N2"}));
     QCOMPARE(ActionNames(h.item("N42")->menu()->actions()),
-             (QStringList{"N43", "N44", "N45", "N46", "N54", "N55", "N56", "N57", "N58"}));
+             (QStringList{"N43", "N58", "N44", "N45", "N46", "N54", "N55", "N56", "N57"}));
     QCOMPARE(ActionNames(h.item("N46")->menu()->actions()),
              (QStringList{"N47", "N48", "N49", "N50", "N51", "N52", "N53"}));
 }

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -573,8 +574,19 @@ void LabWindow::Redraw(const LabFolder& lab) {
     charts.Paint(painter);
     painter.end();
     chart_ = image;
-    picture_->setPixmap(QPixmap::fromImage(chart_).scaled(picture_->size(), Qt::KeepAspectRatio,
-                                                          Qt::SmoothTransformation));
+    ShowChart();
+}
+
+void LabWindow::ShowChart() {
+    if (!chart_.isNull()) {
+        picture_->setPixmap(QPixmap::fromImage(chart_).scaled(picture_->size(), Qt::KeepAspectRatio,
+                                                              Qt::SmoothTransformation));
+    }
+}
+
+void LabWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    ShowChart();
 }
 
 void LabWindow::UpdateButtons() {

@@ -83,6 +83,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;  // the chart follows the window's size
 
 private:
     void Build();
@@ -92,6 +93,7 @@ private:
     bool Refuse(const QString& text);
     void Launch(bool resume);
     void Redraw(const LabFolder& lab);
+    void ShowChart();  // the chart scaled to its place
     void UpdateButtons();
 
     World& world_;
