@@ -294,7 +294,11 @@ TEST_F(LabTest, APlanRunAgainFromItsFolderGivesTheSameTables) {
         {"plain sweep",
          {"sweep", "--vary", "curve-peak=0,80", "--replicates", "2", "--ticks", "800", "--seed",
           "9", "--until", "population<=70", "--csv-every", "200", "--no-strict", "--out",
-          Path("plain")}}};
+          Path("plain")}},
+        // The creatures' appetite, checked against the size the plan gives, not before it.
+        {"appetite set",
+         {"sweep", "--set", "creature-appetite=5", "--ticks", "800", "--condition", "a",
+          "--condition", "b:max-size=8", "--out", Path("appetite")}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string dir = c.args.back();

@@ -239,6 +239,123 @@ lesson_continued() {
   fi
 }
 
+# A lab as a teacher builds it: "Опыт..." (Ctrl+K) over the world on screen, a second condition
+# typed in (a curve rising toward colour 47), the folder and the length given, run (F5), paused
+# (F6) and the program ended while the lab stands half done; started again, the folder opened
+# (Ctrl+O and its plan.ini) and resumed (F7) to its end; the chart saved (Ctrl+S) as a PNG.
+lab_in_the_window() {
+  wm=$1
+  label=${wm:-no window manager}
+  local planet="$session/lab-planet.yelt" folder="$session/lab" id lab_id dialog_id runs
+  rm -rf "$folder" "$session/lab-chart.png"
+  "$sim" new --out "$planet" --seed 5 --counts "$(printf '0,%.0s' {1..20})6,6,6,6$(printf ',0%.0s' {1..24})" --food 2000 >/dev/null
+  start_program "$planet"
+  if ! id=$(wait_for_window "$pid" "Тирхан."); then
+    fail "$label: no simulation window for the lab"
+    stop_program
+    return
+  fi
+  press "$id" ctrl+k
+  if ! lab_id=$(wait_for_window "$pid" "Опыт" 10000); then
+    fail "$label: Ctrl+K opens no lab window"
+    stop_program
+    return
+  fi
+  sleep 0.5
+  # The name has the keyboard: the replicates, the ticks and the folder follow it.
+  press "$lab_id" Tab ctrl+a
+  xdotool type --delay 10 "6"
+  xdotool key --clearmodifiers Tab ctrl+a
+  xdotool type --delay 10 "3000000"
+  xdotool key --clearmodifiers Tab ctrl+a
+  xdotool type --delay 10 "$folder"
+  # Past the list of conditions to the new condition's name and changes.
+  xdotool key --clearmodifiers Tab Tab
+  xdotool type --delay 10 "up"
+  xdotool key --clearmodifiers Tab
+  xdotool type --delay 10 "curve-left=1,curve-peak=20,curve-right=80"
+  xdotool key --clearmodifiers Return
+  sleep 0.5
+  shot lab-built
+  press "$lab_id" F5
+  local start
+  start=$(now_ms)
+  while [ $(($(now_ms) - start)) -lt 60000 ] && [ -z "$(ls "$folder"/run-*-colours.csv 2>/dev/null)" ]; do
+    sleep 0.05
+  done
+  press "$lab_id" F6
+  sleep 1
+  shot lab-paused
+  # The finished runs, in any order (runs.partial.csv holds those finished in index order).
+  runs=$(ls "$folder"/run-*-colours.csv 2>/dev/null | wc -l)
+  if [ -f "$folder/plan.ini" ] && [ ! -f "$folder/runs.csv" ] && [ "$runs" -ge 1 ] && [ "$runs" -lt 12 ]; then
+    pass "$label: the lab paused with $runs of its 12 runs in its folder"
+  else
+    fail "$label: the lab did not pause half done ($runs runs; $(ls "$folder" 2>/dev/null | tr '\n' ' '))"
+  fi
+  press "$id" ctrl+q
+  expect_end "Ctrl+Q with a paused lab" ctrl-q-lab
+
+  start_program "$planet"
+  if ! id=$(wait_for_window "$pid" "Тирхан."); then
+    fail "$label: no simulation window to resume the lab"
+    stop_program
+    return
+  fi
+  press "$id" ctrl+k
+  if ! lab_id=$(wait_for_window "$pid" "Опыт" 10000); then
+    fail "$label: Ctrl+K opens no lab window (resuming)"
+    stop_program
+    return
+  fi
+  press "$lab_id" ctrl+o
+  if dialog_id=$(wait_for_window "$pid" "Открыть опыт: его plan.ini" 10000); then
+    sleep 0.5
+    xdotool type --delay 10 "$folder/plan.ini"
+    xdotool key --clearmodifiers Return
+    wait_until_gone "$pid" "Открыть опыт: его plan.ini"
+  else
+    fail "$label: Ctrl+O in the lab window opens no dialog"
+  fi
+  sleep 0.5
+  press "$lab_id" F7
+  start=$(now_ms)
+  while [ $(($(now_ms) - start)) -lt 120000 ] && [ ! -f "$folder/runs.csv" ]; do
+    sleep 0.2
+  done
+  sleep 1.5
+  shot lab-done
+  if [ -f "$folder/summary.csv" ] && [ "$(($(wc -l <"$folder/runs.csv") - 1))" -eq 12 ]; then
+    pass "$label: the resumed lab finished its 12 runs"
+  else
+    fail "$label: the resumed lab did not finish ($(ls "$folder" 2>/dev/null | tr '\n' ' '))"
+  fi
+  # The same bytes as the command line's lab of its plan.
+  "$sim" lab "$folder/plan.ini" --out "$session/lab-command" >/dev/null 2>&1
+  if diff -r -x manifest.txt "$folder" "$session/lab-command" >/dev/null; then
+    pass "$label: the window's lab folder is the command line's, byte for byte"
+  else
+    fail "$label: the window's lab folder differs from the command line's"
+  fi
+  press "$lab_id" ctrl+s
+  if dialog_id=$(wait_for_window "$pid" "Сохранить график опыта" 10000); then
+    sleep 0.5
+    xdotool type --delay 10 "$session/lab-chart.png"
+    xdotool key --clearmodifiers Return
+    wait_until_gone "$pid" "Сохранить график опыта"
+  else
+    fail "$label: Ctrl+S in the lab window opens no dialog"
+  fi
+  sleep 1
+  if [ -s "$session/lab-chart.png" ]; then
+    pass "$label: the lab's chart saved ($(wc -c <"$session/lab-chart.png") bytes)"
+  else
+    fail "$label: the lab's chart was not saved"
+  fi
+  press "$id" ctrl+q
+  expect_end "Ctrl+Q after the lab" ctrl-q-lab-done
+}
+
 run_scenarios() {
   wm=$1
   label=${wm:-no window manager}
@@ -840,6 +957,7 @@ observation_on_screen() {
 new_session plain
 titles_in_every_locale
 run_scenarios ""
+lab_in_the_window ""
 
 if command -v openbox >/dev/null; then
   new_session openbox
@@ -847,6 +965,7 @@ if command -v openbox >/dev/null; then
   wm_pid=$!
   sleep 1
   run_scenarios openbox
+  lab_in_the_window openbox
   kill "$wm_pid" 2>/dev/null
 else
   echo "skipped: the scenarios under a window manager (openbox is not installed)"

@@ -145,6 +145,7 @@ void ObservationWindowTest::menuItems_data() {
         {"N55", "Сохранить данные наблюдения (CSV)...", "", -1},
         {"N56", "Сохранить график...", "", -1},
         {"N57", "Сохранить эксперимент...", "", -1},
+        {"N58", "Опыт...", "Ctrl+K", -1},
     };
     for (const Row& r : rows) {
         QTest::newRow(r.name) << QString::fromLatin1(r.name) << QString::fromUtf8(r.caption)
@@ -177,7 +178,7 @@ void ObservationWindowTest::menuItems() {
     // In order, in the menu bar between "Действия" and "Справка".
     QCOMPARE(ActionNames(h.form().menuBar()->actions()), (QStringList{"N1", "N42", "N2"}));
     QCOMPARE(ActionNames(h.item("N42")->menu()->actions()),
-             (QStringList{"N43", "N44", "N45", "N46", "N54", "N55", "N56", "N57"}));
+             (QStringList{"N43", "N58", "N44", "N45", "N46", "N54", "N55", "N56", "N57"}));
     QCOMPARE(ActionNames(h.item("N46")->menu()->actions()),
              (QStringList{"N47", "N48", "N49", "N50", "N51", "N52", "N53"}));
 }

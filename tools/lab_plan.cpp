@@ -212,8 +212,12 @@ private:
                 if (!IsSetting(key)) {
                     ParseSettingAssignment(key + "=" + value, "[set]");  // throws the list
                 }
-                if (const auto refusal = CheckSetting(probe, key, value)) {
-                    throw UsageError(key + " = " + value + ": " + *refusal);
+                // The creatures' appetite depends on the size, which the plan may set later:
+                // CheckPlan checks it on every point.
+                if (key != "creature-appetite") {
+                    if (const auto refusal = CheckSetting(probe, key, value)) {
+                        throw UsageError(key + " = " + value + ": " + *refusal);
+                    }
                 }
                 sweep_.fixed.push_back({key, value});
                 break;

@@ -64,6 +64,7 @@ constexpr std::pair<const char*, void (MenuCommands::*)()> kCommands[] = {
     {"N55", &MenuCommands::N55Click},
     {"N56", &MenuCommands::N56Click},
     {"N57", &MenuCommands::N57Click},
+    {"N58", &MenuCommands::N58Click},
     {"N14", &MenuCommands::N14Click},
     {"N12", &MenuCommands::N12Click},
     // The pop-up menu's item saves the picture as "N16" does.
@@ -75,7 +76,7 @@ constexpr std::pair<const char*, void (MenuCommands::*)()> kCommands[] = {
 MenuCommands::MenuCommands(World& world, Scene& scene, Dialogs& dialogs,
                            const Observation& observation, TForm1& window, SettingBars& bars,
                            ObservationFeed& feed, TForm2& startDialog, TAboutBox& aboutBox,
-                           TForm3& curveDialog)
+                           TForm3& curveDialog, LabWindow& lab)
     : world_(world),
       scene_(scene),
       dialogs_(dialogs),
@@ -85,7 +86,8 @@ MenuCommands::MenuCommands(World& world, Scene& scene, Dialogs& dialogs,
       feed_(feed),
       startDialog_(startDialog),
       aboutBox_(aboutBox),
-      curveDialog_(curveDialog) {
+      curveDialog_(curveDialog),
+      lab_(lab) {
     for (const auto& [name, handler] : kCommands) {
         connect(window_.Item(QString::fromLatin1(name)), &QAction::triggered, this,
                 [this, handler = handler] {

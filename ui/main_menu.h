@@ -19,6 +19,7 @@
 
 namespace tirhan::ui {
 
+class LabWindow;
 class ObservationFeed;
 class SettingBars;
 class TAboutBox;
@@ -31,7 +32,7 @@ class MenuCommands : public QObject {
 public:
     MenuCommands(World& world, Scene& scene, Dialogs& dialogs, const Observation& observation,
                  TForm1& window, SettingBars& bars, ObservationFeed& feed, TForm2& startDialog,
-                 TAboutBox& aboutBox, TForm3& curveDialog);
+                 TAboutBox& aboutBox, TForm3& curveDialog, LabWindow& lab);
 
     void N3Click();   // "Перезапуск"
     void N5Click();   // "Показывать подводный мир"
@@ -76,6 +77,7 @@ public:
     void N55Click();  // "Сохранить данные наблюдения (CSV)..."
     void N56Click();  // "Сохранить график..."
     void N57Click();  // "Сохранить эксперимент..."
+    void N58Click();  // "Опыт..."
 
 private:
     void ToggleMark(const char* name, bool& mark);
@@ -97,6 +99,7 @@ private:
     TForm2& startDialog_;
     TAboutBox& aboutBox_;
     TForm3& curveDialog_;
+    LabWindow& lab_;
 };
 
 }  // namespace tirhan::ui

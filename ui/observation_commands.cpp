@@ -5,6 +5,7 @@
 #include "observe/csv.h"
 #include "persist/planet_file.h"
 #include "scene/chart_picture.h"
+#include "ui/lab_window.h"
 #include "ui/main_menu.h"
 #include "ui/main_window.h"
 #include "ui/observation_charts.h"
@@ -119,6 +120,11 @@ void MenuCommands::N57Click() {
     if (const auto error = SaveExperiment(world_, name.toStdString(), kept ? &*kept : nullptr)) {
         ReportError(dialogs_, &window_, QString::fromStdString(error->Message()));
     }
+}
+
+// The lab window, built from the world on screen.
+void MenuCommands::N58Click() {
+    lab_.ShowWindow();
 }
 
 }  // namespace tirhan::ui

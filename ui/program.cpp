@@ -6,6 +6,7 @@
 #include "sim/simulation.h"
 #include "ui/about_box.h"
 #include "ui/curve_dialog.h"
+#include "ui/lab_window.h"
 #include "ui/main_menu.h"
 #include "ui/main_window.h"
 #include "ui/observation_feed.h"
@@ -41,6 +42,7 @@ Program::Program(const ProgramOptions& programOptions, std::unique_ptr<Dialogs> 
         std::make_unique<TForm1>(world_, scene_, sound_, *dialogs_, observation_, moments_, pace);
     aboutBox_ = std::make_unique<TAboutBox>();
     form3_ = std::make_unique<TForm3>(world_);
+    lab_ = std::make_unique<LabWindow>(world_, *dialogs_, *form1_, *form3_);
     form2_ = std::make_unique<TForm2>(world_, sound_, *dialogs_, options_.programPath, *form1_,
                                       *aboutBox_);
     travel_ =
@@ -48,7 +50,7 @@ Program::Program(const ProgramOptions& programOptions, std::unique_ptr<Dialogs> 
     feed_ = std::make_unique<ObservationFeed>(world_, observation_, moments_, *form1_, *travel_);
     bars_ = std::make_unique<SettingBars>(world_, *dialogs_, *form1_);
     commands_ = std::make_unique<MenuCommands>(world_, scene_, *dialogs_, observation_, *form1_,
-                                               *bars_, *feed_, *form2_, *aboutBox_, *form3_);
+                                               *bars_, *feed_, *form2_, *aboutBox_, *form3_, *lab_);
     remembered_->WatchPace(form1_->Timer1());
     remembered_->RestoreStops(form1_->Stops());
     QObject::connect(

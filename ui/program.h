@@ -6,6 +6,7 @@
 // Who holds whom (each holds references to what it is given, never to the program):
 //   TForm1 (ui/main_window.h)       the simulation window: its widgets, the timer, the tick
 //   TAboutBox, TForm3               the about box, the survival-curve dialog
+//   LabWindow (ui/lab_window.h)     the lab window "Опыт" and the lab it runs
 //   TForm2 (ui/start_dialog.h)      the start dialog: seeds and loads through TForm1
 //   TimeTravel (ui/time_travel.h)   going back in time
 //   ObservationFeed                 the selection and the observation window it feeds
@@ -28,6 +29,7 @@
 
 namespace tirhan::ui {
 
+class LabWindow;
 class MenuCommands;
 class ObservationFeed;
 class Remembered;
@@ -75,6 +77,7 @@ public:
     TForm1* form1() { return form1_.get(); }
     TForm2* form2() { return form2_.get(); }
     TForm3* form3() { return form3_.get(); }
+    LabWindow* lab() { return lab_.get(); }
     TAboutBox* aboutBox() { return aboutBox_.get(); }
     TimeTravel* travel() { return travel_.get(); }
     ObservationFeed* feed() { return feed_.get(); }
@@ -106,6 +109,7 @@ private:
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TAboutBox> aboutBox_;
     std::unique_ptr<TForm3> form3_;
+    std::unique_ptr<LabWindow> lab_;
     std::unique_ptr<TForm2> form2_;
     std::unique_ptr<TimeTravel> travel_;
     std::unique_ptr<ObservationFeed> feed_;

@@ -103,15 +103,16 @@ void TForm1::CreateMenu() {
     separator(n1, "N6");
     add(n1, {"N7", "Выход", QKeySequence("Ctrl+Q"), -1});
 
-    // Watching the world: the observation window, the pace (Ctrl+1 to Ctrl+7, slowest first), the
-    // data and the charts. Space pauses as well and is the key the menu shows (Pause stays the
-    // first key, so that the feeding box keeps its spaces).
+    // Watching the world: the observation window and the lab window, the pace (Ctrl+1 to
+    // Ctrl+7, slowest first), the data and the charts. Space pauses as well and is the key the menu
+    // shows (Pause stays the first key, so that the feeding box keeps its spaces).
     QMenu* n42 = new KeyMenu(QStringLiteral("Наблюдение"), menuBar());
     menuBar()->addMenu(n42);
     n42->setObjectName(QStringLiteral("N42"));
     n42->menuAction()->setObjectName(QStringLiteral("N42"));
     items_.insert(QStringLiteral("N42"), n42->menuAction());
     add(n42, {"N43", "Окно наблюдения...", QKeySequence("Ctrl+O"), -1});
+    add(n42, {"N58", "Опыт...", QKeySequence("Ctrl+K"), -1});
     QAction* n44 = add(n42, {"N44", "Пауза", QKeySequence(Qt::Key_Pause), 0});
     n44->setShortcuts({QKeySequence(Qt::Key_Pause), QKeySequence(Qt::Key_Space)});
     n44->setProperty(KeyMenu::kShownKey, QKeySequence(Qt::Key_Space));
