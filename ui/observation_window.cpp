@@ -71,7 +71,7 @@ ObservationWindow::ObservationWindow(const World& world, const Observation& obse
     setWindowIcon(ProgramIcon());
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(6, 4, 6, 6);
+    column->setContentsMargins(6, 2, 6, 2);
     CreateToolBar();
     column->addWidget(toolBar_);
 
