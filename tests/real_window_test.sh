@@ -889,6 +889,17 @@ observation_on_screen() {
     else
       fail "$label: no world in the observation window (${colours:-no} colours)"
     fi
+    # On a small screen the charts stand in one column and the world reaches past a third of
+    # the window's width.
+    if [ "$screen_w" -le 1024 ]; then
+      local far_x=$((X + WIDTH * 40 / 100 - 60)) far
+      far=$("$probe" --colours "$session/opened.png" "$far_x" "$view_y" 50 "$view_h")
+      if [ "${far:-0}" -gt 1000 ]; then
+        pass "$label: the world reaches 40 % of the window's width ($far colours there)"
+      else
+        fail "$label: the world ends short of 40 % of the window's width (${far:-no} colours there)"
+      fi
+    fi
     # Paused, a click on a creature (the most vivid pixel of the world, left of its words) rings
     # it, and nothing else changes there.
     press "$obs_id" Pause

@@ -20,6 +20,7 @@
 #include <QLineSeries>
 #include <QMenuBar>
 #include <QSet>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
@@ -465,6 +466,17 @@ void ObservationWindowTest::coloursOverTime() {
     QCOMPARE(charts.Line(HistoryCharts::kMeanLine)->at(5).y(), (0 + 10 + 10 + 47) / 4.0);
 }
 
+// A chart brought into view, whichever tab the window has put it in, and laid out there.
+void BringIntoView(QWidget* view) {
+    for (QWidget* page = view; page->parentWidget() != nullptr; page = page->parentWidget()) {
+        if (auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget());
+            tabs != nullptr && tabs->indexOf(page) >= 0) {
+            tabs->setCurrentWidget(page);
+        }
+    }
+    QTest::qWait(50);
+}
+
 // Where a time chart's view shows this place of its time axis, at mid height.
 QPoint ViewPointAt(ObservationCharts& charts, int chart, double place) {
     QChart* c = charts.Content().Chart(chart);
@@ -504,6 +516,8 @@ void ObservationWindowTest::chartsZoomDragAndShowTheWholeRunAgain() {
     QVERIFY(!whole->isEnabled());
     const int k = HistoryCharts::kTotals;
     auto* view = qobject_cast<QGraphicsView*>(charts.View(k));
+    window.resize(1600, 900);  // the four charts side by side
+    BringIntoView(view);
 
     const QPoint mouse = ViewPointAt(charts, k, 500);
     Wheel(view->viewport(), mouse, 3);  // three notches in, about tick 500
@@ -906,7 +920,7 @@ void ObservationWindowTest::saveCharts() {
     QVERIFY(h.dialogs->boxes.empty());
     QImage picture;
     QVERIFY(picture.load(path, "PNG"));
-    QCOMPARE(picture.size(), h.feed().Observer().Charts().size());
+    QCOMPARE(picture.size(), h.feed().Observer().Charts().PictureSize());
     QVERIFY(picture.width() >= 760 && picture.height() >= 500);
     // The bars of the population are in the picture, in their palette colours.
     const QImage charts =

@@ -10,6 +10,7 @@
 #include <QGraphicsView>
 #include <QLabel>
 #include <QLineSeries>
+#include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
 #include <map>
@@ -51,11 +52,19 @@ void Ticks(Harness& h, int n) {
 }
 
 // A left click on the colours chart where its time axis shows `tick`.
+// The colours chart first brought into view (a narrow window has it in a tab of its own).
 void ClickAtTick(ObservationCharts& charts, std::uint64_t tick) {
+    auto* view = qobject_cast<QGraphicsView*>(charts.View(HistoryCharts::kColours));
+    for (QWidget* page = view; page->parentWidget() != nullptr; page = page->parentWidget()) {
+        if (auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget());
+            tabs != nullptr && tabs->indexOf(page) >= 0) {
+            tabs->setCurrentWidget(page);
+        }
+    }
+    QTest::qWait(50);  // laid out at its size in view
     QChart* chart = charts.Content().Chart(HistoryCharts::kColours);
     QLineSeries* marker = charts.Content().MarkerLine(HistoryCharts::kColours);
     const QPointF inChart = chart->mapToPosition(QPointF(double(tick), 50), marker);
-    auto* view = qobject_cast<QGraphicsView*>(charts.View(HistoryCharts::kColours));
     const QPoint at = view->mapFromScene(chart->mapToScene(inChart));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
 }

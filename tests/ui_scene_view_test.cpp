@@ -1,9 +1,12 @@
 // The world in the observation window, under the offscreen platform: the simulation window's own
 // scene fitted to its view (sharp at whole factors), a click there selecting as one on the
 // simulation window does, the ring, repainting only for a new scene; the body arranged by the
-// room there is; F11 and Esc; and where the window first opens on screens of every size.
+// room there is, the charts folding to one column where narrow, their picture whole either way; F11
+// and Esc; and where the window first opens on screens of every size.
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLayout>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -66,6 +69,9 @@ private slots:
     void viewRepaintsOnlyForANewScene();
     void bodyArrangedByRoom_data();
     void bodyArrangedByRoom();
+    void chartsFoldWhenNarrow_data();
+    void chartsFoldWhenNarrow();
+    void pictureTheSameFolded();
     void fullScreenAndEsc();
     void firstPlace_data();
     void firstPlace();
@@ -254,7 +260,7 @@ void SceneViewTest::bodyArrangedByRoom() {
     CreaturePanel& panel = w.Panel();
     QTabWidget& tabs = *body.Tabs();
     if (arrangement == int(ObservationBody::Arrangement::Folded)) {
-        QCOMPARE(tabs.count(), 2);
+        QCOMPARE(tabs.count(), body.ChartsFolded() ? 3 : 2);
         QVERIFY(w.Charts().isVisible());
         tabs.setCurrentIndex(1);
         QVERIFY(panel.isVisible());
@@ -271,6 +277,103 @@ void SceneViewTest::bodyArrangedByRoom() {
     if (arrangement == int(ObservationBody::Arrangement::Wide)) {
         QVERIFY(view.width() > w.Charts().width());  // the world large, the charts beside
     }
+}
+
+void SceneViewTest::chartsFoldWhenNarrow_data() {
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<bool>("folded");
+    QTest::newRow("1000 x 700") << QSize(1000, 700) << true;
+    QTest::newRow("1024 x 768, framed") << QSize(1022, 740) << true;
+    QTest::newRow("1280 x 1024 over the world") << QSize(1200, 712) << false;
+    QTest::newRow("a projector's full screen") << QSize(1920, 1080) << false;
+}
+
+// Narrow, two of the charts stand beside the world in one column and the other two in a tab of
+// their own; every chart can be brought into view, whole, and a click there picks a tick.
+void SceneViewTest::chartsFoldWhenNarrow() {
+    QFETCH(QSize, window);
+    QFETCH(bool, folded);
+    Harness h;
+    ObservationWindow& w = OpenWith(h, Swimmers());
+    for (int tick = 0; tick < 30; ++tick) {
+        h.form().Timer1Timer();
+    }
+    w.resize(window);
+    QTRY_COMPARE(w.size(), window);
+    ObservationBody& body = w.Body();
+    QTRY_COMPARE(body.ChartsFolded(), folded);
+    QTest::qWait(50);  // the layout settles
+    ObservationCharts& charts = w.Charts();
+    QTabWidget& tabs = *body.Tabs();
+    WorldView& view = w.ShownWorld();
+    const int moreTab = tabs.indexOf(charts.More());
+    QCOMPARE(moreTab >= 0, folded);
+    if (folded) {
+        QCOMPARE(tabs.tabText(moreTab), QStringLiteral("Ещё графики"));
+        QCOMPARE(tabs.tabText(1), QStringLiteral("Чудик"));
+        QVERIFY2(view.width() >= 0.4 * w.width(), qPrintable(QString::number(view.width())));
+        QVERIFY(!charts.View(HistoryCharts::kColours)->isVisible());
+    }
+    const QRect inWindow(QPoint(0, 0), w.size());
+    const auto place = [&w](QWidget& part) {
+        return QRect(part.mapTo(&w, QPoint(0, 0)), part.size());
+    };
+    for (int k = 0; k < HistoryCharts::kChartCount; ++k) {
+        QWidget& chart = *charts.View(k);
+        const bool kept = k == HistoryCharts::kNow || k == HistoryCharts::kMean;
+        QCOMPARE(charts.More()->isAncestorOf(&chart), folded && !kept);
+        for (int t = 0; t < tabs.count(); ++t) {
+            if (tabs.widget(t)->isAncestorOf(&chart)) {
+                tabs.setCurrentIndex(t);
+            }
+        }
+        QTRY_VERIFY(chart.isVisible());
+        QVERIFY(inWindow.contains(place(chart)));
+        QVERIFY(!place(chart).intersects(place(view)));
+        QVERIFY(chart.width() >= HistoryCharts::kLeastChartSize.width());
+        QVERIFY(chart.height() >= HistoryCharts::kLeastChartSize.height());
+        if (k != HistoryCharts::kNow) {
+            QSignalSpy picked(&charts, &ObservationCharts::tickPicked);
+            auto* viewport = static_cast<QAbstractScrollArea&>(chart).viewport();
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, viewport->rect().center());
+            QCOMPARE(picked.count(), 1);
+        }
+    }
+}
+
+// The saved picture holds the four charts in two rows of two whether they stand in two columns
+// or in one: of the same size and drawn the same where the charts in view have the same size.
+void SceneViewTest::pictureTheSameFolded() {
+    ObservationCharts charts;
+    charts.resize(1000, 640);
+    charts.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&charts));
+    const QImage two = charts.Picture();
+    QCOMPARE(two.size(), QSize(1000, 640));
+    const QSize cell = charts.View(HistoryCharts::kNow)->size();
+
+    const QSize twoLeast = charts.minimumSizeHint();
+    charts.SetFolded(true);
+    charts.layout()->activate();
+    QVERIFY(charts.minimumSizeHint().width() < twoLeast.width());
+    QCOMPARE(charts.minimumSizeHint().width(), charts.LeastWidth(true));
+    QCOMPARE(twoLeast.width(), charts.LeastWidth(false));
+    charts.resize(cell.width(), 640);
+    QTRY_COMPARE(charts.View(HistoryCharts::kNow)->size(), cell);
+    QTRY_COMPARE(charts.View(HistoryCharts::kMean)->size(), cell);
+    QVERIFY(!charts.More()->isVisible());  // the other two are nowhere on screen
+    QCOMPARE(charts.PictureSize(), two.size());
+    const QImage one = charts.Picture();
+    QCOMPARE(one.size(), two.size());
+    QCOMPARE(one, two);
+    // Back in two columns, as before.
+    charts.SetFolded(false);
+    charts.layout()->activate();
+    charts.resize(1000, 640);
+    QTRY_COMPARE(charts.View(HistoryCharts::kColours)->size(), cell);
+    QCOMPARE(charts.View(HistoryCharts::kColours)->y(), charts.View(HistoryCharts::kNow)->y());
+    QVERIFY(charts.View(HistoryCharts::kColours)->x() > charts.View(HistoryCharts::kNow)->x());
+    QCOMPARE(charts.PictureSize(), charts.size());
 }
 
 void SceneViewTest::fullScreenAndEsc() {

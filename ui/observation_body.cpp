@@ -10,12 +10,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/observation_charts.h"
 #include "ui/observation_texts.h"
 #include "ui/world_view.h"
 
 namespace tirhan::ui {
 
-ObservationBody::ObservationBody(QWidget* world, QWidget* charts, QWidget* panel, QWidget* parent)
+ObservationBody::ObservationBody(QWidget* world, ObservationCharts* charts, QWidget* panel,
+                                 QWidget* parent)
     : QWidget(parent), world_(world), charts_(charts), panel_(panel) {
     setObjectName(QStringLiteral("ObservationBody"));
     row_ = new QHBoxLayout(this);
@@ -50,15 +52,16 @@ ObservationBody::ObservationBody(QWidget* world, QWidget* charts, QWidget* panel
     arrangement_ = Arrangement::Folded;
 }
 
+// In two columns, however they stand now.
 int ObservationBody::ChartsLeast() const {
-    return charts_->minimumSizeHint().expandedTo(charts_->minimumSize()).width();
+    return std::max(charts_->LeastWidth(false), charts_->minimumWidth());
 }
 
 QSize ObservationBody::minimumSizeHint() const {
     // Folded: the world at its smallest beside the charts, with the tab bar under them.
     const QSize charts = charts_->minimumSizeHint().expandedTo(charts_->minimumSize());
     const int tabBar = tabs_->tabBar()->sizeHint().height();
-    return QSize(WorldView::kLeast.width() + kSpacing + charts.width(),
+    return QSize(WorldView::kLeast.width() + kSpacing + ChartsLeast(),
                  std::max(WorldView::kLeast.height(), charts.height() + tabBar));
 }
 
@@ -83,41 +86,78 @@ ObservationBody::Arrangement ObservationBody::ArrangementFor(QSize body) const {
     return Arrangement::Folded;
 }
 
+bool ObservationBody::ChartsFoldFor(QSize body) const {
+    const int worldWidth = body.width() - ChartsLeast() - kSpacing;
+    return ArrangementFor(body) == Arrangement::Folded &&
+           worldWidth < kLeastWorldShare * body.width();
+}
+
+bool ObservationBody::ChartsFolded() const {
+    return charts_->Folded();
+}
+
 void ObservationBody::Arrange(QSize body) {
     const Arrangement wanted = ArrangementFor(body);
+    const bool fold = ChartsFoldFor(body);
     int chartsWidth = ChartsLeast();
     if (wanted == Arrangement::Wide) {
         const int beside = body.width() - panelArea_->maximumWidth() - 2 * kSpacing;
         chartsWidth = std::max(chartsWidth, static_cast<int>(beside * kWideChartsShare));
     }
+    if (fold) {
+        // One column, and what the world's picture leaves of the width at the body's height.
+        const int worldFits =
+            static_cast<int>(std::lround(static_cast<double>(body.height()) *
+                                         WorldView::kShown.width() / WorldView::kShown.height()));
+        chartsWidth = std::clamp(body.width() - kSpacing - worldFits, charts_->LeastWidth(true),
+                                 ChartsLeast());
+    }
     tabs_->setFixedWidth(chartsWidth);
     // Under the world, the panel takes what the world's picture leaves of the height.
     world_->setMaximumHeight(wanted == Arrangement::Column ? WorldHeight(body) : QWIDGETSIZE_MAX);
-    if (wanted == arrangement_) {
-        return;
+    if (wanted != arrangement_ || fold != charts_->Folded()) {
+        Rearrange(wanted, fold);
     }
-    const int chartsTab = tabs_->indexOf(charts_);
-    if (const int panelTab = tabs_->indexOf(panelArea_); panelTab >= 0) {
-        tabs_->removeTab(panelTab);
+}
+
+// The tab shown stays in view where only the charts fold and it is still a tab; otherwise the
+// charts are.
+void ObservationBody::Rearrange(Arrangement wanted, bool fold) {
+    QWidget* const current = tabs_->currentWidget();
+    const bool moved = wanted != arrangement_;
+    if (const int moreTab = tabs_->indexOf(charts_->More()); moreTab >= 0) {
+        tabs_->removeTab(moreTab);
     }
-    row_->removeWidget(panelArea_);
-    worldColumn_->removeWidget(panelArea_);
-    switch (wanted) {
-        case Arrangement::Wide:
-            row_->addWidget(panelArea_, 0);
-            break;
-        case Arrangement::Column:
-            worldColumn_->addWidget(panelArea_, 1, Qt::AlignLeft);
-            break;
-        case Arrangement::Folded:
-            tabs_->addTab(panelArea_, texts::PanelTab());
-            break;
+    if (moved) {
+        if (const int panelTab = tabs_->indexOf(panelArea_); panelTab >= 0) {
+            tabs_->removeTab(panelTab);
+        }
+        row_->removeWidget(panelArea_);
+        worldColumn_->removeWidget(panelArea_);
+        switch (wanted) {
+            case Arrangement::Wide:
+                row_->addWidget(panelArea_, 0);
+                break;
+            case Arrangement::Column:
+                worldColumn_->addWidget(panelArea_, 1, Qt::AlignLeft);
+                break;
+            case Arrangement::Folded:
+                tabs_->addTab(panelArea_, texts::PanelTab());
+                break;
+        }
+        if (wanted != Arrangement::Folded) {
+            panelArea_->show();
+        }
+        arrangement_ = wanted;
     }
-    tabs_->setCurrentIndex(chartsTab);
-    if (wanted != Arrangement::Folded) {
-        panelArea_->show();
+    charts_->SetFolded(fold);
+    if (fold) {
+        tabs_->addTab(charts_->More(), texts::MoreChartsTab());
+    } else {
+        charts_->More()->hide();
     }
-    arrangement_ = wanted;
+    const bool stays = !moved && current != nullptr && tabs_->indexOf(current) >= 0;
+    tabs_->setCurrentWidget(stays ? current : charts_);
 }
 
 void ObservationBody::resizeEvent(QResizeEvent* event) {

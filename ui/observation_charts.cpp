@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGraphicsLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHelpEvent>
@@ -156,15 +157,21 @@ ObservationCharts::ObservationCharts(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(HistoryCharts::kSpacing);
     column->addLayout(CreateControls());
-    auto* grid = new QGridLayout;
-    column->addLayout(grid, 1);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(HistoryCharts::kSpacing);
+    grid_ = new QGridLayout;
+    column->addLayout(grid_, 1);
+    grid_->setContentsMargins(0, 0, 0, 0);
+    grid_->setSpacing(HistoryCharts::kSpacing);
+    more_ = new QWidget(this);
+    more_->setObjectName(QStringLiteral("MoreCharts"));
+    more_->hide();
+    moreColumn_ = new QVBoxLayout(more_);
+    moreColumn_->setContentsMargins(0, 0, 0, 0);
+    moreColumn_->setSpacing(HistoryCharts::kSpacing);
     for (int k = 0; k < HistoryCharts::kChartCount; ++k) {
         auto* view = new TimedChartView(charts_->Chart(k), this);
         view->setMinimumSize(HistoryCharts::kLeastChartSize);
         view->setRenderHint(QPainter::Antialiasing, HistoryCharts::Smoothed(k));
-        grid->addWidget(view, k / 2, k % 2);
+        grid_->addWidget(view, k / 2, k % 2);
         views_[static_cast<std::size_t>(k)] = view;
         if (k != HistoryCharts::kNow) {
             view->SetPicker(this, k);
@@ -210,9 +217,8 @@ QHBoxLayout* ObservationCharts::CreateControls() {
 
 // The views' scenes delete the charts they show.
 ObservationCharts::~ObservationCharts() {
-    for (TimedChartView*& view : views_) {
-        delete view;
-        view = nullptr;
+    for (QPointer<TimedChartView>& view : views_) {
+        delete view.data();
     }
 }
 
@@ -253,7 +259,7 @@ HistoryCharts::TickSpan ObservationCharts::ShownTicks() const {
 }
 
 void ObservationCharts::ZoomAt(int chart, QPoint viewPoint, double factor) {
-    const TimedChartView* view = views_[static_cast<std::size_t>(chart)];
+    const TimedChartView* view = views_[static_cast<std::size_t>(chart)].data();
     QChart* c = charts_->Chart(chart);
     charts_->ZoomView(chart, c->mapFromScene(view->mapToScene(viewPoint)), factor);
     SettleTime();
@@ -291,7 +297,7 @@ QWidget* ObservationCharts::View(int chart) const {
 }
 
 void ObservationCharts::PickAt(int chart, QPoint viewPoint, const QPoint* menu) {
-    const TimedChartView* view = views_[static_cast<std::size_t>(chart)];
+    const TimedChartView* view = views_[static_cast<std::size_t>(chart)].data();
     QChart* c = charts_->Chart(chart);
     const auto tick = charts_->TickAt(chart, c->mapFromScene(view->mapToScene(viewPoint)));
     if (!tick) {
@@ -332,19 +338,106 @@ QString ObservationCharts::BarTip(int colour) const {
     return tip;
 }
 
-QImage ObservationCharts::Picture() {
-    return grab().toImage();
+void ObservationCharts::SetFolded(bool folded) {
+    if (folded == folded_) {
+        return;
+    }
+    folded_ = folded;
+    for (const QPointer<TimedChartView>& view : views_) {
+        grid_->removeWidget(view);
+        moreColumn_->removeWidget(view);
+    }
+    const auto view = [this](int k) { return views_[static_cast<std::size_t>(k)].data(); };
+    if (folded) {
+        grid_->addWidget(view(HistoryCharts::kNow), 0, 0);
+        grid_->addWidget(view(HistoryCharts::kMean), 1, 0);
+        moreColumn_->addWidget(view(HistoryCharts::kColours), 1);
+        moreColumn_->addWidget(view(HistoryCharts::kTotals), 1);
+    } else {
+        for (int k = 0; k < HistoryCharts::kChartCount; ++k) {
+            grid_->addWidget(view(k), k / 2, k % 2);
+        }
+    }
+    for (const QPointer<TimedChartView>& moved : views_) {
+        moved->show();  // a widget given a new parent is hidden
+    }
+    updateGeometry();
 }
 
+int ObservationCharts::LeastWidth(bool folded) const {
+    const int columns = folded ? 1 : 2;
+    const int charts =
+        columns * HistoryCharts::kLeastChartSize.width() + (columns - 1) * HistoryCharts::kSpacing;
+    const int controls = layout()->itemAt(0)->minimumSize().width();
+    return std::max(charts, controls);
+}
+
+QSize ObservationCharts::PictureSize() const {
+    if (!folded_) {
+        return size();
+    }
+    const int column = views_[HistoryCharts::kNow]->width();
+    return {2 * column + HistoryCharts::kSpacing, height()};
+}
+
+// Two columns: where the views are. One: each chart where it stands in two columns, in rows as
+// high as the column's.
+QRect ObservationCharts::PictureCell(int chart) const {
+    if (!folded_) {
+        return views_[static_cast<std::size_t>(chart)]->geometry();
+    }
+    const QRect now = views_[HistoryCharts::kNow]->geometry();
+    const QRect mean = views_[HistoryCharts::kMean]->geometry();
+    switch (chart) {
+        case HistoryCharts::kNow:
+            return now;
+        case HistoryCharts::kColours:
+            return now.translated(now.width() + HistoryCharts::kSpacing, 0);
+        case HistoryCharts::kTotals:
+            return mean;
+        default:
+            return mean.translated(mean.width() + HistoryCharts::kSpacing, 0);
+    }
+}
+
+namespace {
+// Lays a chart out at this geometry now: its layout and its series' geometry wait for events.
+// Twice: the time axis is marked anew for the width the first layout gives.
+void LayOut(QChart* chart, const QRectF& geometry) {
+    chart->setGeometry(geometry);
+    for (int pass = 0; pass < 2; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        chart->layout()->activate();
+    }
+}
+}  // namespace
+
+QImage ObservationCharts::Picture() {
+    QImage picture(PictureSize(), QImage::Format_RGB32);
+    QPainter painter(&picture);
+    Paint(painter);
+    return picture;
+}
+
+// A chart whose view has another size than its place in the picture is laid out to that place
+// for the painting and back to its view after.
 void ObservationCharts::Paint(QPainter& painter) {
-    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(QRect(QPoint(0, 0), PictureSize()), Qt::white);
     for (int k = 0; k < HistoryCharts::kChartCount; ++k) {
-        TimedChartView* view = views_[static_cast<std::size_t>(k)];
+        QChart* chart = charts_->Chart(k);
+        const QRect cell = PictureCell(k);
+        const QRectF shown = chart->geometry();
+        const bool relaid = shown.size() != QSizeF(cell.size());
+        if (relaid) {
+            LayOut(chart, QRectF(shown.topLeft(), QSizeF(cell.size())));
+        }
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing, HistoryCharts::Smoothed(k));
-        view->scene()->render(&painter, QRectF(view->geometry()),
-                              charts_->Chart(k)->sceneBoundingRect());
+        chart->scene()->render(&painter, QRectF(cell), chart->sceneBoundingRect());
         painter.restore();
+        if (relaid) {
+            LayOut(chart, shown);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -17,9 +18,11 @@
 
 class QAction;
 class QComboBox;
+class QGridLayout;
 class QHBoxLayout;
 class QPainter;
 class QToolButton;
+class QVBoxLayout;
 
 namespace tirhan::ui {
 
@@ -67,9 +70,20 @@ public:
     QComboBox* TimeScaleChoice() const { return timeScale_; }
     QComboBox* SparedChoice() const { return sparedPer_; }
 
-    // The four charts as they are shown, in one picture.
+    // Folded, the population and the mean colour stay here in one column, and the colours over
+    // time and the totals go to a page of their own, More(), for the owner to show elsewhere.
+    void SetFolded(bool folded);
+    bool Folded() const { return folded_; }
+    QWidget* More() const { return more_; }
+    // The smallest width of the charts in two columns and in one, whichever is shown now.
+    int LeastWidth(bool folded) const;
+
+    // The four charts in two rows of two whichever way they are shown, in one picture of
+    // PictureSize(): this widget's size in two columns, in one the same height and twice the
+    // column's charts beside each other.
+    QSize PictureSize() const;
     QImage Picture();
-    // The four charts as they are shown, painted at their places (into an SVG file, say).
+    // The same, painted (into an SVG file, say).
     void Paint(QPainter& painter);
 
     // What the latest redraw of the population chart and of the three time charts cost: the
@@ -98,7 +112,15 @@ private:
     void SettleTime();
 
     std::unique_ptr<HistoryCharts> charts_;
-    std::array<TimedChartView*, HistoryCharts::kChartCount> views_{};
+    // Where a chart stands in the picture.
+    QRect PictureCell(int chart) const;
+
+    // A view folded away goes with the page that shows it.
+    std::array<QPointer<TimedChartView>, HistoryCharts::kChartCount> views_{};
+    QGridLayout* grid_ = nullptr;
+    QWidget* more_ = nullptr;
+    QVBoxLayout* moreColumn_ = nullptr;
+    bool folded_ = false;
     qint64 nowUpdateNs_ = 0;
     qint64 historyUpdateNs_ = 0;
     QAction* returnAction_ = nullptr;

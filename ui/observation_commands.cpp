@@ -95,8 +95,8 @@ void MenuCommands::N56Click() {
     const QImage shown = window.ChartsPicture();
     ObservationCharts& charts = window.Charts();
     if (const auto cause = WriteChartPicture(
-            name, charts.size(), [&charts](QPainter& painter) { charts.Paint(painter); }, &shown,
-            texts::WindowTitle())) {
+            name, charts.PictureSize(), [&charts](QPainter& painter) { charts.Paint(painter); },
+            &shown, texts::WindowTitle())) {
         ReportError(
             dialogs_, parent,
             texts::ChartNotWritten(name) + QStringLiteral(" (") + *cause + QStringLiteral(")"));

@@ -116,6 +116,10 @@ inline QString ChartsTab() {
 inline QString PanelTab() {
     return QStringLiteral("Чудик");
 }
+// The charts of a narrow window that do not fit beside the world.
+inline QString MoreChartsTab() {
+    return QStringLiteral("Ещё графики");
+}
 // What the world's view in the observation window says under the resting mouse.
 inline QString WorldViewTip() {
     return QStringLiteral("Щелчок по Чудику выбирает его. F11: во весь экран, Esc: обратно.");

@@ -553,10 +553,14 @@ void ObservationWindow::Refresh() {
 QImage ObservationWindow::ChartsPicture() {
     Refresh();
     if (!isVisible()) {
-        // A window never shown has laid nothing out yet.
+        // A window never shown has laid nothing out yet, and holds back the resize events that
+        // arrange its body: a grab delivers them.
         ensurePolished();
-        if (layout() != nullptr) {
-            layout()->activate();
+        for (int pass = 0; pass < 2; ++pass) {
+            if (layout() != nullptr) {
+                layout()->activate();
+            }
+            grab(QRect(0, 0, 1, 1));
         }
     }
     return charts_->Picture();
