@@ -115,16 +115,25 @@ bool Near(QRgb pixel, QRgb colour) {
 }
 
 void LineAgainstAxis(const QImage& image, const QRect& area, QRgb colour) {
+    // Lines of other colours that start on the axis cover parts of it: a gap of up to 60 pixels
+    // does not break the run.
+    constexpr int kLargestGap = 60;
     int axis = -1, floor = 0, top = 0, longest = 0;
     for (int x = area.left(); x <= area.right(); ++x) {
-        int run = 0;
+        int start = -1, last = -1;
         for (int y = area.top(); y <= area.bottom(); ++y) {
-            run = Near(image.pixel(x, y), colour) ? run + 1 : 0;
-            if (run > longest) {
-                longest = run;
+            if (!Near(image.pixel(x, y), colour)) {
+                continue;
+            }
+            if (start < 0 || y - last > kLargestGap) {
+                start = y;
+            }
+            last = y;
+            if (y - start + 1 > longest) {
+                longest = y - start + 1;
                 axis = x;
                 floor = y;
-                top = y - run + 1;
+                top = start;
             }
         }
     }
