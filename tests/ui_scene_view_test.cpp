@@ -260,14 +260,14 @@ void SceneViewTest::bodyArrangedByRoom() {
     CreaturePanel& panel = w.Panel();
     QTabWidget& tabs = *body.Tabs();
     if (arrangement == int(ObservationBody::Arrangement::Folded)) {
-        QCOMPARE(tabs.count(), body.ChartsFolded() ? 3 : 2);
+        QTRY_COMPARE(tabs.count(), body.ChartsFolded() ? 3 : 2);
         QVERIFY(w.Charts().isVisible());
         tabs.setCurrentIndex(1);
         QVERIFY(panel.isVisible());
         QVERIFY(!w.Charts().isVisible());
         tabs.setCurrentWidget(&w.Charts());
     } else {
-        QCOMPARE(tabs.count(), 1);
+        QTRY_COMPARE(tabs.count(), 1);  // the folded tabs go once the layout has settled
         QVERIFY(panel.isVisible());
         QVERIFY(inWindow.contains(place(panel)));
         QVERIFY(!place(panel).intersects(place(charts)));
@@ -306,8 +306,8 @@ void SceneViewTest::chartsFoldWhenNarrow() {
     ObservationCharts& charts = w.Charts();
     QTabWidget& tabs = *body.Tabs();
     WorldView& view = w.ShownWorld();
+    QTRY_COMPARE(tabs.indexOf(charts.More()) >= 0, folded);
     const int moreTab = tabs.indexOf(charts.More());
-    QCOMPARE(moreTab >= 0, folded);
     if (folded) {
         QCOMPARE(tabs.tabText(moreTab), QStringLiteral("Ещё графики"));
         QCOMPARE(tabs.tabText(1), QStringLiteral("Чудик"));
