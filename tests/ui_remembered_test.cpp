@@ -162,7 +162,9 @@ void RememberedTest::aPlaceOffEveryScreenIsNotRestored() {
             QTRY_COMPARE(run.observer().pos(), off);
         }
         Run next(file);
-        QCOMPARE(next.showObserver(), first);
+        QVERIFY(next.showObserver().isValid());
+        // The first place is fitted again once the frame is known: wait for it to settle.
+        QTRY_COMPARE(next.observer().geometry(), first);
     }
 }
 
