@@ -115,20 +115,37 @@ void ObservationBody::Arrange(QSize body) {
     tabs_->setFixedWidth(chartsWidth);
     // Under the world, the panel takes what the world's picture leaves of the height.
     world_->setMaximumHeight(wanted == Arrangement::Column ? WorldHeight(body) : QWIDGETSIZE_MAX);
-    if (wanted != arrangement_ || fold != charts_->Folded()) {
-        Rearrange(wanted, fold);
-    }
+    Rearrange(wanted, fold);
 }
 
-// The tab shown stays in view where only the charts fold and it is still a tab; otherwise the
-// charts are.
+bool ObservationBody::PanelWhere(Arrangement wanted) const {
+    switch (wanted) {
+        case Arrangement::Wide:
+            return row_->indexOf(panelArea_) >= 0;
+        case Arrangement::Column:
+            return worldColumn_->indexOf(panelArea_) >= 0;
+        case Arrangement::Folded:
+            return tabs_->indexOf(panelArea_) >= 0;
+    }
+    return false;
+}
+
+// Each part is put where the arrangement wants it, whatever was done before: moving a widget can
+// lay out and resize the body again before this returns. The tab shown stays in view where only
+// the charts fold and it is still a tab; otherwise the charts are.
 void ObservationBody::Rearrange(Arrangement wanted, bool fold) {
+    const bool moreShown = tabs_->indexOf(charts_->More()) >= 0;
+    if (wanted == arrangement_ && PanelWhere(wanted) && fold == charts_->Folded() &&
+        fold == moreShown) {
+        return;
+    }
     QWidget* const current = tabs_->currentWidget();
     const bool moved = wanted != arrangement_;
+    arrangement_ = wanted;
     if (const int moreTab = tabs_->indexOf(charts_->More()); moreTab >= 0) {
         tabs_->removeTab(moreTab);
     }
-    if (moved) {
+    if (!PanelWhere(wanted)) {
         if (const int panelTab = tabs_->indexOf(panelArea_); panelTab >= 0) {
             tabs_->removeTab(panelTab);
         }
@@ -148,7 +165,6 @@ void ObservationBody::Rearrange(Arrangement wanted, bool fold) {
         if (wanted != Arrangement::Folded) {
             panelArea_->show();
         }
-        arrangement_ = wanted;
     }
     charts_->SetFolded(fold);
     if (fold) {
@@ -160,9 +176,23 @@ void ObservationBody::Rearrange(Arrangement wanted, bool fold) {
     tabs_->setCurrentWidget(stays ? current : charts_);
 }
 
+// A resize that comes while the parts are being moved is arranged once the move is done, for the
+// size the body has then.
 void ObservationBody::resizeEvent(QResizeEvent* event) {
-    Arrange(event->size());
     QWidget::resizeEvent(event);
+    if (arranging_) {
+        again_ = true;
+        return;
+    }
+    arranging_ = true;
+    for (int pass = 0; pass < 3; ++pass) {  // bounded, should moving a part keep resizing
+        again_ = false;
+        Arrange(size());
+        if (!again_) {
+            break;
+        }
+    }
+    arranging_ = false;
 }
 
 }  // namespace tirhan::ui

@@ -57,6 +57,8 @@ protected:
 private:
     void Arrange(QSize body);
     void Rearrange(Arrangement wanted, bool fold);
+    // Whether the panel stands where this arrangement puts it.
+    bool PanelWhere(Arrangement wanted) const;
     int ChartsLeast() const;
     // The world's height at the width it has beside the charts at their smallest.
     int WorldHeight(QSize body) const;
@@ -69,6 +71,8 @@ private:
     QHBoxLayout* row_ = nullptr;
     QVBoxLayout* worldColumn_ = nullptr;
     Arrangement arrangement_ = Arrangement::Folded;
+    bool arranging_ = false;  // inside resizeEvent's arranging
+    bool again_ = false;      // resized again meanwhile
 };
 
 }  // namespace tirhan::ui
