@@ -71,6 +71,7 @@ private slots:
     void bodyArrangedByRoom();
     void chartsFoldWhenNarrow_data();
     void chartsFoldWhenNarrow();
+    void arrangedAgainWhenThePartsNeedMore();
     void pictureTheSameFolded();
     void fullScreenAndEsc();
     void firstPlace_data();
@@ -207,10 +208,17 @@ void SceneViewTest::viewRepaintsOnlyForANewScene() {
                             .arg(repaints)
                             .arg(ms)
                             .arg(h.program->observation().Tick() - ticksBefore)));
-    // Paused: no new scene, no repaint.
+    // Paused: no new scene, no repaint, once the scene of the last tick is shown (on a loaded
+    // machine it may come some time after the pause).
     h.trigger("N44");
-    QTest::qWait(100);
-    const int paused = view.Repaints();
+    int paused = view.Repaints();
+    for (int wait = 0; wait < 50; ++wait) {
+        QTest::qWait(150);
+        if (view.Repaints() == paused) {
+            break;
+        }
+        paused = view.Repaints();
+    }
     QTest::qWait(300);
     QCOMPARE(view.Repaints(), paused);
     // The picture is the scene the simulation window shows now.
@@ -343,6 +351,29 @@ void SceneViewTest::chartsFoldWhenNarrow() {
 
 // The saved picture holds the four charts in two rows of two whether they stand in two columns
 // or in one: of the same size and drawn the same where the charts in view have the same size.
+// The arrangement follows the charts' least width too, not only the window's size: a control
+// that grows (a longer text, say) folds the charts without any resize, and unfolds them again.
+void SceneViewTest::arrangedAgainWhenThePartsNeedMore() {
+    Harness h;
+    ObservationWindow& w = OpenWith(h, Swimmers());
+    const QSize window(1200, 712);
+    w.resize(window);
+    QTRY_COMPARE(w.size(), window);
+    ObservationBody& body = w.Body();
+    QTabWidget& tabs = *body.Tabs();
+    ObservationCharts& charts = w.Charts();
+    QTRY_VERIFY(!body.ChartsFolded());
+    auto* control = charts.findChild<QWidget*>(QStringLiteral("WholeRun"));
+    QVERIFY(control != nullptr);
+    control->setMinimumWidth(900);
+    QTRY_VERIFY(body.ChartsFolded());
+    QCOMPARE(int(body.Current()), int(ObservationBody::Arrangement::Folded));
+    QTRY_VERIFY(tabs.indexOf(charts.More()) >= 0);
+    control->setMinimumWidth(0);
+    QTRY_VERIFY(!body.ChartsFolded());
+    QTRY_COMPARE(tabs.indexOf(charts.More()), -1);
+}
+
 void SceneViewTest::pictureTheSameFolded() {
     ObservationCharts charts;
     charts.resize(1000, 640);

@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -50,6 +51,10 @@ ObservationBody::ObservationBody(QWidget* world, ObservationCharts* charts, QWid
                               panelArea_->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     tabs_->addTab(panelArea_, texts::PanelTab());
     arrangement_ = Arrangement::Folded;
+    // What the arrangement weighs is the charts' and the panel's least sizes as well as the
+    // body's: where theirs change (a label's text, say) the body is arranged again.
+    charts_->installEventFilter(this);
+    panel_->installEventFilter(this);
 }
 
 // In two columns, however they stand now.
@@ -176,10 +181,25 @@ void ObservationBody::Rearrange(Arrangement wanted, bool fold) {
     tabs_->setCurrentWidget(stays ? current : charts_);
 }
 
-// A resize that comes while the parts are being moved is arranged once the move is done, for the
-// size the body has then.
 void ObservationBody::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    ArrangeNow();
+}
+
+bool ObservationBody::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest && !arrangeQueued_) {
+        arrangeQueued_ = true;
+        QTimer::singleShot(0, this, [this] {
+            arrangeQueued_ = false;
+            ArrangeNow();
+        });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// A resize that comes while the parts are being moved is arranged once the move is done, for the
+// size the body has then.
+void ObservationBody::ArrangeNow() {
     if (arranging_) {
         again_ = true;
         return;

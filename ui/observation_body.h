@@ -53,8 +53,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ArrangeNow();
     void Arrange(QSize body);
     void Rearrange(Arrangement wanted, bool fold);
     // Whether the panel stands where this arrangement puts it.
@@ -71,8 +73,9 @@ private:
     QHBoxLayout* row_ = nullptr;
     QVBoxLayout* worldColumn_ = nullptr;
     Arrangement arrangement_ = Arrangement::Folded;
-    bool arranging_ = false;  // inside resizeEvent's arranging
-    bool again_ = false;      // resized again meanwhile
+    bool arranging_ = false;      // inside resizeEvent's arranging
+    bool again_ = false;          // resized again meanwhile
+    bool arrangeQueued_ = false;  // the parts' least sizes changed; arranged once events are done
 };
 
 }  // namespace tirhan::ui
