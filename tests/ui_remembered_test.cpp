@@ -29,6 +29,10 @@ using namespace tirhan::ui::testing;
 
 namespace {
 
+// A first place is fitted again once the window manager's frame is known (300 ms after it is
+// shown); a place is read after that.
+constexpr int kPastTheFrameWait = 700;
+
 // The folder standing in for the user's home for the whole run (made before the application).
 QTemporaryDir* gHome = nullptr;
 
@@ -51,6 +55,7 @@ struct Run : Harness {
         if (!QTest::qWaitForWindowExposed(&observer())) {
             return {};
         }
+        QTest::qWait(kPastTheFrameWait);
         return observer().geometry();
     }
 };
@@ -60,6 +65,7 @@ QRect FirstPlace() {
     Harness h;
     h.feed().Observer().ShowWindow();
     (void)QTest::qWaitForWindowExposed(&h.feed().Observer());
+    QTest::qWait(kPastTheFrameWait);
     return h.feed().Observer().geometry();
 }
 

@@ -72,6 +72,7 @@ private slots:
     void chartsFoldWhenNarrow_data();
     void chartsFoldWhenNarrow();
     void arrangedAgainWhenThePartsNeedMore();
+    void aSizeGivenBeforeTheFrameIsKnownStays();
     void pictureTheSameFolded();
     void fullScreenAndEsc();
     void firstPlace_data();
@@ -235,7 +236,7 @@ void SceneViewTest::bodyArrangedByRoom_data() {
     QTest::newRow("1024 x 768, framed") << QSize(1022, 740) << int(A::Folded);
     QTest::newRow("1280 x 1024 over the world") << QSize(1200, 712) << int(A::Column);
     QTest::newRow("a projector's full screen") << QSize(1920, 1080) << int(A::Wide);
-    QTest::newRow("wide but low") << QSize(1400, 690) << int(A::Folded);
+    QTest::newRow("wide but low: the panel under the world") << QSize(1400, 690) << int(A::Column);
 }
 
 void SceneViewTest::bodyArrangedByRoom() {
@@ -372,6 +373,17 @@ void SceneViewTest::arrangedAgainWhenThePartsNeedMore() {
     control->setMinimumWidth(0);
     QTRY_VERIFY(!body.ChartsFolded());
     QTRY_COMPARE(tabs.indexOf(charts.More()), -1);
+}
+
+// The first place is fitted again once the window manager's frame is known, but a size given
+// meanwhile (a quick user, the window manager, a test) is kept.
+void SceneViewTest::aSizeGivenBeforeTheFrameIsKnownStays() {
+    Harness h;
+    ObservationWindow& w = OpenWith(h, Swimmers());
+    const QSize given(1100, 720);
+    w.resize(given);
+    QTest::qWait(800);  // past the wait for the frame
+    QCOMPARE(w.size(), given);
 }
 
 void SceneViewTest::pictureTheSameFolded() {

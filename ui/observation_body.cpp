@@ -51,10 +51,10 @@ ObservationBody::ObservationBody(QWidget* world, ObservationCharts* charts, QWid
                               panelArea_->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     tabs_->addTab(panelArea_, texts::PanelTab());
     arrangement_ = Arrangement::Folded;
-    // What the arrangement weighs is the charts' and the panel's least sizes as well as the
-    // body's: where theirs change (a label's text, say) the body is arranged again.
+    // What the arrangement weighs is the charts' least width as well as the body's size: where
+    // that changes (a control's text, say) the body is arranged again. The panel's height is
+    // weighed as it is at a resize only, so that selecting a creature moves nothing.
     charts_->installEventFilter(this);
-    panel_->installEventFilter(this);
 }
 
 // In two columns, however they stand now.

@@ -75,7 +75,7 @@ private:
     Arrangement arrangement_ = Arrangement::Folded;
     bool arranging_ = false;      // inside resizeEvent's arranging
     bool again_ = false;          // resized again meanwhile
-    bool arrangeQueued_ = false;  // the parts' least sizes changed; arranged once events are done
+    bool arrangeQueued_ = false;  // the charts' least width changed; arranged once events are done
 };
 
 }  // namespace tirhan::ui

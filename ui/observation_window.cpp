@@ -318,13 +318,15 @@ void ObservationWindow::FirstPlace(const QRect& area, const QMargins& frame) {
         form_.move(*places.world);
     }
     const QRect& f = places.observation;
-    resize(f.size() - extra);
+    firstSize_ = f.size() - extra;
+    resize(firstSize_);
     move(f.topLeft());
     firstFrame_ = f;
 }
 
 void ObservationWindow::RefitFrame(const QRect& area) {
-    if (!isVisible() || fullScreen_ || isMaximized()) {
+    // A size given since (by the user, a window manager or the program) is theirs to keep.
+    if (!isVisible() || fullScreen_ || isMaximized() || size() != firstSize_) {
         return;
     }
     const QRect frame = frameGeometry();

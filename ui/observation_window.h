@@ -161,6 +161,7 @@ private:
     std::function<bool(QWidget&)> firstPlace_;
     QRect place_;              // where the window was when it was last hidden
     QRect firstFrame_;         // the frame the first place gave it
+    QSize firstSize_;          // and the size inside it
     QRect beforeFullScreen_;   // the window's place before F11
     bool fullScreen_ = false;  // F11 has put it on the whole screen
     int hidings_ = 0;          // a frame check left from an earlier showing leaves the window alone
