@@ -81,8 +81,8 @@ in_system() { chroot "$system" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.
 # --- Debian's conventions (functions, called below) --------------------------------------------
 
 # The programs of both packages carry every hardening feature that Debian's build flags ask for
-# (the stack protector, fortified calls, read-only relocations, immediate binding; the stack clash
-# and control flow checks are not among bookworm's flags).
+# (the stack protector, fortified calls, read-only relocations, immediate binding; the control
+# flow protection is not among bookworm's flags).
 check_hardening() {
   echo "== hardening-check on the packages' programs"
   if ! command -v hardening-check >/dev/null; then
@@ -93,7 +93,7 @@ check_hardening() {
   dpkg-deb -x "$runner_deb" "$unpacked"
   dpkg-deb -x "$deb" "$unpacked"
   for program in "$unpacked"/usr/libexec/tirhan/tirhan*; do
-    hardening-check --nostackclash --nocfprotection "$program" || status=1
+    hardening-check --nocfprotection "$program" || status=1
   done
   if [ "$status" -ne 0 ]; then
     echo "FAILED: a program lacks a hardening feature"
