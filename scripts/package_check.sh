@@ -169,6 +169,19 @@ check_appstream() {
   echo "ok: appstreamcli validates the entry and finds the program"
 }
 
+# Qt's own dialogs and buttons speak Russian like the program: the package brings Qt's Russian
+# catalogue as a dependency, also where recommended packages are left out
+# (TIRHAN_APT_OPTIONS=--no-install-recommends).
+check_qt_translations() {
+  local catalogue=/usr/share/qt6/translations/qtbase_ru.qm
+  if [ -f "$system$catalogue" ]; then
+    echo "ok: Qt's Russian catalogue $catalogue came with the package"
+  else
+    echo "FAILED: no $catalogue after installing the package"
+    exit 1
+  fi
+}
+
 # Two builds of the same commit in two folders give the same package bytes.
 check_reproducible() {
   [ "${TIRHAN_CHECK_REPRODUCIBLE:-1}" != 0 ] || { echo "skipped: the reproducible build"; return; }
@@ -226,6 +239,7 @@ after=$(in_system dpkg-query -W -f='${Package}\n' | wc -l)
 echo "packages: $before before, $after after"
 in_system dpkg-query -W -f='${Package} ${Version} ${Architecture}\nDepends: ${Depends}\nRecommends: ${Recommends}\n' tirhan
 in_system dpkg -L tirhan >"$work/files.txt"
+check_qt_translations
 cat "$work/runner-files.txt" >>"$work/files.txt"
 
 cat >"$system/tmp/headless.sh" <<'EOF'
