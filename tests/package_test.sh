@@ -153,11 +153,18 @@ for deb in "$runner" "$desktop"; do
 done
 
 if command -v lintian >/dev/null; then
-  # Every tag, pedantic and experimental ones too, overridden or not.
-  lintian --pedantic --display-experimental --display-info --show-overrides \
-    --fail-on error,warning,info,pedantic,experimental,override "$runner" "$desktop" \
-    >"$work/lintian.log" 2>&1
-  check "lintian finds nothing at all, pedantic and experimental tags included" test $? -eq 0
+  # Every tag, pedantic and experimental ones too, overridden or not; of a sanitizer build's
+  # packages (its programs need the sanitizers' libraries and lack the release build's
+  # hardening) only errors and warnings count.
+  levels=error,warning,info,pedantic,experimental,override
+  verdict="lintian finds nothing at all, pedantic and experimental tags included"
+  if objdump -p "$unpacked/usr/libexec/tirhan/tirhan-sim" | grep -q 'NEEDED.*lib[at]san'; then
+    levels=error,warning
+    verdict="lintian finds no error or warning (a sanitizer build)"
+  fi
+  lintian --pedantic --display-experimental --display-info --show-overrides --fail-on "$levels" \
+    "$runner" "$desktop" >"$work/lintian.log" 2>&1
+  check "$verdict" test $? -eq 0
   cat "$work/lintian.log"
 else
   echo "skipped: lintian (not installed)"
