@@ -10,13 +10,17 @@ set -euo pipefail
 # titles (xprop, in x11-utils) and plays sound into a PulseAudio null sink; its pictures are judged
 # by the tests' own probe (Qt). The Debian package is made with dpkg-shlibdeps (dpkg-dev), which
 # reads the programs' types with file; the installed menu entry is checked with
-# desktop-file-validate. The runner reads its command line with cxxopts (header-only). A lab's
+# desktop-file-validate, the software centres' entry with appstreamcli (appstream), the file type
+# of planets with xdg-mime (xdg-utils, which reads it with libfile-mimeinfo-perl) on the databases
+# of shared-mime-info and desktop-file-utils; the PNG icons are made from their SVG with
+# rsvg-convert (librsvg2-bin). The runner reads its command line with cxxopts (header-only). A lab's
 # shards run at once through GNU parallel (scripts/lab_parallel.sh).
 packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev libcxxopts-dev
   qt6-base-dev qt6-multimedia-dev qt6-translations-l10n qt6-charts-dev libqt6opengl6-dev qt6-svg-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-dejavu-core xvfb xauth openbox xdotool x11-utils pulseaudio pulseaudio-utils
-  dpkg-dev file desktop-file-utils parallel)
+  dpkg-dev file desktop-file-utils appstream xdg-utils libfile-mimeinfo-perl shared-mime-info
+  librsvg2-bin parallel)
 
 missing=()
 for p in "${packages[@]}"; do

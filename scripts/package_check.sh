@@ -6,9 +6,13 @@
 # then the desktop's package tirhan as a school's administrator would install it and, as an
 # ordinary user, tirhan-sim on the path (--version, new, run, render, chart, sweep) and the
 # desktop program started from its menu entry's Exec line on a virtual display: the start dialog,
-# the world with its background pictures, the help page, a planet file. Screenshots and logs
-# land in the work folder. Needs root (debootstrap, chroot, mount) and downloads a system, so CI
-# does not run it.
+# the world with its background pictures, the help page, a planet file. Then the desktop's
+# conventions: the programs' hardening (hardening-check), a planet file of the program's own type
+# that a double-click opens with the program (xdg-mime, xdg-open), the software centres' entry
+# (appstreamcli); the purge; and last, the same package bytes from two builds of the commit in two
+# folders (scripts/package_reproducible.sh; TIRHAN_CHECK_REPRODUCIBLE=0 leaves it out). Screenshots
+# and logs land in the work folder. Needs root (debootstrap, chroot, mount) and downloads a
+# system, so CI does not run it.
 #
 # Usage: package_check.sh [RUNNER.deb DESKTOP.deb] [WORK]
 #   Without the packages it builds them (scripts/package.sh).
@@ -74,6 +78,120 @@ package=/tmp/$(basename "$deb")
 runner_package=/tmp/$(basename "$runner_deb")
 in_system() { chroot "$system" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
 
+# --- Debian's conventions (functions, called below) --------------------------------------------
+
+# The programs of both packages carry every hardening feature that Debian's build flags ask for
+# (the stack protector, fortified calls, read-only relocations, immediate binding; the control
+# flow protection is not among bookworm's flags).
+check_hardening() {
+  echo "== hardening-check on the packages' programs"
+  if ! command -v hardening-check >/dev/null; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends devscripts >/dev/null
+  fi
+  local unpacked=$work/hardening program status=0
+  rm -rf "$unpacked"
+  dpkg-deb -x "$runner_deb" "$unpacked"
+  dpkg-deb -x "$deb" "$unpacked"
+  for program in "$unpacked"/usr/libexec/tirhan/tirhan*; do
+    hardening-check --nocfprotection "$program" || status=1
+  done
+  if [ "$status" -ne 0 ]; then
+    echo "FAILED: a program lacks a hardening feature"
+    exit 1
+  fi
+  echo "ok: every program is hardened"
+}
+
+# A planet file on the installed desktop: of the program's own type, with its icon, opened by the
+# program's menu entry, and a double-click (xdg-open, as a file manager opens it) starts the
+# program with the planet's world. The parts of a desktop that keep the file types and the menu
+# entries' types are installed here, as every desktop has them.
+check_file_type() {
+  echo "== the planet file type on the desktop"
+  in_system env DEBIAN_FRONTEND=noninteractive apt-get -o Dpkg::Use-Pty=0 install -y -q \
+    --no-install-recommends xdg-utils libfile-mimeinfo-perl shared-mime-info desktop-file-utils \
+    >"$work/desktop-tools.log"
+  cat >"$system/tmp/file_type.sh" <<'EOF'
+set -u
+failures=0
+pass() { echo "ok: $*"; }
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+cd ~
+type=$(xdg-mime query filetype shown.yelt)
+if [ "$type" = application/x-tirhan-planet ]; then pass "xdg-mime: shown.yelt is $type"; else fail "xdg-mime: shown.yelt is '$type'"; fi
+opener=$(xdg-mime query default application/x-tirhan-planet)
+if [ "$opener" = tirhan.desktop ]; then pass "xdg-mime: $type opens with $opener"; else fail "xdg-mime: $type opens with '$opener'"; fi
+text=$(xdg-mime query default text/plain)
+if [ "$text" != tirhan.desktop ]; then pass "plain text does not open with the program ('$text')"; else fail "plain text opens with the program"; fi
+for icon in /usr/share/icons/hicolor/scalable/mimetypes/application-x-tirhan-planet.svg \
+  /usr/share/icons/hicolor/48x48/mimetypes/application-x-tirhan-planet.png; do
+  if [ -f "$icon" ]; then pass "the type's icon $icon"; else fail "no icon $icon"; fi
+done
+xdg-open "$HOME/shown.yelt" >/tmp/shots/xdg-open.log 2>&1 &
+id=
+for i in $(seq 1 300); do
+  id=$(xdotool search --all --onlyvisible --name '^Тирхан\.$' 2>/dev/null | head -n 1)
+  [ -n "$id" ] && break
+  sleep 0.1
+done
+if [ -n "$id" ] && /tmp/probe /tmp/shots double-click; then
+  pass "xdg-open shown.yelt (a double-click) opens the program with the planet's world"
+else
+  fail "xdg-open shown.yelt shows no world"
+  /tmp/probe --shot /tmp/shots/no-double-click.png
+fi
+[ -n "$id" ] && kill "$(xdotool getwindowpid "$id")" 2>/dev/null
+exit $((failures > 0))
+EOF
+  local status=0
+  in_system runuser -u pupil -- env HOME=/home/pupil xvfb-run -a -s "-screen 0 1280x1024x24" \
+    bash /tmp/file_type.sh || status=$?
+  cp -r "$system/tmp/shots/." "$work/shots/"
+  [ "$status" -eq 0 ] || { echo "FAILED: the planet file type"; exit 1; }
+}
+
+# What software centres list: the metainfo passes appstreamcli's validation and AppStream's pool
+# finds the program by its id.
+check_appstream() {
+  echo "== the software centres' entry"
+  in_system env DEBIAN_FRONTEND=noninteractive apt-get -o Dpkg::Use-Pty=0 install -y -q \
+    --no-install-recommends appstream >"$work/appstream-tools.log"
+  in_system sh -c 'appstreamcli validate --no-net /usr/share/metainfo/*.metainfo.xml' ||
+    { echo "FAILED: appstreamcli validate"; exit 1; }
+  in_system appstreamcli refresh-cache --force >/dev/null
+  local found
+  found=$(in_system appstreamcli get example.tirhan.tirhan || true)
+  echo "$found"
+  if ! grep -q 'Identifier: example.tirhan.tirhan' <<<"$found"; then
+    echo "FAILED: appstreamcli get finds no example.tirhan.tirhan"
+    exit 1
+  fi
+  echo "ok: appstreamcli validates the entry and finds the program"
+}
+
+# Qt's own dialogs and buttons speak Russian like the program: the package brings Qt's Russian
+# catalogue as a dependency, also where recommended packages are left out
+# (TIRHAN_APT_OPTIONS=--no-install-recommends).
+check_qt_translations() {
+  local catalogue=/usr/share/qt6/translations/qtbase_ru.qm
+  if [ -f "$system$catalogue" ]; then
+    echo "ok: Qt's Russian catalogue $catalogue came with the package"
+  else
+    echo "FAILED: no $catalogue after installing the package"
+    exit 1
+  fi
+}
+
+# Two builds of the same commit in two folders give the same package bytes.
+check_reproducible() {
+  [ "${TIRHAN_CHECK_REPRODUCIBLE:-1}" != 0 ] || { echo "skipped: the reproducible build"; return; }
+  echo "== two builds of $(git -C "$root" rev-parse --short HEAD) in two folders"
+  bash "$root/scripts/package_reproducible.sh" "$work/reproducible" ||
+    { echo "FAILED: the two builds differ"; exit 1; }
+}
+
+check_hardening
+
 echo "== apt install $runner_package alone on a fresh Debian $(cat "$system/etc/debian_version")"
 before=$(in_system dpkg-query -W -f='${Package}\n' | wc -l)
 in_system apt-get update -q
@@ -121,6 +239,7 @@ after=$(in_system dpkg-query -W -f='${Package}\n' | wc -l)
 echo "packages: $before before, $after after"
 in_system dpkg-query -W -f='${Package} ${Version} ${Architecture}\nDepends: ${Depends}\nRecommends: ${Recommends}\n' tirhan
 in_system dpkg -L tirhan >"$work/files.txt"
+check_qt_translations
 cat "$work/runner-files.txt" >>"$work/files.txt"
 
 cat >"$system/tmp/headless.sh" <<'EOF'
@@ -226,16 +345,19 @@ in_system runuser -u pupil -- env HOME=/home/pupil xvfb-run -a -s "-screen 0 128
   bash /tmp/desktop.sh || desktop_status=$?
 rm -rf "$work/shots"
 cp -r "$system/tmp/shots" "$work/shots"
+check_file_type
+check_appstream
 
 # Removing the packages leaves none of their files behind.
 echo "== apt purge tirhan tirhan-runner"
 in_system env DEBIAN_FRONTEND=noninteractive apt-get -o Dpkg::Use-Pty=0 purge -y -q tirhan tirhan-runner >/dev/null
 left=$(while read -r path; do [ "$path" = /. ] || [ ! -e "$system$path" ] || [ -d "$system$path" ] || echo "$path"; done <"$work/files.txt")
-if [ -n "$left" ] || [ -e "$system/usr/lib/tirhan" ]; then
+if [ -n "$left" ] || [ -e "$system/usr/libexec/tirhan" ] || [ -e "$system/usr/share/tirhan" ]; then
   echo "FAILED: left behind after the purge: $left"
   exit 1
 fi
 echo "ok: the purge leaves none of the packages' files"
 
 [ "$desktop_status" -eq 0 ] || { echo "FAILED: the desktop program (see $work/shots/)"; exit 1; }
+check_reproducible
 echo "every check passed; screenshots in $work/shots/"

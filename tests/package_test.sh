@@ -70,15 +70,14 @@ check "tirhan-runner depends on no Qt, GStreamer or font package" \
 check "tirhan-runner recommends and suggests nothing" \
   test -z "$(field "$runner" Recommends)$(field "$runner" Suggests)"
 check "tirhan-runner holds exactly its files" test "$(files_of "$runner" | tr '\n' ' ')" = \
-  "usr/bin/tirhan-sim usr/lib/tirhan/tirhan-sim usr/share/doc/tirhan-runner/changelog.gz \
-usr/share/doc/tirhan-runner/copyright usr/share/lintian/overrides/tirhan-runner \
-usr/share/man/man1/tirhan-sim.1.gz "
+  "usr/bin/tirhan-sim usr/libexec/tirhan/tirhan-sim usr/share/doc/tirhan-runner/changelog.gz \
+usr/share/doc/tirhan-runner/copyright usr/share/man/man1/tirhan-sim.1.gz "
 check "tirhan-runner: usr/bin/tirhan-sim is a relative link" \
-  grep -q ' ./usr/bin/tirhan-sim -> \.\./lib/tirhan/tirhan-sim$' <<<"$(dpkg-deb -c "$runner")"
+  grep -q ' ./usr/bin/tirhan-sim -> \.\./libexec/tirhan/tirhan-sim$' <<<"$(dpkg-deb -c "$runner")"
 unpacked=$work/runner-unpacked
 dpkg-deb -x "$runner" "$unpacked"
 check "tirhan-runner: tirhan-sim needs no Qt library" \
-  test -z "$(objdump -p "$unpacked/usr/lib/tirhan/tirhan-sim" | grep NEEDED | grep -i qt)"
+  test -z "$(objdump -p "$unpacked/usr/libexec/tirhan/tirhan-sim" | grep NEEDED | grep -i qt)"
 # The runner's package alone: its tirhan-sim runs worlds, and a drawing command fails naming the
 # package that draws.
 sim=$unpacked/usr/bin/tirhan-sim
@@ -101,28 +100,71 @@ check "tirhan: Depends: tirhan-runner (= $version)" \
   grep -q "tirhan-runner (= $version)" <<<"$(field "$desktop" Depends)"
 depends=$(depends_of "$desktop")
 for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6 libqt6charts6 libqt6svg6 \
-  libstdc++6 libc6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-dejavu-core; do
+  libstdc++6 libc6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-dejavu-core \
+  qt6-translations-l10n; do
   check "tirhan: Depends: $package" grep -qx "$package" <<<"$depends"
 done
-check "tirhan: Recommends: qt6-translations-l10n" \
-  test "$(field "$desktop" Recommends)" = qt6-translations-l10n
+check "tirhan recommends nothing" test -z "$(field "$desktop" Recommends)"
 files=$(files_of "$desktop")
-for path in usr/bin/tirhan usr/lib/tirhan/tirhan usr/lib/tirhan/tirhan-draw \
-  usr/lib/tirhan/Source/NightSky.bmp usr/lib/tirhan/Source/Go.wav \
-  usr/lib/tirhan/Source/YeltHelp.htm usr/share/applications/tirhan.desktop \
-  usr/share/icons/hicolor/256x256/apps/tirhan.png usr/share/doc/tirhan/copyright \
-  usr/share/doc/tirhan/changelog.gz usr/share/man/man1/tirhan.1.gz \
-  usr/share/lintian/overrides/tirhan; do
+for path in usr/bin/tirhan usr/libexec/tirhan/tirhan usr/libexec/tirhan/tirhan-draw \
+  usr/libexec/tirhan/Source usr/share/tirhan/NightSky.bmp usr/share/tirhan/Go.wav \
+  usr/share/tirhan/YeltHelp.htm usr/share/help/ru/tirhan/YeltHelp.htm \
+  usr/share/applications/tirhan.desktop usr/share/mime/packages/tirhan.xml \
+  usr/share/metainfo/example.tirhan.tirhan.metainfo.xml \
+  usr/share/icons/hicolor/scalable/apps/tirhan.svg usr/share/icons/hicolor/48x48/apps/tirhan.png \
+  usr/share/icons/hicolor/scalable/mimetypes/application-x-tirhan-planet.svg \
+  usr/share/icons/hicolor/48x48/mimetypes/application-x-tirhan-planet.png \
+  usr/share/doc/tirhan/copyright usr/share/doc/tirhan/changelog.gz usr/share/man/man1/tirhan.1.gz; do
   check "tirhan holds $path" grep -qx "$path" <<<"$files"
 done
+check "tirhan: its asset folder is a link into usr/share/tirhan/" \
+  grep -q ' ./usr/libexec/tirhan/Source -> \.\./\.\./share/tirhan$' <<<"$(dpkg-deb -c "$desktop")"
+check "no package needs lintian's overrides" \
+  test -z "$({ files_of "$runner"; files_of "$desktop"; } | grep lintian)"
 check "tirhan holds none of the runner's files" \
   test -z "$(comm -12 <(echo "$files") <(files_of "$runner"))"
 check "tirhan: usr/bin/tirhan is a relative link" \
-  grep -q ' ./usr/bin/tirhan -> \.\./lib/tirhan/tirhan$' <<<"$(dpkg-deb -c "$desktop")"
+  grep -q ' ./usr/bin/tirhan -> \.\./libexec/tirhan/tirhan$' <<<"$(dpkg-deb -c "$desktop")"
+
+# The same tree packed again a while later gives the same bytes: no time of the packing, nor of
+# the files' making, goes into the archives.
+sleep 1
+if "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work/again" >"$work/cpack-again.log" 2>&1; then
+  for deb in "$runner" "$desktop"; do
+    check "$(basename "$deb"): packed again, the same bytes" cmp "$deb" "$work/again/${deb##*/}"
+  done
+else
+  cat "$work/cpack-again.log"
+  fail "cpack -G DEB a second time"
+fi
+# Every time in the archives (each file's and each ar member's) is the changelog's latest date.
+zcat "$unpacked/usr/share/doc/tirhan-runner/changelog.gz" >"$work/changelog"
+epoch=$(dpkg-parsechangelog -l "$work/changelog" -S Timestamp)
+file_time=$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
+member_time=$(TZ=UTC LC_ALL=C date -d "@$epoch" '+%b %e %H:%M %Y')
+for deb in "$runner" "$desktop"; do
+  times=$(dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -tv --full-time | awk '{ print $4, $5 }' |
+    sort -u)
+  check "$(basename "$deb"): every file's time is the changelog's ($file_time): $times" \
+    test "$times" = "$file_time"
+  times=$(TZ=UTC LC_ALL=C ar tv "$deb" | awk '{ print $4, $5, $6, $7 }' | sort -u)
+  check "$(basename "$deb"): every member's time is the changelog's ($member_time): $times" \
+    test "$times" = "$member_time"
+done
 
 if command -v lintian >/dev/null; then
-  lintian --fail-on error,warning "$runner" "$desktop" >"$work/lintian.log" 2>&1
-  check "lintian finds no error or warning" test $? -eq 0
+  # Every tag, pedantic and experimental ones too, overridden or not; of a sanitizer build's
+  # packages (its programs need the sanitizers' libraries and lack the release build's
+  # hardening) only errors and warnings count.
+  levels=error,warning,info,pedantic,experimental,override
+  verdict="lintian finds nothing at all, pedantic and experimental tags included"
+  if objdump -p "$unpacked/usr/libexec/tirhan/tirhan-sim" | grep -q 'NEEDED.*lib[at]san'; then
+    levels=error,warning
+    verdict="lintian finds no error or warning (a sanitizer build)"
+  fi
+  lintian --pedantic --display-experimental --display-info --show-overrides --fail-on "$levels" \
+    "$runner" "$desktop" >"$work/lintian.log" 2>&1
+  check "$verdict" test $? -eq 0
   cat "$work/lintian.log"
 else
   echo "skipped: lintian (not installed)"

@@ -171,7 +171,7 @@ int RunProgram(int argc, char** argv) {
     }
 
     // The program's own file with every link resolved (Linux: /proc/self/exe), so started through
-    // the link in /usr/bin it still finds the asset folder beside it in /usr/lib/tirhan/.
+    // the link in /usr/bin it still finds the asset folder beside it in /usr/libexec/tirhan/.
     options.programPath = QCoreApplication::applicationFilePath();
     options.settingsFile = tirhan::ui::Remembered::UserFile();
     tirhan::ui::Program program(options, tirhan::ui::MakeDesktopDialogs(),
