@@ -49,10 +49,9 @@ done
 [ $# -ge 1 ] || { usage >&2 && refuse "no folder given"; }
 dir=$1
 shift
-debs=()
-for deb in "$@"; do
+given=("$@")
+for deb in "${given[@]}"; do
   dpkg-deb -f "$deb" Package >/dev/null 2>&1 || refuse "$deb is no Debian package"
-  debs+=("$(realpath "$deb")")
 done
 if [ -e "$dir" ] && { [ ! -d "$dir" ] || [ -n "$(ls -A "$dir")" ]; } &&
   { [ ! -f "$dir/install.sh" ] || [ ! -f "$dir/Packages" ]; }; then
@@ -60,9 +59,12 @@ if [ -e "$dir" ] && { [ ! -d "$dir" ] || [ -n "$(ls -A "$dir")" ]; } &&
 fi
 [ -n "${TIRHAN_BUNDLE_BASE:-}" ] && [ ! -f "$TIRHAN_BUNDLE_BASE/var/lib/dpkg/status" ] &&
   refuse "TIRHAN_BUNDLE_BASE: no dpkg status in $TIRHAN_BUNDLE_BASE"
-if [ ${#debs[@]} -eq 0 ]; then
-  mapfile -t debs < <(bash "$root/scripts/package.sh" | tail -n 2)
+if [ ${#given[@]} -eq 0 ]; then
+  built=$(bash "$root/scripts/package.sh" | tail -n 2)
+  mapfile -t given <<<"$built"
 fi
+debs=()
+for deb in "${given[@]}"; do debs+=("$(realpath "$deb")"); done
 arch=$(dpkg --print-architecture)
 for deb in "${debs[@]}"; do
   a=$(dpkg-deb -f "$deb" Architecture)
@@ -78,7 +80,8 @@ eval "$(apt-config shell proxy_http Acquire::http::Proxy proxy_https Acquire::ht
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
-mkdir -p "$work/etc/apt.conf.d" "$work/etc/preferences.d" "$work/state/lists/partial" "$work/cache/archives/partial"
+mkdir -p "$work/etc/apt.conf.d" "$work/etc/preferences.d" "$work/state/lists/partial" \
+  "$work/cache/archives/partial"
 cat >"$work/apt.conf" <<EOF
 Dir::Etc "$work/etc";
 Dir::Etc::trustedparts "/etc/apt/trusted.gpg.d";
@@ -153,7 +156,8 @@ shopt -s nullglob
 cp "$work/debs/"*.deb "$dir/debs/"
 for deb in "${debs[@]}"; do
   version=$(dpkg-deb -f "$deb" Version)
-  cp "$deb" "$dir/debs/$(dpkg-deb -f "$deb" Package)_${version#*:}_$(dpkg-deb -f "$deb" Architecture).deb"
+  name=$(dpkg-deb -f "$deb" Package)_${version#*:}_$(dpkg-deb -f "$deb" Architecture).deb
+  cp "$deb" "$dir/debs/$name"
 done
 # The index, and a Release beside it that names it, so that apt looks for no other form of it.
 # (dpkg-scanpackages warns of the override file it is not given.)
@@ -182,6 +186,7 @@ Debian 12 lacks, with an index of them. On the machine, as root:
 
 install.sh installs with apt from this folder alone: it reads no other package source, needs no
 network and leaves the system's package sources as they are.
-Made on $(date -u +%Y-%m-%d) from $(tr '\n' ';' <"$work/sources.list" | sed 's/;$//; s/;/; /g').
+Made on $(date -u +%Y-%m-%d) from these package sources:
+$(sed 's/^/    /' "$work/sources.list")
 EOF
 echo "$dir: $count packages ($names and $((count - ${#debs[@]})) they need), $(du -sh "$dir" | cut -f1)"

@@ -62,6 +62,8 @@ fi
 # the system's package sources and lists as they were and no temporary files left; then, as a
 # user and still without a network, tirhan-sim runs and the desktop program starts from its
 # menu entry on a virtual display (1024x768 and 1280x1024), its screenshots in offline/shots/.
+# It runs last; TIRHAN_CHECKS=offline runs it alone. With
+# TIRHAN_APT_OPTIONS=--no-install-recommends the folder is made without the packages' Recommends.
 offline_check() (
   set -euo pipefail
   out=$work/offline
@@ -119,7 +121,8 @@ offline_check() (
   for p in tirhan-runner tirhan; do
     test "$(offline dpkg-query -W -f='${db:Status-Abbrev}' "$p")" = "ii " || fail "$p not installed"
   done
-  echo "packages: $before before, $(packages) after install.sh, $(ls "$sys$stick/debs" | wc -l) in the folder"
+  echo "packages: $before before, $(packages) after install.sh" \
+    "($(grep -m 1 ' upgraded, ' "$out/install.log")), $(ls "$sys$stick/debs" | wc -l) in the folder"
   apt_state >"$out/apt-after.txt"
   diff "$out/apt-before.txt" "$out/apt-after.txt" || fail "install.sh left the system's apt files changed"
   echo "ok: the system's sources, lists, cache and /tmp as they were"
