@@ -13,7 +13,7 @@ rm -rf "$work"
 mkdir -p "$work/empty/apt.conf.d" "$work/empty/preferences.d"
 bundle_script=$src/scripts/offline_bundle.sh
 arch=$(dpkg --print-architecture)
-printf 'Dir::Etc "%s";\nDir::Etc::main "/dev/null";\n' "$work/empty" >"$work/apt.conf"
+printf 'Dir::Etc "%s";\nDir::Etc::main "/dev/null";\nAPT::Install-Recommends "true";\n' "$work/empty" >"$work/apt.conf"
 export APT_CONFIG=$work/apt.conf
 
 failures=0
@@ -202,6 +202,11 @@ check "the whole folder: exit 0 (was $status)" test "$status" = 0
 check "apt would install the programs and the libraries from the folder, nothing else" \
   test "$(awk '$1 == "Inst" { print $2 }' "$work/simulate.out" | LC_ALL=C sort | tr '\n' ' ')" = \
   "tirhan tirhan-runner tirhan-test-extra tirhan-test-lib tirhan-test-more "
+bash "$work/lean/install.sh" --simulate >"$work/lean-simulate.out" 2>&1
+status=$?
+check "a folder without Recommends, where apt installs them: exit 0 (was $status), the rest installed" \
+  test "$status" = 0 -a "$(awk '$1 == "Inst" { print $2 }' "$work/lean-simulate.out" |
+    LC_ALL=C sort | tr '\n' ' ')" = "tirhan tirhan-runner tirhan-test-lib tirhan-test-more "
 # A folder made for a system that has a library this one lacks: apt names it, install.sh says
 # what to do.
 cp -r "$work/onbase" "$work/lacking"
