@@ -49,6 +49,9 @@ fi
 command -v apt-get >/dev/null || fail "no apt-get here: this folder is for Debian 12 ($arch)"
 [ "$(dpkg --print-architecture)" = "$arch" ] ||
   fail "this folder is for $arch machines, this one is $(dpkg --print-architecture)"
+codename=$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}")
+[ "$codename" = bookworm ] ||
+  echo "install.sh: note: the folder is for Debian 12 (bookworm), this is ${codename:-another system}" >&2
 # Every package file the index names is here and whole (apt checks the bytes too).
 [ -f "$here/Packages" ] || fail "no index (Packages) in $here: make the folder again"
 missing=$(cd "$here" && awk '/^Filename:/ { f = $2 } /^Size:/ { print $2, f }' Packages |
