@@ -94,7 +94,10 @@ offline_check() (
   cp "$probe" "$sys/tmp/probe"
   offline() { unshare -n chroot "$sys" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
   packages() { offline dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | grep -c '^ii'; }
-  apt_state() { (cd "$sys" && sha256sum etc/apt/sources.list && ls -lA etc/apt var/lib/apt/lists var/cache/apt tmp); }
+  apt_state() {  # (not the folders' block counts, which settle as written files reach the disk)
+    (cd "$sys" && sha256sum etc/apt/sources.list &&
+      ls -lA etc/apt var/lib/apt/lists var/cache/apt tmp | sed '/^total /d')
+  }
 
   echo "== install.sh in a fresh Debian $(cat "$sys/etc/debian_version"), its network cut off"
   test "$(offline awk 'NR > 2 && $1 != "lo:"' /proc/net/dev)" = "" || fail "a network beside lo"
