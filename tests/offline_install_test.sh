@@ -3,7 +3,8 @@
 # offline_bundle.sh against a small archive of made-up packages of its own (a file: repository:
 # a base of priority required, libraries, one unrelated), and the folder's install.sh: its
 # arguments and the apt options it gives (to a recording apt-get), and the real apt-get
-# simulating the install on this machine from the folder alone, whole and with a package gone.
+# simulating the install on this machine from the folder alone: the whole folder, one without
+# Recommends, and one made for a system that has a library this one lacks.
 # apt runs with a configuration of the test's own, so no hook or setting of this machine enters.
 #
 # Usage: offline_install_test.sh SOURCE_DIR WORK
@@ -40,12 +41,15 @@ make_deb() {
   } >"$tree/DEBIAN/control"
   dpkg-deb --root-owner-group -b "$tree" "$1" >/dev/null
 }
-# The archive: a base of priority required (apt among it), two libraries the programs need,
-# one they recommend and one nobody needs. Its libc6 stands for the system's; this machine has
-# a real one, so the simulated install is satisfied by it.
+# The archive: a base of priority required (apt among it, and a tool that brings a library of
+# no priority), two libraries the programs need, one they recommend and one nobody needs. Its
+# libc6 stands for the system's; this machine has a real one, so the simulated install is
+# satisfied by it.
 archive=$work/archive
 mkdir -p "$archive"
 make_deb "$archive/libc6.deb" libc6 2.36-9 required
+make_deb "$archive/tool.deb" tirhan-test-base-tool 1.0 required tirhan-test-base-lib
+make_deb "$archive/base-lib.deb" tirhan-test-base-lib 1.0 optional
 make_deb "$archive/apt.deb" apt 2.6.1 important libc6
 make_deb "$archive/lib.deb" tirhan-test-lib 1.0 optional libc6
 make_deb "$archive/more.deb" tirhan-test-more 1.0 optional tirhan-test-lib
@@ -86,7 +90,8 @@ if bash "$bundle_script" "$bundle" "${programs[@]}" >"$work/bundle.log" 2>&1; th
   pass "offline_bundle.sh makes $bundle"
 else
   cat "$work/bundle.log"
-  fail "offline_bundle.sh"
+  fail "offline_bundle.sh (the rest needs its folder)"
+  exit 1
 fi
 check "the folder holds the programs, what they need and recommend beyond the base, nothing else" \
   test "$(bundled "$bundle")" = "tirhan tirhan-runner tirhan-test-extra tirhan-test-lib tirhan-test-more "
@@ -105,6 +110,10 @@ check "made again in the same folder: the same packages" \
 bash "$bundle_script" --no-install-recommends "$work/lean" "${programs[@]}" >"$work/lean.log" 2>&1
 check "--no-install-recommends leaves the recommended package out" \
   test "$(bundled "$work/lean")" = "tirhan tirhan-runner tirhan-test-lib tirhan-test-more "
+make_deb "$work/uses-base.deb" tirhan-test-user 1.0 optional "tirhan-test-base-lib, tirhan-test-lib"
+bash "$bundle_script" "$work/based" "$work/uses-base.deb" >"$work/based.log" 2>&1
+check "a library the base's tools bring along counts as the base's" \
+  test "$(bundled "$work/based")" = "tirhan-test-lib tirhan-test-user "
 # A given system as the baseline: what it has already is left out.
 mkdir -p "$work/system/var/lib/dpkg"
 awk -v RS= -v ORS='\n\n' '/^Package: (libc6|apt|tirhan-test-lib)\n/' "$archive/Packages" |
