@@ -59,6 +59,158 @@ deb $security bookworm-security main
 EOF
 fi
 
+# The folder for installing without a network (scripts/offline_bundle.sh), made here from the
+# mirror and carried into a fresh copy of the base (to a path with a space, as a stick's label
+# can give), where its install.sh runs with the network cut off (unshare -n): a copy lacking a
+# package file is refused with nothing installed; the whole folder installs both packages, with
+# the system's package sources and lists as they were and no temporary files left; then, as a
+# user and still without a network, tirhan-sim runs and the desktop program starts from its
+# menu entry on a virtual display (1024x768 and 1280x1024), its screenshots in offline/shots/.
+# It runs last; TIRHAN_CHECKS=offline runs it alone. With
+# TIRHAN_APT_OPTIONS=--no-install-recommends the folder is made without the packages' Recommends.
+offline_check() (
+  set -euo pipefail
+  out=$work/offline
+  sys=$out/system
+  fail() {
+    echo "FAILED (offline): $*"
+    exit 1
+  }
+  rm -rf "$out"
+  mkdir -p "$out"
+  lean=()
+  [[ " ${TIRHAN_APT_OPTIONS:-} " != *" --no-install-recommends "* ]] || lean=(--no-install-recommends)
+  echo "== offline_bundle.sh: the folder to carry"
+  TIRHAN_MIRROR=$mirror TIRHAN_SECURITY_MIRROR=$security bash "$root/scripts/offline_bundle.sh" \
+    "${lean[@]}" "$out/bundle" "$runner_deb" "$deb" >"$out/bundle.log" 2>&1 ||
+    { tail -n 30 "$out/bundle.log"; fail "offline_bundle.sh (see $out/bundle.log)"; }
+  tail -n 1 "$out/bundle.log"
+
+  cp -a "$work/base" "$sys"
+  mounts=()
+  trap 'for ((m = ${#mounts[@]} - 1; m >= 0; m--)); do umount "${mounts[m]}" || true; done' EXIT
+  mount -t proc proc "$sys/proc" && mounts+=("$sys/proc")
+  mount -t tmpfs tmpfs "$sys/dev/shm" && mounts+=("$sys/dev/shm")
+  mount -t devpts -o newinstance,ptmxmode=0666 devpts "$sys/dev/pts" && mounts+=("$sys/dev/pts")
+  stick="/media/USB STICK/tirhan"
+  mkdir -p "$sys$stick"
+  cp -r "$out/bundle/." "$sys$stick/"
+  cp "$probe" "$sys/tmp/probe"
+  offline() { unshare -n chroot "$sys" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
+  packages() { offline dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | grep -c '^ii'; }
+  apt_state() {  # (not the folders' block counts, which settle as written files reach the disk)
+    (cd "$sys" && sha256sum etc/apt/sources.list &&
+      ls -lA etc/apt var/lib/apt/lists var/cache/apt tmp | sed '/^total /d')
+  }
+
+  echo "== install.sh in a fresh Debian $(cat "$sys/etc/debian_version"), its network cut off"
+  test "$(offline awk 'NR > 2 && $1 != "lo:"' /proc/net/dev)" = "" || fail "a network beside lo"
+  echo "ok: no network but lo: $(offline awk 'NR > 2 { printf "%s ", $1 }' /proc/net/dev)"
+  before=$(packages)
+  apt_state >"$out/apt-before.txt"
+
+  # A copy with a library's file gone: refused by name, nothing installed.
+  cp -r "$sys$stick" "$sys/media/lacking"
+  gone=$(cd "$sys/media/lacking" && ls debs/libqt6core6*.deb | head -n 1)
+  rm "$sys/media/lacking/$gone"
+  status=0
+  offline bash /media/lacking/install.sh >"$out/lacking.log" 2>&1 || status=$?
+  if [ "$status" -ne 1 ] || ! grep -qF "$gone" "$out/lacking.log" || [ "$(packages)" -ne "$before" ]; then
+    cat "$out/lacking.log"
+    fail "a folder without $gone: exit $status"
+  fi
+  echo "ok: a folder without $gone: exit 1, naming it, nothing installed"
+  rm -rf "$sys/media/lacking"
+
+  offline env DEBIAN_FRONTEND=noninteractive bash "$stick/install.sh" >"$out/install.log" 2>&1 ||
+    { tail -n 30 "$out/install.log"; fail "install.sh (see $out/install.log)"; }
+  tail -n 2 "$out/install.log"
+  for p in tirhan-runner tirhan; do
+    test "$(offline dpkg-query -W -f='${db:Status-Abbrev}' "$p")" = "ii " || fail "$p not installed"
+  done
+  echo "packages: $before before, $(packages) after install.sh" \
+    "($(grep -m 1 ' upgraded, ' "$out/install.log")), $(ls "$sys$stick/debs" | wc -l) in the folder"
+  apt_state >"$out/apt-after.txt"
+  diff "$out/apt-before.txt" "$out/apt-after.txt" || fail "install.sh left the system's apt files changed"
+  echo "ok: the system's sources, lists, cache and /tmp as they were"
+
+  offline useradd --create-home pupil
+  cat >"$sys/tmp/offline-runner.sh" <<'EOF'
+set -eu
+cd ~
+version=$(dpkg-query -W -f='${Version}' tirhan)
+test "$(tirhan-sim --version)" = "tirhan-sim $version"
+test "$(tirhan --version)" = "tirhan $version"
+test -z "$(ldd /usr/lib/tirhan/tirhan /usr/lib/tirhan/tirhan-sim | grep 'not found' || true)"
+tirhan-sim new --out start.yelt --seed 7
+tirhan-sim run start.yelt --ticks 500 --out later.yelt --seed 7
+tirhan-sim render later.yelt --out later.bmp
+echo "ok: $(tirhan-sim --version), $(tirhan --version), every library found, new, run, render"
+EOF
+  offline runuser -u pupil -- env HOME=/home/pupil bash /tmp/offline-runner.sh ||
+    fail "the programs as a user"
+
+  # The virtual display and its tools come from the mirror now, after the install was checked;
+  # the program then runs with the network cut off again.
+  cp /etc/resolv.conf "$sys/etc/resolv.conf"
+  in_offline_system() { chroot "$sys" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
+  { in_offline_system apt-get update -q &&
+    in_offline_system env DEBIAN_FRONTEND=noninteractive apt-get -o Dpkg::Use-Pty=0 install -y -q \
+      --no-install-recommends xvfb xauth xdotool; } >"$out/test-tools.log" 2>&1 ||
+    fail "the check's tools (see $out/test-tools.log)"
+  cat >"$sys/tmp/offline-desktop.sh" <<'EOF'
+set -u
+size=$1 out=/tmp/offline-shots
+mkdir -p "$out"
+window() {
+  local i id
+  for i in $(seq 1 300); do
+    id=$(xdotool search --all --pid "$pid" --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+cd ~
+exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/tirhan.desktop)
+${exec_line//%f/} >"$out/program-$size.log" 2>&1 &
+pid=$!
+status=1
+if id=$(window "Ввод..."); then
+  sleep 1
+  /tmp/probe --shot "$out/start-dialog-$size.png"
+  xdotool windowfocus "$id"; sleep 0.3; xdotool key --clearmodifiers Return
+  if window "Тирхан." >/dev/null && /tmp/probe "$out" "world-$size"; then
+    echo "ok: $size: the start dialog, then the world with its pictures, moving"
+    status=0
+  else
+    echo "FAILED: $size: no world after the start dialog"
+    /tmp/probe --shot "$out/no-world-$size.png"
+  fi
+else
+  echo "FAILED: $size: no start dialog"
+  /tmp/probe --shot "$out/no-start-dialog-$size.png"
+fi
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+exit "$status"
+EOF
+  echo "== the desktop program from its menu entry, without a network"
+  shown=0
+  for size in 1024x768 1280x1024; do
+    offline runuser -u pupil -- env HOME=/home/pupil xvfb-run -a -s "-screen 0 ${size}x24" \
+      bash /tmp/offline-desktop.sh "$size" || shown=1
+  done
+  rm -rf "$out/shots"
+  cp -r "$sys/tmp/offline-shots" "$out/shots"
+  [ "$shown" -eq 0 ] || fail "the desktop program (see $out/shots/)"
+  echo "ok (offline): installed from the folder alone with the network cut off; screenshots in $out/shots/"
+)
+if [ "${TIRHAN_CHECKS:-all}" = offline ]; then
+  offline_check
+  exit
+fi
+
 system=$work/system
 mounted=()
 cleanup() {
@@ -360,4 +512,5 @@ echo "ok: the purge leaves none of the packages' files"
 
 [ "$desktop_status" -eq 0 ] || { echo "FAILED: the desktop program (see $work/shots/)"; exit 1; }
 check_reproducible
+offline_check
 echo "every check passed; screenshots in $work/shots/"
