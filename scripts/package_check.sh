@@ -141,7 +141,7 @@ cd ~
 version=$(dpkg-query -W -f='${Version}' tirhan)
 test "$(tirhan-sim --version)" = "tirhan-sim $version"
 test "$(tirhan --version)" = "tirhan $version"
-test -z "$(ldd /usr/lib/tirhan/tirhan /usr/lib/tirhan/tirhan-sim | grep 'not found' || true)"
+test -z "$(ldd "$(readlink -f "$(command -v tirhan)")" "$(readlink -f "$(command -v tirhan-sim)")" | grep "not found" || true)"
 tirhan-sim new --out start.yelt --seed 7
 tirhan-sim run start.yelt --ticks 500 --out later.yelt --seed 7
 tirhan-sim render later.yelt --out later.bmp
