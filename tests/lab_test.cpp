@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "observe/observation.h"
+#include "persist/planet_file.h"
 #include "tests/runner_support.h"
 #include "tools/sweep_plan.h"
 
@@ -143,8 +146,8 @@ TEST_F(LabTest, ConditionsRunTheirValuesOnTheSameSeeds) {
         EXPECT_FALSE(row.at("final_mean_colour").empty());
     }
     const auto files = Folder(Path("lab"));
-    EXPECT_EQ(files.size(), 12u * 2 + 5) << "tables, colour tables, runs, summary, contrasts, "
-                                            "plan and manifest";
+    EXPECT_EQ(files.size(), 12u * 3 + 5) << "tables, colour tables, end files, runs, summary, "
+                                            "contrasts, plan and manifest";
     EXPECT_TRUE(files.contains("run-07-colours.csv"));
 
     // Condition "up" at amplitude 8 is exactly a plain sweep of its values on the same seeds.
@@ -282,6 +285,53 @@ TEST_F(LabTest, ARunThatDiedOutHasNoMeanColour) {
     EXPECT_EQ(plainRow.at("creatures"), "0");
     EXPECT_EQ(plainRow.at("mean_colour"), "");
     EXPECT_EQ(plainRow.at("sd_colour"), "");
+}
+
+// Each run ends in the experiment file `run --exact` writes of the same run (`new` and `run` on
+// its seed and values), with the observation of the whole run added: its history from the
+// first tick to the last, which is the last row of the run's table; a run that died out too.
+TEST_F(LabTest, EachRunEndsInItsExperimentFile) {
+    ASSERT_EQ(Lab("lab").code, 0);
+    ASSERT_EQ(Sim({"new", "--counts", kCounts, "--seed", "40", "--out", Path("start.yelt")}).code,
+              0);
+    ASSERT_EQ(Sim({"run", Path("start.yelt"), "--seed", "40", "--ticks", "3000", "--set",
+                   "curve-break=23", "--set", "curve-left=1", "--set", "curve-peak=20", "--set",
+                   "curve-right=80", "--set", "mutation-amplitude=8", "--exact", "--out",
+                   Path("end.yelt")})
+                  .code,
+              0);
+    World end = ProgramStartWorld();
+    std::optional<ObservationRecord> kept;
+    ASSERT_FALSE(LoadWorld(end, Path("lab/run-06-end.yelt"), ContinuationUse::kRead, &kept));
+    EXPECT_EQ(ExperimentFileText(end), ReadBytes(Path("end.yelt")));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->startTick, 0u);
+    EXPECT_EQ(kept->tick, 3000u);
+    ASSERT_GT(kept->samples.size(), 100u);
+    EXPECT_EQ(kept->samples.front().tick, 0u);
+    const RecordedSample& last = kept->samples.back();
+    EXPECT_EQ(last.tick, 3000u);
+    const auto table = Table(ReadBytes(Path("lab/run-06.csv")));
+    const auto& row = table.back();
+    EXPECT_EQ(row.at("tick"), "3000");
+    EXPECT_EQ(row.at("creatures"), std::to_string(last.creatures));
+    EXPECT_EQ(row.at("food"), std::to_string(last.food));
+    for (int c = 0; c < 48; ++c) {
+        EXPECT_EQ(row.at("c" + std::to_string(c)), std::to_string(last.counts[c])) << c;
+    }
+    EXPECT_EQ(kept->living.size(), last.creatures);
+
+    const std::string one = Counts([](int c) { return c == 5 ? "1" : "0"; });
+    ASSERT_EQ(Sim({"sweep", "--condition", "only", "--counts", one, "--ticks", "5000", "--until",
+                   "extinct", "--set", "creatures-feed=0", "--out", Path("died")})
+                  .code,
+              0);
+    ASSERT_FALSE(LoadWorld(end, Path("died/run-0-end.yelt"), ContinuationUse::kRead, &kept));
+    ASSERT_TRUE(kept);
+    const std::string ticks = Table(ReadBytes(Path("died/runs.csv"))).at(0).at("ticks");
+    EXPECT_EQ(std::to_string(kept->tick), ticks);
+    EXPECT_EQ(kept->samples.back().creatures, 0u);
+    EXPECT_TRUE(kept->living.empty());
 }
 
 TEST_F(LabTest, APlanRunAgainFromItsFolderGivesTheSameTables) {

@@ -965,6 +965,75 @@ observation_on_screen() {
   export DISPLAY=$old_display
 }
 
+# A lab folder of the command line opened in the lab window (Ctrl+K, Ctrl+O and its plan.ini) on
+# a screen of its own, and its run 0 loaded into the simulation window at its start (F9) and at
+# its end (F10), the observation window open: at the end its charts hold the whole run, so they
+# differ from the start's, which hold one moment.
+lab_run_end() {
+  local size=$1 wm=$2 display_file="$work/display-lab-$1-${2:-plain}"
+  label="lab run at its end, $size, ${wm:-no window manager}"
+  new_session "lab-end-$size-${wm:-plain}"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -noreset -nolisten tcp 3>"$display_file" \
+    >"$session/xvfb.log" 2>&1 &
+  local xvfb=$! waited old_display=$DISPLAY wm_pid=""
+  for waited in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+  export DISPLAY=:$(cat "$display_file")
+  if [ -n "$wm" ]; then
+    openbox >"$session/openbox.log" 2>&1 &
+    wm_pid=$!
+    sleep 1
+  fi
+  local planet="$session/planet.yelt" folder="$session/lab" id lab_id obs_id start_at end_at
+  "$sim" new --out "$planet" --seed 11 >/dev/null
+  printf 'name = конец\nticks = 20000\nseed = 3\n[condition ровная]\n[condition отбор]\ncurve-left = 1\ncurve-peak = 20\ncurve-right = 80\n' >"$session/plan.ini"
+  "$sim" lab "$session/plan.ini" --out "$folder" >/dev/null
+  start_program "$planet"
+  if ! id=$(wait_for_window "$pid" "Тирхан.") || ! press "$id" ctrl+k ||
+    ! lab_id=$(wait_for_window "$pid" "Опыт" 10000); then
+    fail "$label: no lab window"
+    stop_program
+  else
+    press "$lab_id" ctrl+o
+    if wait_for_window "$pid" "Открыть опыт: его plan.ini" 10000 >/dev/null; then
+      sleep 0.5
+      xdotool type --delay 10 "$folder/plan.ini"
+      xdotool key --clearmodifiers Return
+      wait_until_gone "$pid" "Открыть опыт: его plan.ini"
+    fi
+    sleep 1
+    shot lab-folder-opened
+    press "$lab_id" F9
+    sleep 1
+    press "$id" ctrl+o
+    if obs_id=$(wait_for_window "$pid" "Наблюдение" 10000); then
+      sleep 1
+      shot_observation "$obs_id" lab-run-start
+      start_at="$ox $oy"
+      press "$lab_id" F10
+      sleep 2
+      shot_observation "$obs_id" lab-run-end
+      end_at="$ox $oy"
+      local differ
+      differ=$("$probe" --difference "$session/lab-run-start.png" $start_at \
+        "$session/lab-run-end.png" $end_at "$ow" "$oh")
+      if [ -n "$differ" ] && [ "$differ" -ge 5 ]; then
+        pass "$label: the run's end shows the whole run in the charts ($differ % of the observation window differs from its start)"
+      else
+        fail "$label: the run's end shows no other charts than its start (${differ:-?} % differs)"
+      fi
+      expect_windows 3 "the simulation, lab and observation windows, no box"
+    else
+      fail "$label: Ctrl+O opens no observation window"
+    fi
+    press "$id" ctrl+q
+    expect_end "Ctrl+Q after a run's end" ctrl-q-lab-end
+  fi
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+  export DISPLAY=$old_display
+}
+
 new_session plain
 titles_in_every_locale
 run_scenarios ""
@@ -985,6 +1054,10 @@ fi
 for screen in "1024x768 no-room" "1280x1024 no-room" "1920x1080 room"; do
   observation_on_screen "${screen% *}" "" "${screen#* }"
   command -v openbox >/dev/null && observation_on_screen "${screen% *}" openbox "${screen#* }"
+done
+for size in 1024x768 1280x1024; do
+  lab_run_end "$size" ""
+  command -v openbox >/dev/null && lab_run_end "$size" openbox
 done
 
 if [ "$failures" -ne 0 ]; then

@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 
+#include "observe/observation.h"
 #include "sim/simulation.h"
 #include "tests/ui_support.h"
 #include "tools/lab_plan.h"
@@ -68,6 +69,8 @@ private slots:
     void twoConditionsAsTheCommandLine();
     void pauseAndResumeGiveTheSameBytes();
     void cancelThenResumeFromTheFolder();
+    void aRunAtItsStartAndAtItsEnd();
+    void aRunWithoutItsEndSaysWhy();
     void refusals();
 
 private:
@@ -192,6 +195,99 @@ void LabWindowTest::cancelThenResumeFromTheFolder() {
     QVERIFY(lab.OpenFolder(dir_->filePath("window")));
     QVERIFY(lab.Complete());
     QVERIFY(!lab.ChartPicture().isNull());
+}
+
+// Run 4 (the selecting curve's second) opened at its start and at its end: the end is the
+// world as the run left it, with the whole run in the charts' history, and reproduces the last
+// row of the run's table and its row of runs.csv exactly.
+void LabWindowTest::aRunAtItsStartAndAtItsEnd() {
+    LabWindow& lab = TwoConditions(dir_->filePath("window"), 3, 3000);
+    lab.Start();
+    QTRY_VERIFY_WITH_TIMEOUT(lab.Complete(), kPatience);
+    const World& w = app_->program->world();
+    const tirhan::Observation& o = app_->program->observation();
+
+    QVERIFY(lab.OpenRunStart(4));
+    QCOMPARE(w.TicksSinceSeeding, std::uint64_t{0});
+    QCOMPARE(o.History().size(), std::size_t{1});
+
+    const auto boxes = app_->dialogs->boxes.size();
+    QVERIFY(lab.OpenRunEnd(4));
+    QCOMPARE(app_->dialogs->boxes.size(), boxes);
+    QVERIFY(app_->program->form1()->Timer1().Paused());
+    QVERIFY(app_->program->form1()->isVisible());
+    QCOMPARE(w.CurveLeft, tirhan::Word{1});
+    QCOMPARE(w.TicksSinceSeeding, std::uint64_t{3000});
+
+    // The charts' history: the whole run, from its first tick to its last.
+    QCOMPARE(o.StartTick(), std::uint64_t{0});
+    QCOMPARE(o.Tick(), std::uint64_t{3000});
+    QVERIFY(o.History().size() > 100);
+    QCOMPARE(o.History().front().tick, std::uint64_t{0});
+    QCOMPARE(o.History().back().tick, std::uint64_t{3000});
+
+    // The world now, as the run's table and runs.csv say of its end.
+    const tirhan::Sample now = tirhan::PopulationSample(w, w.CreatureCount);
+    QCOMPARE(now.counts, o.History().back().counts);
+    const auto cells = [](const QString& table, int row) {
+        const QStringList lines = table.split("\r\n", Qt::SkipEmptyParts);
+        const QStringList header = lines[0].split(',');
+        const QStringList values = lines[row < 0 ? lines.size() + row : row].split(',');
+        QMap<QString, QString> named;
+        for (int c = 0; c < header.size(); ++c) {
+            named[header[c]] = values.value(c);
+        }
+        return named;
+    };
+    const auto files = FolderBytes(dir_->filePath("window"));
+    QVERIFY(files.contains("run-4-end.yelt"));
+    const auto last = cells(QString::fromUtf8(files.value("run-4.csv")), -1);
+    QCOMPARE(last["tick"], QStringLiteral("3000"));
+    QCOMPARE(last["creatures"], QString::number(now.creatures));
+    QCOMPARE(last["food"], QString::number(now.food));
+    QCOMPARE(last["mean_colour"], QString::number(now.meanColour, 'f', 4));
+    QCOMPARE(last["sd_colour"], QString::number(now.sdColour, 'f', 4));
+    for (int c = 0; c < 48; ++c) {
+        QCOMPARE(last[QStringLiteral("c%1").arg(c)], QString::number(now.counts[c]));
+    }
+    const auto row = cells(QString::fromUtf8(files.value("runs.csv")), 5);
+    QCOMPARE(row["index"], QStringLiteral("4"));
+    QCOMPARE(row["creatures"], QString::number(now.creatures));
+    QCOMPARE(row["final_mean_colour"], QString::number(now.meanColour, 'f', 4));
+
+    // And the start again, after the end.
+    QVERIFY(lab.OpenRunStart(4));
+    QCOMPARE(w.TicksSinceSeeding, std::uint64_t{0});
+}
+
+// A run with no end file in the folder is refused with what is the matter: still running, not
+// finished (the lab paused, failed or not yet run) or a folder written without end files.
+void LabWindowTest::aRunWithoutItsEndSaysWhy() {
+    auto& boxes = app_->dialogs->boxes;
+    auto refusedWith = [&](LabWindow& lab, int index, const QString& words) {
+        const std::size_t before = boxes.size();
+        QVERIFY(!lab.OpenRunEnd(index));
+        QCOMPARE(boxes.size(), before + 1);
+        QVERIFY2(boxes.back().text.contains(words), qPrintable(boxes.back().text));
+    };
+    LabWindow& lab = TwoConditions(dir_->filePath("long"), 8, 400000);
+    lab.Start();
+    refusedWith(lab, 15, QStringLiteral("ещё не закончен"));
+    lab.Pause();
+    QTRY_VERIFY_WITH_TIMEOUT(!lab.Running(), kPatience);
+    lab.Look();
+    refusedWith(lab, 15, QStringLiteral("опыт остановлен"));
+
+    // A finished lab whose folder lacks a run's end, as one written before the ends were kept.
+    lab.FromWorld();
+    QVERIFY(lab.AddCondition(QStringLiteral("сильный"), QStringLiteral("curve-left=1")));
+    lab.SetLength(1, 500);
+    lab.SetFolder(dir_->filePath("short"));
+    lab.Start();
+    QTRY_VERIFY_WITH_TIMEOUT(lab.Complete(), kPatience);
+    QVERIFY(lab.OpenRunEnd(1));
+    QVERIFY(QFile::remove(dir_->filePath("short/run-1-end.yelt")));
+    refusedWith(lab, 1, QStringLiteral("не сохраняла"));
 }
 
 void LabWindowTest::refusals() {

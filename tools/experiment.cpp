@@ -3,6 +3,7 @@
 #include <optional>
 #include <ostream>
 
+#include "observe/observing_host.h"
 #include "observe/series.h"
 #include "sim/simulation.h"
 #include "tools/stop_signals.h"
@@ -48,12 +49,18 @@ void PrepareLoadedWorld(World& w, const LoadedPlan& plan) {
 RunOutcome RunPlanned(World& w, WorldHost& host, const RunPlan& plan, ProgressLine* progress) {
     Series series(plan.csvEvery);
     series.Start(w);
+    std::optional<ObservingHost> watched;
+    if (plan.observation != nullptr) {
+        plan.observation->Reset(w);
+        watched.emplace(host, *plan.observation);
+    }
+    WorldHost& inner = watched ? static_cast<WorldHost&>(*watched) : host;
     std::optional<ColourLedgerHost> ledgerHost;
     if (plan.colours != nullptr) {
         plan.colours->Start(w);
-        ledgerHost.emplace(host, *plan.colours);
+        ledgerHost.emplace(inner, *plan.colours);
     }
-    SeriesHost observed(ledgerHost ? static_cast<WorldHost&>(*ledgerHost) : host, series);
+    SeriesHost observed(ledgerHost ? static_cast<WorldHost&>(*ledgerHost) : inner, series);
 
     bool needCounts = false;
     for (const StopCondition& c : plan.until) {
@@ -100,6 +107,9 @@ RunOutcome RunPlanned(World& w, WorldHost& host, const RunPlan& plan, ProgressLi
         }
         RunTick(w, observed);
         series.OnTickEnd(w);
+        if (plan.observation != nullptr) {
+            plan.observation->OnTickEnd(w);
+        }
         if (plan.colours != nullptr) {
             plan.colours->OnTickEnd(w);
         }

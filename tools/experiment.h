@@ -77,6 +77,10 @@ struct RunPlan {
     // the table's ticks (none: not kept), and where their table goes as it grows.
     ColourLedger* colours = nullptr;
     FileReplacement* coloursOut = nullptr;
+    // Where the run is observed as the observation window observes a world (its history and
+    // ancestry, from the run's first tick; none: not observed), for an experiment file of its
+    // end.
+    Observation* observation = nullptr;
 };
 
 struct RunOutcome {

@@ -127,7 +127,9 @@ int RunMerge(const std::vector<std::string>& args, std::ostream& out, std::ostre
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(s.dir, ec)) {
             const std::string name = entry.path().filename().string();
-            if (!name.starts_with("run-") || !name.ends_with(".csv")) {
+            // Each run's tables and its end file.
+            if (!name.starts_with("run-") ||
+                !(name.ends_with(".csv") || name.ends_with("-end.yelt"))) {
                 continue;
             }
             std::string why;

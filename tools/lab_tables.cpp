@@ -40,6 +40,11 @@ std::string ColoursName(std::uint64_t index, std::uint64_t total) {
     return name.substr(0, name.size() - 4) + "-colours.csv";
 }
 
+std::string EndName(std::uint64_t index, std::uint64_t total) {
+    std::string name = SeriesName(index, total);
+    return name.substr(0, name.size() - 4) + "-end.yelt";
+}
+
 std::optional<std::string> WriteLabTables(const SweepPlan& sweep, const fs::path& folder) {
     std::vector<std::string> conditions;
     for (std::uint64_t g = 0; g < sweep.groups; ++g) {

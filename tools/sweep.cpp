@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "observe/colour_ledger.h"
+#include "observe/observation.h"
 #include "persist/file_system.h"
 #include "persist/planet_file.h"
 #include "sim/settings.h"
@@ -155,7 +156,11 @@ private:
             std::optional<ColourLedger> colours;
             const fs::path coloursFile = folder_.Work() / ColoursName(index, sweep_.total);
             std::optional<FileReplacement> coloursTable;
+            // A lab's run is observed as the simulation window would, for its end file.
+            std::optional<Observation> observation;
             if (sweep_.Lab()) {
+                observation.emplace(kEndSamples);
+                plan.observation = &*observation;
                 colours.emplace(sweep_.run.csvEvery);
                 plan.colours = &*colours;
                 coloursTable.emplace(coloursFile.string());
@@ -177,6 +182,16 @@ private:
             if (outcome.interrupted) {
                 result.interrupted = true;
                 return result;  // the table's temporary file goes with it
+            }
+            // The end file before the tables: a run whose table is in the folder has its end.
+            if (observation && !outcome.csvError && !outcome.coloursError) {
+                const ObservationRecord record = observation->Record();
+                observation.reset();
+                const fs::path end = folder_.Work() / EndName(index, sweep_.total);
+                if (const auto saveError = SaveExperiment(w, end.string(), &record)) {
+                    result.error = saveError->Message();
+                    return result;
+                }
             }
             if (outcome.csvError) {
                 result.error = FileError{file.string(), 0, *outcome.csvError}.Message();

@@ -47,19 +47,24 @@ bool AllOf(std::string_view text, const char* allowed) {
     return !text.empty() && text.find_first_not_of(allowed) == std::string_view::npos;
 }
 
-// "run-" digits ".csv" or "-colours.csv": a run's tables.
-bool IsTable(std::string_view name) {
+// "run-" digits ".csv", "-colours.csv" or "-end.yelt": a run's tables and its end file.
+bool IsRunFile(std::string_view name) {
     if (name.ends_with("-colours.csv")) {
-        name.remove_suffix(std::string_view("-colours").size());
+        name.remove_suffix(std::string_view("-colours.csv").size());
+    } else if (name.ends_with("-end.yelt")) {
+        name.remove_suffix(std::string_view("-end.yelt").size());
+    } else if (name.ends_with(".csv")) {
+        name.remove_suffix(std::string_view(".csv").size());
+    } else {
+        return false;
     }
-    return name.size() > 8 && name.starts_with("run-") && name.ends_with(".csv") &&
-           AllOf(name.substr(4, name.size() - 8), "0123456789");
+    return name.size() > 4 && name.starts_with("run-") && AllOf(name.substr(4), "0123456789");
 }
 
 // The names a sweep gives its files, and the temporary files of their replacement.
 bool IsSweepFile(std::string_view name) {
     return name == kRuns || name == kPartial || name == kManifest || name == kPlan ||
-           name == kSummary || name == kContrasts || IsTable(name);
+           name == kSummary || name == kContrasts || IsRunFile(name);
 }
 bool IsSweepTemporary(std::string_view name) {
     constexpr std::size_t kSuffix = 13;  // ".XXXXXXXX.tmp"
@@ -69,7 +74,7 @@ bool IsSweepTemporary(std::string_view name) {
     const std::string_view base = name.substr(0, name.size() - kSuffix);
     return AllOf(name.substr(name.size() - 12, 8), "0123456789abcdef") &&
            (base == kRuns || base == kManifest || base == kPlan || base == kSummary ||
-            base == kContrasts || IsTable(base));
+            base == kContrasts || IsRunFile(base));
 }
 
 std::optional<std::string> ReadSmall(const fs::path& file) {

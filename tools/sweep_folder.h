@@ -5,7 +5,8 @@
 //
 // While it runs the folder holds manifest.txt (what the sweep is: ManifestText), plan.ini (the
 // same as a plan file: tools/lab_plan.h), the finished runs' tables (run-I.csv, and a lab's
-// run-I-colours.csv, each written all or nothing) and runs.partial.csv, the rows of the
+// run-I-colours.csv and its experiment file run-I-end.yelt, written first, each all or nothing)
+// and runs.partial.csv, the rows of the
 // finished runs so far in index order; at the end a whole lab's summary.csv and contrasts.csv
 // are written and runs.partial.csv becomes runs.csv.
 #pragma once

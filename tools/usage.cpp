@@ -194,7 +194,9 @@ started and on how many cores), plan.ini (the plan in one spelling: lab DIR/plan
 --out DIR2 gives DIR's tables byte for byte), run-I.csv (each run's table, every K ticks),
 run-I-colours.csv (per colour class c, between the rows of run-I.csv: born_cC the creatures
 born with colour c, eaten_cC and starved_cC the deaths by cause, danger_cC the creatures
-that entered the danger zone), runs.csv, summary.csv and contrasts.csv (the conditions per
+that entered the danger zone), run-I-end.yelt (the run's end as an experiment file, as
+run --exact writes it, with the history and ancestry observed through the run: the
+desktop program opens it and goes on), runs.csv, summary.csv and contrasts.csv (the conditions per
 sampled tick and against the reference; not in a shard's folder).
 Run I is condition I / (P * R) of the P grid points, point I / R % P, replicate r = I % R,
 seeded with S + r or the r-th seed: every condition runs on the same random starts.

@@ -210,9 +210,11 @@ void LabWindow::Build() {
     run_->setObjectName(QStringLiteral("LabRun"));
     run_->setRange(0, 1000000);
     run_->setPrefix(QStringLiteral("прогон "));
-    buttons->addWidget(run_, 6, 0);
-    connect(button("OpenRunStart", "Начало прогона", 6, 1), &QPushButton::clicked, this,
-            [this] { OpenRunStart(run_->value()); });
+    buttons->addWidget(run_, 6, 0, 1, 2);
+    QPushButton* runStart = button("OpenRunStart", "Начало прогона", 7, 0);
+    connect(runStart, &QPushButton::clicked, this, [this] { OpenRunStart(run_->value()); });
+    QPushButton* runEnd = button("OpenRunEnd", "Конец прогона", 7, 1);
+    connect(runEnd, &QPushButton::clicked, this, [this] { OpenRunEnd(run_->value()); });
     start_ = button("Start", "Запустить", 4, 0);
     connect(start_, &QPushButton::clicked, this, &LabWindow::Start);
     pause_ = button("Pause", "Пауза", 4, 1);
@@ -222,7 +224,7 @@ void LabWindow::Build() {
     cancel_ = button("Cancel", "Отменить", 5, 1);
     connect(cancel_, &QPushButton::clicked, this, &LabWindow::Cancel);
     int f = Qt::Key_F5;
-    for (QPushButton* b : {start_, pause_, resume_, cancel_}) {
+    for (QPushButton* b : {start_, pause_, resume_, cancel_, runStart, runEnd}) {
         b->setShortcut(QKeySequence(f++));
         b->setToolTip(b->shortcut().toString(QKeySequence::NativeText));
     }
@@ -440,12 +442,25 @@ bool LabWindow::SaveChart(const QString& file) {
     return true;
 }
 
-bool LabWindow::OpenRunStart(int index) {
+bool LabWindow::TakeRun(int index) {
     if (!TakeFields()) {
         return false;
     }
     if (index < 0 || static_cast<std::uint64_t>(index) >= plan_.total) {
         return Refuse(QStringLiteral("В опыте нет прогона %1: их %2.").arg(index).arg(plan_.total));
+    }
+    return true;
+}
+
+void LabWindow::ShowLoadedRun() {
+    window_.Timer1().SetPaused(true);
+    window_.Timer1().setInterval(1);
+    window_.ShowWindow();
+}
+
+bool LabWindow::OpenRunStart(int index) {
+    if (!TakeRun(index)) {
+        return false;
     }
     const auto i = static_cast<std::uint64_t>(index);
     const std::uint64_t seed = plan_.SeedOf(i);
@@ -464,9 +479,39 @@ bool LabWindow::OpenRunStart(int index) {
     if (!window_.LoadPlanet(file)) {
         return false;
     }
-    window_.Timer1().SetPaused(true);
-    window_.Timer1().setInterval(1);
-    window_.ShowWindow();
+    ShowLoadedRun();
+    return true;
+}
+
+bool LabWindow::OpenRunEnd(int index) {
+    if (!TakeRun(index)) {
+        return false;
+    }
+    const auto i = static_cast<std::uint64_t>(index);
+    const QDir folder(Folder());
+    const QString file = folder.filePath(Q(EndName(i, plan_.total)));
+    if (!QFileInfo(file).isFile()) {
+        // The run's table lies in the folder once the run is done, after its end file.
+        if (QFileInfo(folder.filePath(Q(SeriesName(i, plan_.total)))).isFile()) {
+            return Refuse(QStringLiteral("Конца прогона %1 нет в папке опыта: она записана "
+                                         "программой, которая концы прогонов не сохраняла. "
+                                         "Начало прогона открыть можно.")
+                              .arg(index));
+        }
+        if (Running()) {
+            return Refuse(QStringLiteral("Прогон %1 ещё не закончен: его конец будет в папке "
+                                         "опыта, когда прогон закончится.")
+                              .arg(index));
+        }
+        return Refuse(QStringLiteral("Прогон %1 не закончен: опыт остановлен, не удался или ещё "
+                                     "не запущен. Когда опыт продолжится и прогон закончится, "
+                                     "его конец будет в папке опыта.")
+                          .arg(index));
+    }
+    if (!window_.LoadPlanet(file)) {
+        return false;
+    }
+    ShowLoadedRun();
     return true;
 }
 

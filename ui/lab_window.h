@@ -4,12 +4,13 @@
 // lab runs in the background on all cores but one (tools/lab_job.h) into the same folder as
 // `tirhan-sim lab`; the comparison chart grows as runs finish, redrawn at most once a second.
 // A paused or cancelled lab, or any lab folder opened later, resumes from its folder.
-// Keys: F5 "Запустить", F6 "Пауза", F7 "Продолжить", F8 "Отменить", Ctrl+O the folder of a
-// lab, Ctrl+S its chart; Return in the changes adds the condition.
+// Keys: F5 "Запустить", F6 "Пауза", F7 "Продолжить", F8 "Отменить", F9 "Начало прогона", F10
+// "Конец прогона", Ctrl+O the folder of a lab, Ctrl+S its chart; Return in the changes adds the
+// condition.
 //
 // Owns: its widgets, the plan and the running lab. Touches: the world (read when the window
 // builds its lab, or a condition from the curve), the curve dialog (shown), the dialog seam, the
-// simulation window (a run's start loaded into it).
+// simulation window (a run's start or end loaded into it).
 #pragma once
 
 #include <QImage>
@@ -59,8 +60,14 @@ public:
     bool OpenFolder(const QString& folder);  // shows its chart; it may be resumed
     bool SaveChart(const QString& file);
     // Run `index`'s start in the simulation window, rebuilt from the plan and its seed as the
-    // lab seeds it (the lab keeps no experiment file per run), paused there.
+    // lab seeds it, paused there.
     bool OpenRunStart(int index);
+    // Run `index`'s end in the simulation window, paused: its experiment file in the lab's
+    // folder (tools/lab_tables.h, EndName), with the history and ancestry observed through the
+    // run, so that the charts show the whole run and the world goes on as the run would have.
+    // A run without one (not finished, or a folder written before the lab kept them) is refused
+    // with what is the matter.
+    bool OpenRunEnd(int index);
 
     void Start();   // "Запустить": a fresh lab into the folder
     void Pause();   // "Пауза": the runs stop, the folder is kept
@@ -90,6 +97,8 @@ private:
     void ShowFields();  // the editor's fields and conditions from the plan
     void ShowPlan();    // the conditions alone (the fields keep what the user typed)
     bool TakeFields();
+    bool TakeRun(int index);  // the fields taken in and a run of the plan, else refused
+    void ShowLoadedRun();     // the simulation window with a run loaded, paused
     bool Refuse(const QString& text);
     void Launch(bool resume);
     void Redraw(const LabFolder& lab);
