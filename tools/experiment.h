@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "observe/colour_ledger.h"
+#include "observe/csv_form.h"
 #include "observe/observation.h"
 #include "observe/series.h"
 #include "observe/stop_condition.h"
@@ -77,6 +78,8 @@ struct RunPlan {
     // the table's ticks (none: not kept), and where their table goes as it grows.
     ColourLedger* colours = nullptr;
     FileReplacement* coloursOut = nullptr;
+    // The form the tables are written in (observe/csv_form.h); the standard one by default.
+    CsvForm csvForm = CsvForm::Standard;
 };
 
 struct RunOutcome {

@@ -44,8 +44,8 @@ then a decimal number with an optional sign, or a hexadecimal one written $C, xC
 const CommandTable kRun{
     "run",
     R"(run FILE --ticks N --out FILE [--seed S] [--no-draw] [--hide-monsters]
-    [--set NAME=VALUE ...] [--until COND ...] [--csv TABLE.csv [--every K]]
-    [--exact])",
+    [--set NAME=VALUE ...] [--until COND ...]
+    [--csv TABLE.csv [--every K] [--csv-format standard|ru]] [--exact])",
     R"(Load a planet file, run it for N ticks (or until a condition holds) and write the result
 to a planet file; then print a short summary (ticks, what stopped the run, creatures,
 deaths, food, creatures per colour).)",
@@ -79,6 +79,11 @@ holds stops the run. Running out of --ticks is the default stop.)"},
 window's table: tick,creatures,food,born,eaten,starved,mean_colour,
 sd_colour,c0,...,c47 (born, eaten and starved since the row before).)"},
      {"--every", true, "K", "The rows' spacing in ticks, 1 or more (default 1)."},
+     {"--csv-format", true, "standard|ru",
+      R"(The table's form: standard (the default) separates the cells with commas
+and writes decimal points; ru, the form a spreadsheet in a Russian locale
+opens as it is, separates them with semicolons and writes decimal commas.
+chart reads either.)"},
      {"--exact",
       false,
       {},
@@ -266,12 +271,14 @@ status 1.)",
 
 const CommandTable kRender{
     "render",
-    R"(render FILE --out PICTURE.bmp [--underwater] [--danger-line] [--hide-monsters]
-    [--day] [--palette])",
+    R"(render FILE --out PICTURE.bmp|PICTURE.png [--underwater] [--danger-line]
+    [--hide-monsters] [--day] [--palette])",
     R"(Load a planet file, compose one scene of it as the program's window does and write the
-639 x 461 picture as a 24-bit Windows bitmap. Needs no display.)",
+639 x 461 picture as a 24-bit Windows bitmap, or as a PNG picture. Needs no display.)",
     {{"FILE", "The planet file to load (required)."}},
-    {{"--out", true, "PICTURE.bmp", "The bitmap to write (required)."},
+    {{"--out", true, "PICTURE.bmp",
+      R"(The picture to write (required): a PNG picture when its name ends in
+.png (in any case), the bitmap otherwise.)"},
      {"--underwater",
       false,
       {},
