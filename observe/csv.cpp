@@ -199,7 +199,8 @@ std::string HistoryCsv(const Observation& o) {
 std::optional<std::string> WriteHistoryCsv(const Observation& o, const std::string& fileName,
                                            CsvForm form) {
     try {
-        return Replace(fileName, InForm(HistoryCsv(o), form));
+        return Replace(fileName,
+                       form == CsvForm::Standard ? HistoryCsv(o) : InForm(HistoryCsv(o), form));
     } catch (const std::bad_alloc&) {
         return Failure(fileName, "недостаточно памяти");
     }

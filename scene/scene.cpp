@@ -307,7 +307,7 @@ std::optional<std::string> WriteBitmap(const QImage& image, const std::string& f
     return WriteEncoded(image, fileName, "bmp");
 }
 
-PictureFormat PictureFormatOf(const std::string& fileName, PictureFormat otherwise) {
+ScenePictureFormat PictureFormatOf(const std::string& fileName, ScenePictureFormat otherwise) {
     const auto endsWith = [&fileName](const char* suffix) {
         const std::size_t n = std::strlen(suffix);
         if (fileName.size() < n) {
@@ -322,18 +322,18 @@ PictureFormat PictureFormatOf(const std::string& fileName, PictureFormat otherwi
         return true;
     };
     if (endsWith(".png")) {
-        return PictureFormat::Png;
+        return ScenePictureFormat::kPng;
     }
     if (endsWith(".bmp")) {
-        return PictureFormat::Bitmap;
+        return ScenePictureFormat::kBitmap;
     }
     return otherwise;
 }
 
 std::optional<std::string> WritePicture(const QImage& image, const std::string& fileName,
-                                        PictureFormat format) {
-    return format == PictureFormat::Png ? WriteEncoded(image, fileName, "png")
-                                        : WriteBitmap(image, fileName);
+                                        ScenePictureFormat format) {
+    return format == ScenePictureFormat::kPng ? WriteEncoded(image, fileName, "png")
+                                              : WriteBitmap(image, fileName);
 }
 
 }  // namespace tirhan

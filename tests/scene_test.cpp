@@ -440,21 +440,21 @@ QByteArray FileBytes(const QString& path) {
 TEST(SceneFileTest, TheFormatIsTheOneTheNameEndsWith) {
     struct Case {
         const char* name;
-        PictureFormat otherwise;
-        PictureFormat expected;
+        ScenePictureFormat otherwise;
+        ScenePictureFormat expected;
     };
     const Case cases[] = {
-        {"scene.png", PictureFormat::Bitmap, PictureFormat::Png},
-        {"SCENE.PNG", PictureFormat::Bitmap, PictureFormat::Png},
-        {"a.b/scene.Png", PictureFormat::Bitmap, PictureFormat::Png},
-        {"scene.bmp", PictureFormat::Png, PictureFormat::Bitmap},
-        {"scene.BMP", PictureFormat::Png, PictureFormat::Bitmap},
-        {"scene", PictureFormat::Bitmap, PictureFormat::Bitmap},
-        {"scene", PictureFormat::Png, PictureFormat::Png},
-        {"scene.png.txt", PictureFormat::Bitmap, PictureFormat::Bitmap},
-        {"png", PictureFormat::Bitmap, PictureFormat::Bitmap},
-        {".png", PictureFormat::Bitmap, PictureFormat::Png},
-        {"", PictureFormat::Bitmap, PictureFormat::Bitmap},
+        {"scene.png", ScenePictureFormat::kBitmap, ScenePictureFormat::kPng},
+        {"SCENE.PNG", ScenePictureFormat::kBitmap, ScenePictureFormat::kPng},
+        {"a.b/scene.Png", ScenePictureFormat::kBitmap, ScenePictureFormat::kPng},
+        {"scene.bmp", ScenePictureFormat::kPng, ScenePictureFormat::kBitmap},
+        {"scene.BMP", ScenePictureFormat::kPng, ScenePictureFormat::kBitmap},
+        {"scene", ScenePictureFormat::kBitmap, ScenePictureFormat::kBitmap},
+        {"scene", ScenePictureFormat::kPng, ScenePictureFormat::kPng},
+        {"scene.png.txt", ScenePictureFormat::kBitmap, ScenePictureFormat::kBitmap},
+        {"png", ScenePictureFormat::kBitmap, ScenePictureFormat::kBitmap},
+        {".png", ScenePictureFormat::kBitmap, ScenePictureFormat::kPng},
+        {"", ScenePictureFormat::kBitmap, ScenePictureFormat::kBitmap},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PictureFormatOf(c.name, c.otherwise), c.expected) << c.name;
@@ -473,8 +473,8 @@ TEST(SceneFileTest, APngPictureHoldsTheScenesPixels) {
     const std::string png = dir.filePath("scene.png").toStdString();
     const std::string bmp = dir.filePath("scene.bmp").toStdString();
     const std::string plain = dir.filePath("plain.bmp").toStdString();
-    ASSERT_EQ(WritePicture(image, png, PictureFormat::Png), std::nullopt);
-    ASSERT_EQ(WritePicture(image, bmp, PictureFormat::Bitmap), std::nullopt);
+    ASSERT_EQ(WritePicture(image, png, ScenePictureFormat::kPng), std::nullopt);
+    ASSERT_EQ(WritePicture(image, bmp, ScenePictureFormat::kBitmap), std::nullopt);
     ASSERT_TRUE(SaveBitmap(image, plain));
     const QByteArray bytes = FileBytes(QString::fromStdString(png));
     EXPECT_EQ(bytes.left(8), QByteArray("\x89PNG\r\n\x1a\n", 8));
@@ -483,8 +483,8 @@ TEST(SceneFileTest, APngPictureHoldsTheScenesPixels) {
     EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), image);
     EXPECT_EQ(FileBytes(QString::fromStdString(bmp)), FileBytes(QString::fromStdString(plain)));
     // A failure names its cause and leaves nothing.
-    const auto failed =
-        WritePicture(image, dir.filePath("missing/scene.png").toStdString(), PictureFormat::Png);
+    const auto failed = WritePicture(image, dir.filePath("missing/scene.png").toStdString(),
+                                     ScenePictureFormat::kPng);
     ASSERT_TRUE(failed.has_value());
     EXPECT_FALSE(failed->empty());
 }

@@ -98,8 +98,8 @@ const CommandTable kSweep{
     R"(sweep --ticks N --out DIR [--vary NAME=V1,V2,... ...] [--replicates R]
     [--condition NAME:SETTING=VALUE,... ...] [--seed S | --seeds S1,S2,...]
     [--until COND ...] [--set NAME=VALUE ...] [--counts C0,...,C47]
-    [--strict | --no-strict] [--jobs J] [--csv-every K] [--shard K/N]
-    [--name TEXT] [--contrast-at T1,T2,...] [--resume | --replace])",
+    [--strict | --no-strict] [--jobs J] [--csv-every K] [--csv-format standard|ru]
+    [--shard K/N] [--name TEXT] [--contrast-at T1,T2,...] [--resume | --replace])",
     R"(Run a grid of settings times replicates, each run a world seeded as new seeds it and run
 as run runs it, in parallel, and write one row per run to DIR/runs.csv.)",
     {},
@@ -135,6 +135,10 @@ a batch system or taskset allots them). The results are the same bytes
 whatever J is.)"},
      {"--csv-every", true, "K", R"(Also write each run's table, every K ticks and at its last, to
 DIR/run-I.csv (I padded with zeros to the width of the last index).)"},
+     {"--csv-format", true, "standard|ru",
+      R"(The tables' form, as for run: runs.csv, the runs' tables and a lab's
+summary.csv and contrasts.csv (runs.partial.csv stays standard until the end).
+merge, compare, chart and --resume read either.)"},
      {"--shard", true, "K/N",
       R"(Run only the runs whose index I is K modulo N (0 <= K < N), for spreading
 one sweep over many machines; the other runs are left to the other shards.)"},
@@ -183,7 +187,8 @@ seeds, and write its runs, its tables and the comparison of its conditions to DI
     {{"PLAN.ini", R"(The plan (required): lines "KEY = VALUE", "#" a comment. Before any section:
 name, ticks (required), until (repeatable), every (the tables' spacing,
 default 1000), replicates, seed or seeds S1,S2,..., contrast-at T1,T2,...,
-counts, food, max-size, strict (0 or 1). Then [set] (a setting every run
+counts, food, max-size, strict (0 or 1), csv-format (standard or ru, as
+sweep's --csv-format). Then [set] (a setting every run
 takes per line), [vary] (NAME = V1,V2,...) and [condition NAME] sections
 (the values each condition changes, curve = PLANET for a planet's curve,
 named from the plan's folder; the first is the reference). A fault is

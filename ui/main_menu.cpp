@@ -255,8 +255,8 @@ void MenuCommands::N16Click() {
     if (name.isEmpty()) {
         return;
     }
-    const PictureFormat chosen =
-        FilterNamesPng(choice.filter) ? PictureFormat::Png : PictureFormat::Bitmap;
+    const ScenePictureFormat chosen =
+        FilterNamesPng(choice.filter) ? ScenePictureFormat::kPng : ScenePictureFormat::kBitmap;
     if (const auto cause = WritePicture(scene_.Image(), name.toStdString(),
                                         PictureFormatOf(name.toStdString(), chosen))) {
         ReportError(dialogs_, &window_,

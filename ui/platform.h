@@ -26,11 +26,11 @@ enum class BoxIcon { Information, Stop, Critical };
 
 struct FileDialogSettings {
     QString title;          // empty: the desktop's default title
-    QString filter;         // Qt filter syntax, entries separated by ";;", the first preselected
+    QString filter;         // Qt filter syntax, entries separated by ";;"
     QString defaultSuffix;  // added when the user types a name without one ("yelt", "bmp")
     QString folder;         // initial folder
-    QString
-        selectedFilter;  // the entry of `filter` preselected; empty (or none of them): the first
+    // The entry of `filter` preselected; empty (or one it does not have): the first.
+    QString selectedFilter = {};
 };
 
 // The file chosen in a save dialog and the entry of the filter it was chosen under (the dialog's
