@@ -453,6 +453,7 @@ void RememberedTest::theTablesFormAndThePicturesFormatAreKept() {
     const QString russian = dir.filePath("russian.csv");
     const QString russianEntry = texts::CsvFilter().split(";;").value(1);
     const QString pngEntry = PictureFilter().split(";;").value(1);
+    const QString bmpEntry = PictureFilter().split(";;").value(0);
     QVERIFY(russianEntry.contains("*.csv") &&
             russianEntry != texts::CsvFilter().split(";;").value(0));
     QVERIFY(pngEntry.contains("*.png"));
@@ -471,7 +472,8 @@ void RememberedTest::theTablesFormAndThePicturesFormatAreKept() {
         run.dialogs->answers.push_back(russian);
         run.dialogs->filterAnswers.push_back(russianEntry);
         run.trigger("N55");
-        QCOMPARE(last(run).selectedFilter, QString());  // the first save preselected nothing
+        // The first save's entry, the standard form, is the one the second preselected.
+        QCOMPARE(last(run).selectedFilter, texts::CsvFilter().split(";;").value(0));
         QVERIFY(run.dialogs->boxes.empty());
         const QByteArray inStandard = ReadAll(standard);
         const QByteArray inRussian = ReadAll(russian);
@@ -482,15 +484,15 @@ void RememberedTest::theTablesFormAndThePicturesFormatAreKept() {
         QCOMPARE(inRussian, converted);
         const CsvRead read = ReadHistoryCsv(inRussian.toStdString());
         QVERIFY(!read.fault.has_value());
-        QCOMPARE(read.samples.size(), std::size_t{5});
-        run.trigger("N55");  // cancelled
+        QCOMPARE(read.samples.size(), std::size_t{6});  // ticks 0 to 5
+        run.trigger("N55");                             // cancelled
         QCOMPARE(last(run).selectedFilter, russianEntry);
 
         // Pictures: by the name's ending, else by the entry chosen.
         for (const auto& [name, entry, png] :
              {std::tuple{"a.png", QString(), true}, std::tuple{"b.PNG", QString(), true},
-              std::tuple{"c.picture", pngEntry, true}, std::tuple{"d.bmp", pngEntry, false},
-              std::tuple{"e.picture", QString(), false}}) {
+              std::tuple{"e.picture", bmpEntry, false}, std::tuple{"c.picture", pngEntry, true},
+              std::tuple{"d.bmp", pngEntry, false}}) {
             run.dialogs->answers.push_back(dir.filePath(name));
             if (!entry.isEmpty()) {
                 run.dialogs->filterAnswers.push_back(entry);
@@ -501,14 +503,14 @@ void RememberedTest::theTablesFormAndThePicturesFormatAreKept() {
             QVERIFY(!QImage::fromData(bytes).isNull());
         }
         QVERIFY(run.dialogs->boxes.empty());
-        run.trigger("N16");
-        QCOMPARE(last(run).selectedFilter, PictureFilter().split(";;").value(0));
+        run.trigger("N16");  // cancelled
+        QCOMPARE(last(run).selectedFilter, pngEntry);
     }
     Run next(file);
     next.trigger("N55");
     QCOMPARE(last(next).selectedFilter, russianEntry);
     next.trigger("N16");
-    QCOMPARE(last(next).selectedFilter, PictureFilter().split(";;").value(0));
+    QCOMPARE(last(next).selectedFilter, pngEntry);
 }
 
 // A run that changes every kind of choice keeps them in tirhan/tirhan.conf under
