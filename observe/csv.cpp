@@ -196,9 +196,11 @@ std::string HistoryCsv(const Observation& o) {
     return out;
 }
 
-std::optional<std::string> WriteHistoryCsv(const Observation& o, const std::string& fileName) {
+std::optional<std::string> WriteHistoryCsv(const Observation& o, const std::string& fileName,
+                                           CsvForm form) {
     try {
-        return Replace(fileName, HistoryCsv(o));
+        return Replace(fileName,
+                       form == CsvForm::Standard ? HistoryCsv(o) : InForm(HistoryCsv(o), form));
     } catch (const std::bad_alloc&) {
         return Failure(fileName, "недостаточно памяти");
     }
@@ -261,6 +263,9 @@ bool ReadDecimal(std::string_view cell, double& value) {
 }  // namespace
 
 CsvRead ReadHistoryCsv(std::string_view text) {
+    if (FormOf(text) == CsvForm::Russian) {
+        return ReadHistoryCsv(AsStandard(text));
+    }
     CsvRead result;
     auto fail = [&result](std::int64_t line, std::string cause) {
         result.fault = CsvFault{line, std::move(cause)};

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "observe/csv_form.h"
 #include "observe/observation.h"
 
 namespace tirhan {
@@ -24,8 +25,10 @@ void AppendHistoryCsvRow(std::string& out, const Sample& s);
 
 // Writes HistoryCsv to `fileName` all or nothing: a temporary file beside it is written and
 // renamed over it, so a failure leaves an existing file as it was. Returns nothing on success,
-// otherwise the reason, in Russian, naming the file.
-std::optional<std::string> WriteHistoryCsv(const Observation& o, const std::string& fileName);
+// otherwise the reason, in Russian, naming the file. `form` chooses the separators
+// (observe/csv_form.h); the standard form is the one above.
+std::optional<std::string> WriteHistoryCsv(const Observation& o, const std::string& fileName,
+                                           CsvForm form = CsvForm::Standard);
 
 }  // namespace tirhan
 
@@ -40,7 +43,8 @@ struct CsvFault {
 // Reads a table as HistoryCsv writes it, strictly: the header row exactly, then rows of 56
 // plain numbers (tick, creatures, food, born, eaten, starved, mean and spread with a point,
 // the 48 counts), ticks rising, the creatures the sum of the counts. Rows end in CR LF or LF;
-// the last may lack its end. The first fault stops the reading.
+// the last may lack its end. The first fault stops the reading. A table in the Russian form
+// (observe/csv_form.h: semicolons, decimal commas) is read as the same table in the standard one.
 struct CsvRead {
     std::vector<Sample> samples;
     std::optional<CsvFault> fault;

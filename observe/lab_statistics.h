@@ -166,7 +166,8 @@ ContrastsRead ReadContrastsCsv(std::string_view text);
 // A comma-separated table's rows split into cells (RFC 4180: a cell in double quotes may hold
 // commas, doubled quotes and line ends), rows ending in CR LF or LF; an empty last line is no
 // row. `lines[i]` is the 1-based line row i starts on. A fault: an unclosed quote or text after
-// a closing one.
+// a closing one. A table in the Russian form (observe/csv_form.h) is split as the same table in
+// the standard form.
 struct CsvCells {
     std::vector<std::vector<std::string>> rows;
     std::vector<std::int64_t> lines;

@@ -2,11 +2,15 @@
 #include <charconv>
 #include <functional>
 
+#include "observe/csv_form.h"
 #include "observe/lab_statistics.h"
 
 namespace tirhan {
 
 CsvCells SplitCsv(std::string_view text) {
+    if (FormOf(text) == CsvForm::Russian) {
+        return SplitCsv(AsStandard(text));  // the cells are copies: the text may go
+    }
     CsvCells result;
     std::int64_t line = 1;
     std::size_t pos = 0;

@@ -286,16 +286,54 @@ void Scene::DrawStatistics(const World& w) {
     }
 }
 
-std::optional<std::string> WriteBitmap(const QImage& image, const std::string& fileName) {
+namespace {
+
+std::optional<std::string> WriteEncoded(const QImage& image, const std::string& fileName,
+                                        const char* format) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "bmp");
+    QImageWriter writer(&buffer, format);
     if (!writer.write(image.convertToFormat(QImage::Format_RGB32))) {
         return "не удаётся закодировать рисунок";
     }
     return ReplaceFile(fileName,
                        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+}  // namespace
+
+std::optional<std::string> WriteBitmap(const QImage& image, const std::string& fileName) {
+    return WriteEncoded(image, fileName, "bmp");
+}
+
+ScenePictureFormat PictureFormatOf(const std::string& fileName, ScenePictureFormat otherwise) {
+    const auto endsWith = [&fileName](const char* suffix) {
+        const std::size_t n = std::strlen(suffix);
+        if (fileName.size() < n) {
+            return false;
+        }
+        for (std::size_t k = 0; k < n; ++k) {
+            const char c = fileName[fileName.size() - n + k];
+            if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != suffix[k]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (endsWith(".png")) {
+        return ScenePictureFormat::kPng;
+    }
+    if (endsWith(".bmp")) {
+        return ScenePictureFormat::kBitmap;
+    }
+    return otherwise;
+}
+
+std::optional<std::string> WritePicture(const QImage& image, const std::string& fileName,
+                                        ScenePictureFormat format) {
+    return format == ScenePictureFormat::kPng ? WriteEncoded(image, fileName, "png")
+                                              : WriteBitmap(image, fileName);
 }
 
 }  // namespace tirhan

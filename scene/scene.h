@@ -115,4 +115,15 @@ inline bool SaveBitmap(const QImage& image, const std::string& fileName) {
     return !WriteBitmap(image, fileName).has_value();
 }
 
+// What a scene picture is saved as: the bitmap, as always, or a PNG picture (lossless and a
+// fraction of the size), which pages and slides take.
+enum class ScenePictureFormat { kBitmap, kPng };
+// The format a file name asks for by its ending, ".png" or ".bmp" in any case; `otherwise` for a
+// name with neither.
+ScenePictureFormat PictureFormatOf(const std::string& fileName,
+                                   ScenePictureFormat otherwise = ScenePictureFormat::kBitmap);
+// Writes the image in `format`, all or nothing as WriteBitmap does (the bitmap is WriteBitmap's).
+std::optional<std::string> WritePicture(const QImage& image, const std::string& fileName,
+                                        ScenePictureFormat format);
+
 }  // namespace tirhan

@@ -40,6 +40,33 @@ TEST_F(ChartTest, DrawsATableIntoAPictureOfTheAskedSize) {
     EXPECT_EQ(Sim({"chart", Path("s/run-0.csv"), "--out", Path("e.png")}).code, 0);
 }
 
+// A table written in the form for Russian spreadsheets is the standard one with semicolons and
+// decimal commas, row for row, and draws the same picture.
+TEST_F(ChartTest, TheRussianFormIsTheSameTableAndDrawsTheSamePicture) {
+    const std::string standard = MakeTable();
+    const RunResult r = Sim({"run", Path("in.yelt"), "--ticks", "2000", "--out", Path("ru.yelt"),
+                             "--csv", Path("ru.csv"), "--every", "10", "--csv-format", "ru"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string russian = ReadBytes(Path("ru.csv"));
+    std::string expected = ReadBytes(standard);
+    ASSERT_NE(expected.find('.'), std::string::npos);
+    for (char& c : expected) {
+        c = c == ',' ? ';' : (c == '.' ? ',' : c);
+    }
+    EXPECT_EQ(russian, expected);
+    EXPECT_EQ(ReadBytes(Path("ru.yelt")), ReadBytes(Path("end.yelt")));
+    EXPECT_EQ(Sim({"run", Path("in.yelt"), "--ticks", "2000", "--out", Path("std.yelt"), "--csv",
+                   Path("std.csv"), "--every", "10", "--csv-format", "standard"})
+                  .code,
+              0);
+    EXPECT_EQ(ReadBytes(Path("std.csv")), ReadBytes(standard));
+
+    ASSERT_EQ(Sim({"chart", standard, "--out", Path("standard.png")}).code, 0);
+    const RunResult drawn = Sim({"chart", Path("ru.csv"), "--out", Path("russian.png")});
+    ASSERT_EQ(drawn.code, 0) << drawn.err;
+    EXPECT_EQ(ReadBytes(Path("russian.png")), ReadBytes(Path("standard.png")));
+}
+
 // The axis of generations and the chance through a generation draw another picture of the same
 // size; the command tells the passes a generation brings. The default is the ticks and the
 // chance per pass, whether asked for or not.

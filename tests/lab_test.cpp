@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "observe/csv_form.h"
 #include "observe/observation.h"
 #include "persist/planet_file.h"
 #include "tests/runner_support.h"
@@ -423,6 +424,69 @@ TEST_F(LabTest, APlainSweepsShardsMergeIntoTheWholeSweep) {
     const RunResult merged = Sim({"merge", Path("s1"), Path("s0"), "--out", Path("merged")});
     ASSERT_EQ(merged.code, 0) << merged.err;
     ExpectSameTables(Path("whole"), Path("merged"));
+}
+
+// In the form for Russian spreadsheets every table is the standard one converted, and the lab's
+// own readers take it: the plan run again, the shards merged, an interrupted lab resumed (its
+// rows so far are kept in the standard form) and the comparison drawn.
+TEST_F(LabTest, ALabInTheRussianFormIsTheStandardOneConvertedAndReadsBack) {
+    ASSERT_EQ(Lab("standard").code, 0);
+    const RunResult r = Lab("ru", {"--csv-format", "ru"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto standard = Folder(Path("standard"));
+    const auto russian = Folder(Path("ru"));
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : standard) {
+        names.push_back(name);
+        ASSERT_TRUE(russian.contains(name)) << name;
+        if (name.ends_with(".csv")) {
+            EXPECT_EQ(russian.at(name), InForm(bytes, CsvForm::Russian)) << name;
+            EXPECT_NE(russian.at(name), bytes) << name;
+        }
+    }
+    EXPECT_EQ(russian.size(), standard.size());
+    EXPECT_TRUE(names.size() > 20 && standard.contains("summary.csv"));
+    EXPECT_NE(russian.at("plan.ini").find("\ncsv-format = ru\n"), std::string::npos);
+    EXPECT_NE(russian.at("manifest.txt").find("\ncsv-format = ru\n"), std::string::npos);
+    EXPECT_EQ(standard.at("manifest.txt").find("csv-format"), std::string::npos);
+
+    const RunResult again = Sim({"lab", Path("ru/plan.ini"), "--out", Path("ru-again")});
+    ASSERT_EQ(again.code, 0) << again.err;
+    ExpectSameTables(Path("ru"), Path("ru-again"));
+
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_EQ(Sim({"lab", Path("ru/plan.ini"), "--out", Path("ru-shard" + std::to_string(k)),
+                       "--shard", std::to_string(k) + "/2"})
+                      .code,
+                  0);
+    }
+    const RunResult merged =
+        Sim({"merge", Path("ru-shard1"), Path("ru-shard0"), "--out", Path("ru-merged")});
+    ASSERT_EQ(merged.code, 0) << merged.err;
+    ExpectSameTables(Path("ru"), Path("ru-merged"));
+
+    // As a kill after five runs leaves it.
+    const fs::path dir = Path("ru");
+    const auto lines = Lines(standard.at("runs.csv"));
+    std::string partial;
+    for (std::size_t i = 0; i < 6; ++i) {
+        partial += lines[i] + "\r\n";
+    }
+    fs::remove(dir / "runs.csv");
+    std::ofstream(dir / "runs.partial.csv", std::ios::binary) << partial;
+    fs::remove(dir / "summary.csv");
+    for (int i = 5; i < 12; ++i) {
+        fs::remove(dir / ("run-" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".csv"));
+    }
+    const RunResult resumed = Sim({"lab", Path("ru/plan.ini"), "--out", Path("ru"), "--resume"});
+    ASSERT_EQ(resumed.code, 0) << resumed.err;
+    EXPECT_TRUE(Folder(Path("ru")) == russian);
+
+    ASSERT_EQ(Sim({"compare", Path("standard"), "--out", Path("standard.png")}).code, 0);
+    const RunResult compared = Sim({"compare", Path("ru"), "--out", Path("ru.png")});
+    ASSERT_EQ(compared.code, 0) << compared.err;
+    EXPECT_EQ(ReadBytes(Path("ru.png")), ReadBytes(Path("standard.png")));
+    EXPECT_EQ(Lab("bad", {"--csv-format", "semicolons"}).code, 2);
 }
 
 TEST_F(LabTest, AnInterruptedLabResumesToTheSameBytes) {

@@ -702,6 +702,21 @@ reload_next_day() {
       fail "$label: the scene saved under a bare name is not in the user's pictures"
       shot picture-dialog
     fi
+    # A name ending in .png saves a PNG picture (the next dialog starts where the last one saved).
+    press "$id" ctrl+s
+    if dialog_id=$(wait_for_window "$pid" "Сохранение картинки..." 10000); then
+      sleep 0.5
+      shot picture-dialog-again
+      xdotool type --delay 10 "scene.png"
+      xdotool key --clearmodifiers Return
+      sleep 1
+    fi
+    if [ "$(head -c 4 "$HOME/Pictures/scene.png" 2>/dev/null | tail -c 3)" = PNG ] &&
+      [ "$(head -c 2 "$HOME/Pictures/scene.bmp")" = BM ]; then
+      pass "$label: a picture named .png is a PNG picture, one named .bmp a bitmap"
+    else
+      fail "$label: no PNG picture under the name scene.png"
+    fi
     press "$id" ctrl+Insert
     if dialog_id=$(wait_for_window "$pid" "(Открыть|Open)" 10000); then
       sleep 0.5

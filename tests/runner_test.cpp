@@ -1,10 +1,12 @@
 #include "tools/runner.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <QImage>
 
 #include <cstdlib>
 #include <filesystem>
@@ -552,6 +554,30 @@ TEST_F(RunnerTest, RenderWritesTheSceneAsA24BitBitmap) {
         EXPECT_EQ(info.height, 461);
         EXPECT_EQ(info.bits, 24);
     }
+}
+
+// A name ending in .png (in any case) gets the same scene as a PNG picture; every other name the
+// bitmap.
+TEST_F(RunnerTest, RenderWritesAPngPictureWhenTheNameAsks) {
+    const std::string in = NewPlanet("in.yelt");
+    for (const char* name : {"scene.bmp", "scene.png", "SCENE.PNG", "scene.picture"}) {
+        const RunResult r = Sim({"render", in, "--out", Path(name), "--underwater"});
+        ASSERT_EQ(r.code, 0) << name << ": " << r.err;
+    }
+    const std::string bitmap = ReadBytes(Path("scene.bmp"));
+    const std::string png = ReadBytes(Path("scene.png"));
+    EXPECT_EQ(ReadBitmapHeader(bitmap).bits, 24);
+    EXPECT_EQ(ReadPngSize(png).width, 639);
+    EXPECT_EQ(ReadPngSize(png).height, 461);
+    EXPECT_EQ(ReadBytes(Path("SCENE.PNG")), png);
+    EXPECT_EQ(ReadBytes(Path("scene.picture")), bitmap);
+    const QImage fromBitmap = QImage::fromData(reinterpret_cast<const uchar*>(bitmap.data()),
+                                               static_cast<int>(bitmap.size()), "BMP");
+    const QImage fromPng = QImage::fromData(reinterpret_cast<const uchar*>(png.data()),
+                                            static_cast<int>(png.size()), "PNG");
+    ASSERT_FALSE(fromPng.isNull());
+    EXPECT_EQ(fromPng.convertToFormat(QImage::Format_RGB32),
+              fromBitmap.convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(RunnerTest, RenderDrawsPlanetsWithOutOfRangeFields) {

@@ -437,6 +437,58 @@ QByteArray FileBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+TEST(SceneFileTest, TheFormatIsTheOneTheNameEndsWith) {
+    struct Case {
+        const char* name;
+        ScenePictureFormat otherwise;
+        ScenePictureFormat expected;
+    };
+    const Case cases[] = {
+        {"scene.png", ScenePictureFormat::kBitmap, ScenePictureFormat::kPng},
+        {"SCENE.PNG", ScenePictureFormat::kBitmap, ScenePictureFormat::kPng},
+        {"a.b/scene.Png", ScenePictureFormat::kBitmap, ScenePictureFormat::kPng},
+        {"scene.bmp", ScenePictureFormat::kPng, ScenePictureFormat::kBitmap},
+        {"scene.BMP", ScenePictureFormat::kPng, ScenePictureFormat::kBitmap},
+        {"scene", ScenePictureFormat::kBitmap, ScenePictureFormat::kBitmap},
+        {"scene", ScenePictureFormat::kPng, ScenePictureFormat::kPng},
+        {"scene.png.txt", ScenePictureFormat::kBitmap, ScenePictureFormat::kBitmap},
+        {"png", ScenePictureFormat::kBitmap, ScenePictureFormat::kBitmap},
+        {".png", ScenePictureFormat::kBitmap, ScenePictureFormat::kPng},
+        {"", ScenePictureFormat::kBitmap, ScenePictureFormat::kBitmap},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PictureFormatOf(c.name, c.otherwise), c.expected) << c.name;
+    }
+}
+
+// A PNG holds the same pixels as the bitmap; the bitmap's bytes are WriteBitmap's.
+TEST(SceneFileTest, APngPictureHoldsTheScenesPixels) {
+    QTemporaryDir dir;
+    QImage image(639, 461, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            image.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+        }
+    }
+    const std::string png = dir.filePath("scene.png").toStdString();
+    const std::string bmp = dir.filePath("scene.bmp").toStdString();
+    const std::string plain = dir.filePath("plain.bmp").toStdString();
+    ASSERT_EQ(WritePicture(image, png, ScenePictureFormat::kPng), std::nullopt);
+    ASSERT_EQ(WritePicture(image, bmp, ScenePictureFormat::kBitmap), std::nullopt);
+    ASSERT_TRUE(SaveBitmap(image, plain));
+    const QByteArray bytes = FileBytes(QString::fromStdString(png));
+    EXPECT_EQ(bytes.left(8), QByteArray("\x89PNG\r\n\x1a\n", 8));
+    QImage read(QString::fromStdString(png));
+    ASSERT_FALSE(read.isNull());
+    EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), image);
+    EXPECT_EQ(FileBytes(QString::fromStdString(bmp)), FileBytes(QString::fromStdString(plain)));
+    // A failure names its cause and leaves nothing.
+    const auto failed = WritePicture(image, dir.filePath("missing/scene.png").toStdString(),
+                                     ScenePictureFormat::kPng);
+    ASSERT_TRUE(failed.has_value());
+    EXPECT_FALSE(failed->empty());
+}
+
 // Saves with the process allowed to write files of at most `limit` bytes, as on a full disk: the
 // write fails part of the way through.
 bool SaveUnderFileSizeLimit(const QImage& image, const std::string& fileName, rlim_t limit) {

@@ -229,8 +229,8 @@ void MainWindowFilesTest::savePicture_data() {
 
     QTest::newRow("bmp name") << "N16"
                               << "scene.bmp";
-    QTest::newRow("png name is still a bitmap") << "N16"
-                                                << "scene.png";
+    QTest::newRow("another ending is still a bitmap") << "N16"
+                                                      << "scene.jpg";
     QTest::newRow("no extension") << "N16"
                                   << "scene";
     QTest::newRow("from the pop-up menu") << "N11"

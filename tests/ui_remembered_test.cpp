@@ -6,17 +6,24 @@
 // here reads or writes the real user's files, on an offscreen screen of 1600 x 1200.
 #include <QAction>
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstdio>
 #include <memory>
+#include <tuple>
 
+#include "observe/csv.h"
 #include "tests/main_window_support.h"
+#include "ui/lab_window.h"
 #include "ui/main_window.h"
 #include "ui/observation_feed.h"
+#include "ui/observation_texts.h"
 #include "ui/observation_window.h"
 #include "ui/palette_view.h"
 #include "ui/remembered.h"
@@ -44,8 +51,9 @@ QString Home() {
 // kept or, as from the command line, the one given.
 struct Run : Harness {
     explicit Run(const QString& settingsFile,
-                 int ticksPerSecond = SimulationTimer::kDefaultTicksPerSecond)
-        : Harness({}, nullptr, nullptr, ticksPerSecond, settingsFile) {}
+                 int ticksPerSecond = SimulationTimer::kDefaultTicksPerSecond,
+                 std::unique_ptr<CuePlayer> player = nullptr, const ProgramFolder* folder = nullptr)
+        : Harness({}, folder, std::move(player), ticksPerSecond, settingsFile) {}
 
     ObservationWindow& observer() { return feed().Observer(); }
     QAction* absolute() { return observer().findChild<QAction*>(QStringLiteral("AbsoluteCounts")); }
@@ -69,6 +77,32 @@ QRect FirstPlace() {
     return h.feed().Observer().geometry();
 }
 
+// A player that finds no output device: sound cannot be switched on.
+class NoDevicePlayer : public SilentPlayer {
+public:
+    bool Preload(const std::vector<std::string>&, std::chrono::milliseconds,
+                 std::string& error) override {
+        error = "Нет устройства вывода звука";
+        return false;
+    }
+    bool Open(const std::string&, std::string& error) override {
+        error = "Нет устройства вывода звука";
+        return false;
+    }
+};
+
+// Every file and folder under `root`, by its path below it.
+QStringList FilesUnder(const QString& root) {
+    QStringList files;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        files.push_back(it.next().mid(root.size()));
+    }
+    files.sort();
+    return files;
+}
+
 void WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -88,6 +122,10 @@ private slots:
     void dialogsStartInTheUsersFolders_data();
     void dialogsStartInTheUsersFolders();
     void lastFolderOfEachKind();
+    void noFolderOfTheProgramIsAStart();
+    void soundComesBackWhereItCanPlay();
+    void theTablesFormAndThePicturesFormatAreKept();
+    void nothingIsWrittenOutsideTheConfigurationFolder();
 };
 
 void RememberedTest::choicesComeBackInTheNextRun() {
@@ -250,6 +288,14 @@ void RememberedTest::dialogsStartInTheUsersFolders_data() {
                                     << "Pictures";
     QTest::newRow("save the charts") << "N56"
                                      << "Pictures";
+    QTest::newRow("open a lab's plan") << "OpenPlan"
+                                       << "Documents";
+    QTest::newRow("save a lab's plan") << "SavePlan"
+                                       << "Documents";
+    QTest::newRow("open a lab's folder") << "OpenFolder"
+                                         << "Documents";
+    QTest::newRow("save a lab's chart") << "SaveChart"
+                                        << "Pictures";
 }
 
 // With no folder used yet the dialogs start in the user's folder of their kind, or at home when
@@ -270,6 +316,8 @@ void RememberedTest::dialogsStartInTheUsersFolders() {
         if (command == "Button5") {
             run.program->Start();
             run.program->form2()->Button5Click();
+        } else if (auto* button = run.program->lab()->findChild<QPushButton*>(command)) {
+            button->click();
         } else {
             run.trigger(command);
         }
@@ -335,6 +383,183 @@ void RememberedTest::lastFolderOfEachKind() {
     QCOMPARE(lastFolder(run), Home() + "/Pictures");
 }
 
+// The program's folder and anything in it are passed over as starts, like the asset folder in it:
+// a folder kept there (as by an older program) and a file saved there.
+void RememberedTest::noFolderOfTheProgramIsAStart() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("tirhan.conf");
+    ProgramFolder folder;
+    const QString programFolder = folder.dir.path();
+    QVERIFY(QDir().mkpath(programFolder + "/lessons"));
+    {
+        QSettings kept(file, QSettings::IniFormat);
+        kept.setValue("folders/yelt", programFolder);
+        kept.setValue("folders/bmp", programFolder + "/lessons");
+        kept.setValue("folders/csv", folder.SourceDir());
+    }
+    Run run(file, SimulationTimer::kDefaultTicksPerSecond, nullptr, &folder);
+    const auto lastFolder = [&run] { return run.dialogs->fileDialogs.back().folder; };
+    run.trigger("N33");
+    QCOMPARE(lastFolder(), Home() + "/Documents");
+    run.trigger("N16");
+    QCOMPARE(lastFolder(), Home() + "/Pictures");
+    run.trigger("N55");
+    QCOMPARE(lastFolder(), Home() + "/Documents");
+    run.dialogs->answers.push_back(programFolder + "/lessons/kept.yelt");
+    run.trigger("N32");
+    QVERIFY(QFile::exists(programFolder + "/lessons/kept.yelt"));
+    run.trigger("N57");
+    QCOMPARE(lastFolder(), Home() + "/Documents");
+}
+
+// Switched on, sound is on in the next run; where no device plays it, it starts off without a
+// word and the switch kept stays on for a run that can play; switched off, it stays off.
+void RememberedTest::soundComesBackWhereItCanPlay() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("tirhan.conf");
+    const auto soundOn = [](Run& run) {
+        return run.world().SoundOn != 0 && run.world().Menu.N15 && run.item("N15")->isChecked();
+    };
+    {
+        Run first(file);
+        QVERIFY(!soundOn(first));  // nothing kept yet: off, as always
+        first.trigger("N15");
+        QVERIFY(soundOn(first));
+    }
+    {
+        Run next(file);
+        QVERIFY(soundOn(next));
+    }
+    {
+        Run silent(file, SimulationTimer::kDefaultTicksPerSecond,
+                   std::make_unique<NoDevicePlayer>());
+        QVERIFY(!silent.item("N15")->isEnabled());
+        QCOMPARE(silent.world().SoundOn, Flag{0});
+        QVERIFY(!silent.item("N15")->isChecked());
+        silent.trigger("N15");  // greyed: nothing happens, nothing is kept
+        QVERIFY(silent.dialogs->boxes.empty());
+    }
+    {
+        Run again(file);
+        QVERIFY(soundOn(again));
+        again.trigger("N15");
+        QVERIFY(!soundOn(again));
+    }
+    Run off(file);
+    QVERIFY(!soundOn(off));
+}
+
+// The table saved under the filter's entry for Russian spreadsheets is in that form, and the next
+// table's dialog, in this run and the next, preselects that entry; the scene saved under the PNG
+// entry is a PNG picture whatever the name's ending but .bmp, and its dialog keeps that entry too.
+void RememberedTest::theTablesFormAndThePicturesFormatAreKept() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("tirhan.conf");
+    const QString standard = dir.filePath("standard.csv");
+    const QString russian = dir.filePath("russian.csv");
+    const QString russianEntry = texts::CsvFilter().split(";;").value(1);
+    const QString pngEntry = PictureFilter().split(";;").value(1);
+    const QString bmpEntry = PictureFilter().split(";;").value(0);
+    QVERIFY(russianEntry.contains("*.csv") &&
+            russianEntry != texts::CsvFilter().split(";;").value(0));
+    QVERIFY(pngEntry.contains("*.png"));
+    const auto last = [](Run& run) { return run.dialogs->fileDialogs.back(); };
+    {
+        Run run(file);
+        SetUsualSettings(run.world());
+        Populate(run.world(), Swimmers());
+        run.form().StartObservation();
+        for (int t = 0; t < 5; ++t) {
+            run.form().Timer1Timer();
+        }
+        run.dialogs->answers.push_back(standard);
+        run.trigger("N55");
+        QCOMPARE(PreselectedFilter(last(run)), texts::CsvFilter().split(";;").value(0));
+        run.dialogs->answers.push_back(russian);
+        run.dialogs->filterAnswers.push_back(russianEntry);
+        run.trigger("N55");
+        // The first save's entry, the standard form, is the one the second preselected.
+        QCOMPARE(last(run).selectedFilter, texts::CsvFilter().split(";;").value(0));
+        QVERIFY(run.dialogs->boxes.empty());
+        const QByteArray inStandard = ReadAll(standard);
+        const QByteArray inRussian = ReadAll(russian);
+        QVERIFY(inStandard.startsWith("tick,creatures,food,"));
+        QVERIFY(inRussian.startsWith("tick;creatures;food;"));
+        QByteArray converted = inStandard;
+        converted.replace(',', ';').replace('.', ',');
+        QCOMPARE(inRussian, converted);
+        const CsvRead read = ReadHistoryCsv(inRussian.toStdString());
+        QVERIFY(!read.fault.has_value());
+        QCOMPARE(read.samples.size(), std::size_t{6});  // ticks 0 to 5
+        run.trigger("N55");                             // cancelled
+        QCOMPARE(last(run).selectedFilter, russianEntry);
+
+        // Pictures: by the name's ending, else by the entry chosen.
+        for (const auto& [name, entry, png] :
+             {std::tuple{"a.png", QString(), true}, std::tuple{"b.PNG", QString(), true},
+              std::tuple{"e.picture", bmpEntry, false}, std::tuple{"c.picture", pngEntry, true},
+              std::tuple{"d.bmp", pngEntry, false}}) {
+            run.dialogs->answers.push_back(dir.filePath(name));
+            if (!entry.isEmpty()) {
+                run.dialogs->filterAnswers.push_back(entry);
+            }
+            run.trigger("N16");
+            const QByteArray bytes = ReadAll(dir.filePath(name));
+            QVERIFY2(bytes.startsWith(png ? "\x89PNG" : "BM"), name);
+            QVERIFY(!QImage::fromData(bytes).isNull());
+        }
+        QVERIFY(run.dialogs->boxes.empty());
+        run.trigger("N16");  // cancelled
+        QCOMPARE(last(run).selectedFilter, pngEntry);
+    }
+    Run next(file);
+    next.trigger("N55");
+    QCOMPARE(last(next).selectedFilter, russianEntry);
+    next.trigger("N16");
+    QCOMPARE(last(next).selectedFilter, pngEntry);
+}
+
+// A run that changes every kind of choice keeps them in tirhan/tirhan.conf under
+// $XDG_CONFIG_HOME and writes nothing else anywhere: not beside the program, not in its asset
+// folder, not at home (but for the planet the user saved there).
+void RememberedTest::nothingIsWrittenOutsideTheConfigurationFolder() {
+    const QString config = gHome->path() + "/config";
+    const QString file = Remembered::UserFile();
+    QCOMPARE(file, config + "/tirhan/tirhan.conf");
+    QFile::remove(file);
+    ProgramFolder folder;
+    const QStringList programBefore = FilesUnder(folder.dir.path());
+    const QStringList homeBefore = FilesUnder(Home());
+    const QStringList configBefore = FilesUnder(config);
+    {
+        Run run(file, SimulationTimer::kDefaultTicksPerSecond, nullptr, &folder);
+        run.trigger("N15");
+        run.trigger("N51");
+        run.observer().StopWhenExtinct()->setChecked(false);
+        run.showObserver();
+        run.dialogs->answers.push_back(Home() + "/Documents/saved.yelt");
+        run.trigger("N32");
+        run.program->End();
+    }
+    QCOMPARE(FilesUnder(folder.dir.path()), programBefore);
+    QStringList homeAfter = homeBefore;
+    homeAfter.push_back("/Documents/saved.yelt");
+    homeAfter.sort();
+    QCOMPARE(FilesUnder(Home()), homeAfter);
+    QStringList configAfter = configBefore;
+    for (const QString& made : {QStringLiteral("/tirhan"), QStringLiteral("/tirhan/tirhan.conf")}) {
+        if (!configAfter.contains(made)) {
+            configAfter.push_back(made);
+        }
+    }
+    configAfter.sort();
+    QCOMPARE(FilesUnder(config), configAfter);
+    QSettings kept(file, QSettings::IniFormat);
+    QCOMPARE(kept.value("sound/on").toString(), QStringLiteral("true"));
+    QCOMPARE(kept.value("pace/ticksPerSecond").toInt(), 256);
+    QCOMPARE(kept.value("folders/yelt").toString(), Home() + "/Documents");
+}
+
 int main(int argc, char** argv) {
     QTemporaryDir home;
     gHome = &home;
@@ -351,6 +576,9 @@ int main(int argc, char** argv) {
                      "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
     config.close();
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens).toLocal8Bit());
+    // As the desktop program names itself: the settings file's place follows from the names.
+    QCoreApplication::setOrganizationName(QStringLiteral("tirhan"));
+    QCoreApplication::setApplicationName(QStringLiteral("tirhan"));
     QApplication app(argc, argv);
     RememberedTest test;
     return QTest::qExec(&test, argc, argv);

@@ -234,6 +234,7 @@ private slots:
     void messageBoxStandsOverAVisibleWindow();
     void saveAsksBeforeReplacing_data();
     void saveAsksBeforeReplacing();
+    void saveTellsTheFilterEntryChosen();
     void fileListShowsSizesAndDatesInRussian();
     void saveFolderIsOneTheProgramCanWrite_data();
     void saveFolderIsOneTheProgramCanWrite();
@@ -1180,8 +1181,10 @@ void StartDialogTest::saveAsksBeforeReplacing() {
     delete watch.data();
     QVERIFY(dialogSeen.has_value());
     // Title, filters, suffix and folder as given.
-    QCOMPARE(*dialogSeen, (QStringList{settings.title, "Точечный рисунок (*.bmp);;Все файлы (*)",
-                                       "bmp", QDir(folder.path()).absolutePath()}));
+    QCOMPARE(
+        *dialogSeen,
+        (QStringList{settings.title, "Точечный рисунок (*.bmp);;Рисунок PNG (*.png);;Все файлы (*)",
+                     "bmp", QDir(folder.path()).absolutePath()}));
     QCOMPARE(result, chosen.isEmpty() ? QString() : folder.filePath(chosen));
     if (answer != 0) {
         QVERIFY2(question.contains("DaySky.bmp"), qPrintable(question));
@@ -1192,6 +1195,51 @@ void StartDialogTest::saveAsksBeforeReplacing() {
     } else {
         QCOMPARE(question, QString());
     }
+}
+
+// The entry preselected is the one given, with its suffix for a name typed without one; the
+// answer names the entry the file was chosen under.
+void StartDialogTest::saveTellsTheFilterEntryChosen() {
+    QTemporaryDir folder;
+    FakeLauncher launcher;
+    const std::unique_ptr<Dialogs> desktop = MakeDesktopDialogs(launcher.Launcher());
+    const QStringList entries = PictureFilter().split(";;");
+    FileDialogSettings settings{QStringLiteral("Сохранение картинки..."), PictureFilter(),
+                                QStringLiteral("bmp"), folder.path(), entries[1]};
+    for (const QString& chosen : {QString(), entries[0]}) {
+        QString preselected;
+        QString suffix;
+        WhenModalShows<QFileDialog>([&](QFileDialog& dialog) {
+            preselected = dialog.selectedNameFilter();
+            suffix = dialog.defaultSuffix();
+            if (!chosen.isEmpty()) {
+                dialog.selectNameFilter(chosen);
+                emit dialog.filterSelected(chosen);
+            }
+            if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                name->setText(QStringLiteral("scene"));
+            }
+            QMetaObject::invokeMethod(&dialog, "accept");
+            if (dialog.isVisible()) {
+                dialog.reject();
+            }
+        });
+        const FileChoice choice = desktop->SaveFile(nullptr, settings);
+        QCOMPARE(preselected, entries[1]);
+        QCOMPARE(suffix, QStringLiteral("png"));
+        QCOMPARE(choice.filter, chosen.isEmpty() ? entries[1] : chosen);
+        QCOMPARE(choice.name, folder.filePath(chosen.isEmpty() ? QStringLiteral("scene.png")
+                                                               : QStringLiteral("scene.bmp")));
+    }
+    // An entry the filter does not have preselects the first.
+    settings.selectedFilter = QStringLiteral("Рисунок GIF (*.gif)");
+    QString preselected;
+    WhenModalShows<QFileDialog>([&](QFileDialog& dialog) {
+        preselected = dialog.selectedNameFilter();
+        dialog.reject();
+    });
+    QCOMPARE(desktop->SaveFile(nullptr, settings).name, QString());
+    QCOMPARE(preselected, entries[0]);
 }
 
 void StartDialogTest::fileListShowsSizesAndDatesInRussian() {

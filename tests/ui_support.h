@@ -54,6 +54,17 @@ public:
         saveParents.push_back(parent);
         return Next();
     }
+    // The name as SaveFileName answers it, under the next scripted filter entry (none left: the
+    // one preselected).
+    FileChoice SaveFile(QWidget* parent, const FileDialogSettings& settings) override {
+        const QString name = SaveFileName(parent, settings);
+        QString filter = PreselectedFilter(settings);
+        if (!filterAnswers.empty()) {
+            filter = filterAnswers.front();
+            filterAnswers.pop_front();
+        }
+        return {name, name.isEmpty() ? QString() : filter};
+    }
     void OpenDocument(const QString& path) override { documents.push_back(path); }
 
     QString Next() {
@@ -66,6 +77,7 @@ public:
     }
 
     std::deque<QString> answers;
+    std::deque<QString> filterAnswers;  // the filter entry of each save dialog, in turn
     std::vector<ShownBox> boxes;
     std::vector<FileDialogSettings> fileDialogs;
     std::vector<QWidget*> saveParents;  // the parent of each save dialog

@@ -87,13 +87,18 @@ RunOutcome RunPlanned(World& w, WorldHost& host, const RunPlan& plan, ProgressLi
     RunOutcome outcome;
     // The table leaves memory in pieces of about a mebibyte.
     constexpr std::size_t kPiece = std::size_t{1} << 20;
+    // The rows in the standard form, or converted on their way out.
+    auto append = [&plan](FileReplacement& out, const std::string& rows) {
+        return plan.csvForm == CsvForm::Standard ? out.Append(rows)
+                                                 : out.Append(InForm(rows, plan.csvForm));
+    };
     auto flush = [&] {
         if (plan.csvOut != nullptr && !outcome.csvError) {
-            outcome.csvError = plan.csvOut->Append(series.Csv());
+            outcome.csvError = append(*plan.csvOut, series.Csv());
             series.ClearCsv();
         }
         if (plan.colours != nullptr && plan.coloursOut != nullptr && !outcome.coloursError) {
-            outcome.coloursError = plan.coloursOut->Append(plan.colours->Csv());
+            outcome.coloursError = append(*plan.coloursOut, plan.colours->Csv());
             plan.colours->ClearCsv();
         }
     };
@@ -133,7 +138,8 @@ RunOutcome RunPlanned(World& w, WorldHost& host, const RunPlan& plan, ProgressLi
     outcome.last = series.Now(w);
     outcome.totals = series.Totals();
     if (plan.csvOut == nullptr) {
-        outcome.csv = series.TakeCsv();
+        outcome.csv = plan.csvForm == CsvForm::Standard ? series.TakeCsv()
+                                                        : InForm(series.Csv(), plan.csvForm);
     }
     return outcome;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "observe/colour_ledger.h"
+#include "observe/csv_form.h"
 #include "observe/observation.h"
 #include "observe/series.h"
 #include "observe/stop_condition.h"
@@ -81,6 +82,8 @@ struct RunPlan {
     // ancestry, from the run's first tick; none: not observed), for an experiment file of its
     // end.
     Observation* observation = nullptr;
+    // The form the tables are written in (observe/csv_form.h); the standard one by default.
+    CsvForm csvForm = CsvForm::Standard;
 };
 
 struct RunOutcome {

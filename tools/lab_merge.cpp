@@ -144,10 +144,12 @@ int RunMerge(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
         std::string why;
         const fs::path runsFile = s.dir / "runs.csv";
-        const auto text = ReadWholeFile(runsFile, why);
-        if (!text) {
+        const auto read = ReadWholeFile(runsFile, why);
+        if (!read) {
             return fail(FileError{runsFile.string(), 0, why}.Message());
         }
+        // Read in the standard form; the merged table is written in the plan's.
+        const std::optional<std::string> text = AsStandard(*read);
         std::size_t start = 0;
         std::int64_t line = 0;
         while (start < text->size()) {

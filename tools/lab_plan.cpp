@@ -166,6 +166,8 @@ private:
         } else if (key == "every") {
             sweep_.run.csvEvery = ParseUnsigned64(value, key);
             everyGiven_ = true;
+        } else if (key == "csv-format") {
+            sweep_.run.csvForm = ParseCsvForm(value, key);
         } else if (key == "replicates") {
             sweep_.replicates = ParseUnsigned64(value, key);
             if (sweep_.replicates == 0) {
@@ -269,6 +271,9 @@ std::string PlanText(const SweepPlan& sweep) {
         text += "until = " + c.text + "\n";
     }
     text += "every = " + std::to_string(sweep.run.csvEvery) + "\n";
+    if (sweep.run.csvForm != CsvForm::Standard) {
+        text += std::string("csv-format = ") + CsvFormName(sweep.run.csvForm) + "\n";
+    }
     text += "replicates = " + std::to_string(sweep.replicates) + "\n";
     if (sweep.seeds.empty()) {
         text += "seed = " + std::to_string(sweep.seed) + "\n";

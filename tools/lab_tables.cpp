@@ -81,7 +81,8 @@ std::optional<std::string> WriteLabTables(const SweepPlan& sweep, const fs::path
     for (const auto& [name, text] :
          {std::pair<const char*, std::string>{"summary.csv", SummaryCsv(conditions, runs)},
           {"contrasts.csv", ContrastsCsv(conditions, runs, sweep.contrastTicks)}}) {
-        if (const auto error = ReplaceFile((folder / name).string(), text)) {
+        if (const auto error =
+                ReplaceFile((folder / name).string(), InForm(text, sweep.run.csvForm))) {
             return FileError{(folder / name).string(), 0, *error}.Message();
         }
     }

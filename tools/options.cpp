@@ -104,6 +104,14 @@ std::uint64_t ParseUnsignedIn(const std::string& text, std::string_view option, 
     return value;
 }
 
+CsvForm ParseCsvForm(const std::string& text, std::string_view option) {
+    if (const auto form = CsvFormNamed(text)) {
+        return *form;
+    }
+    throw UsageError("option '" + std::string(option) + "': '" + text +
+                     "' is neither standard nor ru");
+}
+
 std::vector<std::string> SplitCommas(const std::string& text) {
     std::vector<std::string> parts;
     std::size_t start = 0;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "observe/csv_form.h"
 #include "observe/stop_condition.h"
 #include "persist/output_check.h"
 #include "sim/world.h"
@@ -67,6 +68,9 @@ std::uint64_t ParseUnsigned64(const std::string& text, std::string_view option);
 // ParseUnsigned64 within least..most, refused outside with the range.
 std::uint64_t ParseUnsignedIn(const std::string& text, std::string_view option, std::uint64_t least,
                               std::uint64_t most);
+
+// A table's form by its name, "standard" or "ru" (observe/csv_form.h); anything else refused.
+CsvForm ParseCsvForm(const std::string& text, std::string_view option);
 
 std::vector<std::string> SplitCommas(const std::string& text);
 

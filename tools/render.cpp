@@ -47,7 +47,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         }
     }
     if (!outFile || outFile->empty()) {
-        throw UsageError("render needs --out PICTURE.bmp");
+        throw UsageError("render needs --out PICTURE.bmp (or PICTURE.png)");
     }
     RequireOutputs(OutputCheck().Input(parsed.positionals.front()).File(*outFile, "--out"));
     const MenuMarks display = w.Menu;
@@ -77,7 +77,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     RunnerHost host(&err, std::nullopt);
     scene.InitPage(w, host);
-    if (const auto cause = WriteBitmap(scene.Image(), *outFile)) {
+    if (const auto cause = WritePicture(scene.Image(), *outFile, PictureFormatOf(*outFile))) {
         err << FileError{*outFile, 0, *cause}.Message() << "\n";
         return kExitFileError;
     }

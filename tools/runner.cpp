@@ -141,6 +141,7 @@ int RunRun(const std::vector<std::string>& args, std::ostream& out, std::ostream
     std::optional<std::string> csvFile;
     std::optional<std::uint64_t> ticks;
     std::optional<std::uint64_t> every;
+    std::optional<CsvForm> csvForm;
     LoadedPlan loaded;
     RunPlan plan;
     bool exact = false;
@@ -163,6 +164,8 @@ int RunRun(const std::vector<std::string>& args, std::ostream& out, std::ostream
             plan.until.push_back(ParseUntil(value));
         } else if (name == "--csv") {
             csvFile = value;
+        } else if (name == "--csv-format") {
+            csvForm = ParseCsvForm(value, name);
         } else if (name == "--every") {
             every = ParseUnsigned64(value, name);
             if (*every == 0) {
@@ -182,6 +185,10 @@ int RunRun(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (every && !csvFile) {
         throw UsageError("option '--every' goes with --csv FILE");
     }
+    if (csvForm && !csvFile) {
+        throw UsageError("option '--csv-format' goes with --csv FILE");
+    }
+    plan.csvForm = csvForm.value_or(CsvForm::Standard);
     plan.ticks = *ticks;
     plan.csvEvery = csvFile ? every.value_or(1) : 0;
     // The planet may go back over the file it came from, which is read whole first.

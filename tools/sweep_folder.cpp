@@ -224,7 +224,7 @@ void SweepFolder::StartFresh(const fs::path& folder, bool made) {
         fail(work_ / kPlan, *cause);
     }
     const fs::path rows = work_ / kPartial;
-    rowsFd_ = ::open(rows.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0666);
+    rowsFd_ = ::open(rows.c_str(), O_RDWR | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0666);
     if (rowsFd_ < 0) {
         fail(rows, "не удаётся создать файл (" + SystemReason(errno) + ")");
     }
@@ -346,10 +346,14 @@ std::optional<std::string> SweepFolder::Finish() {
     if (::fsync(rowsFd_) != 0) {
         return Failure(rows, "ошибка записи в файл", errno);
     }
-    ::close(rowsFd_);
-    rowsFd_ = -1;
-    if (::rename(rows.c_str(), (work_ / kRuns).c_str()) != 0) {
-        return Failure(work_ / kRuns, "не удаётся заменить файл", errno);
+    if (sweep_.run.csvForm == CsvForm::Standard) {
+        ::close(rowsFd_);
+        rowsFd_ = -1;
+        if (::rename(rows.c_str(), (work_ / kRuns).c_str()) != 0) {
+            return Failure(work_ / kRuns, "не удаётся заменить файл", errno);
+        }
+    } else if (const auto error = WriteRunsInForm()) {
+        return error;
     }
     SyncFolder(work_);
     if (!replacing_) {
@@ -373,6 +377,50 @@ std::optional<std::string> SweepFolder::Finish() {
     SyncFolder(parent);
     std::error_code ec;
     fs::remove_all(old, ec);
+    return std::nullopt;
+}
+
+// The rows, read back a piece at a time, go to runs.csv in the other form; then the rows' file
+// goes. An interruption in between leaves the rows' file, which a resumed sweep finishes from.
+std::optional<std::string> SweepFolder::WriteRunsInForm() {
+    const fs::path rows = work_ / kPartial;
+    FileReplacement table((work_ / kRuns).string());
+    if (const auto error = table.Open()) {
+        return FileError{(work_ / kRuns).string(), 0, *error}.Message();
+    }
+    std::string pending;
+    off_t offset = 0;
+    std::vector<char> buffer(std::size_t{1} << 20);
+    while (true) {
+        const ssize_t n = ::pread(rowsFd_, buffer.data(), buffer.size(), offset);
+        if (n < 0) {
+            return Failure(rows, "ошибка чтения файла", errno);
+        }
+        offset += n;
+        pending.append(buffer.data(), static_cast<std::size_t>(n));
+        // Whole rows only (a row's cells never hold a line end); at the end, what is left.
+        const std::size_t last = pending.rfind('\n');
+        const std::size_t whole =
+            n == 0 ? pending.size() : (last == std::string::npos ? 0 : last + 1);
+        if (whole > 0) {
+            if (const auto error = table.Append(
+                    InForm(std::string_view(pending).substr(0, whole), sweep_.run.csvForm))) {
+                return FileError{(work_ / kRuns).string(), 0, *error}.Message();
+            }
+            pending.erase(0, whole);
+        }
+        if (n == 0) {
+            break;
+        }
+    }
+    if (const auto error = table.Commit()) {
+        return FileError{(work_ / kRuns).string(), 0, *error}.Message();
+    }
+    ::close(rowsFd_);
+    rowsFd_ = -1;
+    if (::unlink(rows.c_str()) != 0) {
+        return Failure(rows, "не удаётся удалить файл", errno);
+    }
     return std::nullopt;
 }
 

@@ -42,8 +42,9 @@ public:
 
     // Adds finished runs' rows to runs.partial.csv. Nothing on success, otherwise the message.
     std::optional<std::string> AppendRows(std::string_view rows);
-    // Every run is done: runs.partial.csv becomes runs.csv, and a replacement swaps the new
-    // folder in for the old, which then goes. Nothing on success, otherwise the message.
+    // Every run is done: runs.partial.csv becomes runs.csv (in the plan's form, observe/
+    // csv_form.h), and a replacement swaps the new folder in for the old, which then goes.
+    // Nothing on success, otherwise the message.
     std::optional<std::string> Finish();
     // The sweep failed: a fresh folder goes back to how it was (what this sweep made in it is
     // removed, and the folder itself when the sweep made it); a replacement's new folder goes;
@@ -54,6 +55,9 @@ public:
     std::filesystem::path RunsFile() const { return target_ / "runs.csv"; }
 
 private:
+    // Finish's last step for a table in another form than the standard one.
+    std::optional<std::string> WriteRunsInForm();
+
     void StartFresh(const std::filesystem::path& folder, bool made);
     void Resume(const std::filesystem::path& folder);
     void CheckDisk() const;

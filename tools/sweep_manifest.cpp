@@ -82,6 +82,9 @@ std::string ManifestText(const SweepPlan& sweep, const std::string& started, uns
         text += "until = " + c.text + "\n";
     }
     text += "csv-every = " + std::to_string(sweep.run.csvEvery) + "\n";
+    if (sweep.run.csvForm != CsvForm::Standard) {
+        text += std::string("csv-format = ") + CsvFormName(sweep.run.csvForm) + "\n";
+    }
     if (!sweep.contrastTicks.empty()) {
         text += "contrast-at = " + CommaList(sweep.contrastTicks) + "\n";
     }

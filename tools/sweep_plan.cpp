@@ -199,6 +199,8 @@ SweepPlan ParseSweep(const std::vector<std::string>& args, bool& help) {
             sweep.seed = ParseUnsigned64(value, name);
         } else if (name == "--csv-every") {
             sweep.run.csvEvery = AtLeastOne(value, name);
+        } else if (name == "--csv-format") {
+            sweep.run.csvForm = ParseCsvForm(value, name);
         } else {
             ReadRunOption(sweep, name, value);
         }

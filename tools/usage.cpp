@@ -44,8 +44,8 @@ then a decimal number with an optional sign, or a hexadecimal one written $C, xC
 const CommandTable kRun{
     "run",
     R"(run FILE --ticks N --out FILE [--seed S] [--no-draw] [--hide-monsters]
-    [--set NAME=VALUE ...] [--until COND ...] [--csv TABLE.csv [--every K]]
-    [--exact])",
+    [--set NAME=VALUE ...] [--until COND ...]
+    [--csv TABLE.csv [--every K] [--csv-format standard|ru]] [--exact])",
     R"(Load a planet file, run it for N ticks (or until a condition holds) and write the result
 to a planet file; then print a short summary (ticks, what stopped the run, creatures,
 deaths, food, creatures per colour).)",
@@ -79,6 +79,11 @@ holds stops the run. Running out of --ticks is the default stop.)"},
 window's table: tick,creatures,food,born,eaten,starved,mean_colour,
 sd_colour,c0,...,c47 (born, eaten and starved since the row before).)"},
      {"--every", true, "K", "The rows' spacing in ticks, 1 or more (default 1)."},
+     {"--csv-format", true, "standard|ru",
+      R"(The table's form: standard (the default) separates the cells with commas
+and writes decimal points; ru, the form a spreadsheet in a Russian locale
+opens as it is, separates them with semicolons and writes decimal commas.
+chart reads either.)"},
      {"--exact",
       false,
       {},
@@ -93,8 +98,8 @@ const CommandTable kSweep{
     R"(sweep --ticks N --out DIR [--vary NAME=V1,V2,... ...] [--replicates R]
     [--condition NAME:SETTING=VALUE,... ...] [--seed S | --seeds S1,S2,...]
     [--until COND ...] [--set NAME=VALUE ...] [--counts C0,...,C47]
-    [--strict | --no-strict] [--jobs J] [--csv-every K] [--shard K/N]
-    [--name TEXT] [--contrast-at T1,T2,...] [--resume | --replace])",
+    [--strict | --no-strict] [--jobs J] [--csv-every K] [--csv-format standard|ru]
+    [--shard K/N] [--name TEXT] [--contrast-at T1,T2,...] [--resume | --replace])",
     R"(Run a grid of settings times replicates, each run a world seeded as new seeds it and run
 as run runs it, in parallel, and write one row per run to DIR/runs.csv.)",
     {},
@@ -130,6 +135,10 @@ a batch system or taskset allots them). The results are the same bytes
 whatever J is.)"},
      {"--csv-every", true, "K", R"(Also write each run's table, every K ticks and at its last, to
 DIR/run-I.csv (I padded with zeros to the width of the last index).)"},
+     {"--csv-format", true, "standard|ru",
+      R"(The tables' form, as for run: runs.csv, the runs' tables and a lab's
+summary.csv and contrasts.csv (runs.partial.csv stays standard until the end).
+merge, compare, chart and --resume read either.)"},
      {"--shard", true, "K/N",
       R"(Run only the runs whose index I is K modulo N (0 <= K < N), for spreading
 one sweep over many machines; the other runs are left to the other shards.)"},
@@ -178,7 +187,8 @@ seeds, and write its runs, its tables and the comparison of its conditions to DI
     {{"PLAN.ini", R"(The plan (required): lines "KEY = VALUE", "#" a comment. Before any section:
 name, ticks (required), until (repeatable), every (the tables' spacing,
 default 1000), replicates, seed or seeds S1,S2,..., contrast-at T1,T2,...,
-counts, food, max-size, strict (0 or 1). Then [set] (a setting every run
+counts, food, max-size, strict (0 or 1), csv-format (standard or ru, as
+sweep's --csv-format). Then [set] (a setting every run
 takes per line), [vary] (NAME = V1,V2,...) and [condition NAME] sections
 (the values each condition changes, curve = PLANET for a planet's curve,
 named from the plan's folder; the first is the reference). A fault is
@@ -268,12 +278,14 @@ status 1.)",
 
 const CommandTable kRender{
     "render",
-    R"(render FILE --out PICTURE.bmp [--underwater] [--danger-line] [--hide-monsters]
-    [--day] [--palette])",
+    R"(render FILE --out PICTURE.bmp|PICTURE.png [--underwater] [--danger-line]
+    [--hide-monsters] [--day] [--palette])",
     R"(Load a planet file, compose one scene of it as the program's window does and write the
-639 x 461 picture as a 24-bit Windows bitmap. Needs no display.)",
+639 x 461 picture as a 24-bit Windows bitmap, or as a PNG picture. Needs no display.)",
     {{"FILE", "The planet file to load (required)."}},
-    {{"--out", true, "PICTURE.bmp", "The bitmap to write (required)."},
+    {{"--out", true, "PICTURE.bmp",
+      R"(The picture to write (required): a PNG picture when its name ends in
+.png (in any case), the bitmap otherwise.)"},
      {"--underwater",
       false,
       {},

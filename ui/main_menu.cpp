@@ -232,23 +232,33 @@ void MenuCommands::N36Click() {
 }
 
 QString MenuCommands::SaveFileName(QWidget* parent, const FileDialogSettings& settings) {
-    const QString name = dialogs_.SaveFileName(parent, settings);
-    if (name.isEmpty()) {
-        return name;
-    }
-    if (const auto refusal = OutputCheck().File(name.toStdString()).Refusal()) {
-        ReportError(dialogs_, parent, QString::fromStdString(*refusal));
-        return QString();
-    }
-    return name;
+    return SaveFile(parent, settings).name;
 }
 
+FileChoice MenuCommands::SaveFile(QWidget* parent, const FileDialogSettings& settings) {
+    FileChoice choice = dialogs_.SaveFile(parent, settings);
+    if (choice.name.isEmpty()) {
+        return choice;
+    }
+    if (const auto refusal = OutputCheck().File(choice.name.toStdString()).Refusal()) {
+        ReportError(dialogs_, parent, QString::fromStdString(*refusal));
+        return {};
+    }
+    return choice;
+}
+
+// A bitmap, or a PNG picture when the name ends in .png or, with another ending, when the PNG
+// entry of the filter was chosen.
 void MenuCommands::N16Click() {
-    const QString name = SaveFileName(&window_, window_.SavePictureDialog1());
+    const FileChoice choice = SaveFile(&window_, window_.SavePictureDialog1());
+    const QString& name = choice.name;
     if (name.isEmpty()) {
         return;
     }
-    if (const auto cause = WriteBitmap(scene_.Image(), name.toStdString())) {
+    const ScenePictureFormat chosen =
+        FilterNamesPng(choice.filter) ? ScenePictureFormat::kPng : ScenePictureFormat::kBitmap;
+    if (const auto cause = WritePicture(scene_.Image(), name.toStdString(),
+                                        PictureFormatOf(name.toStdString(), chosen))) {
         ReportError(dialogs_, &window_,
                     QStringLiteral("Не удаётся записать рисунок в файл \"%1\" (%2)")
                         .arg(name, QString::fromStdString(*cause)));

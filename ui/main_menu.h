@@ -88,6 +88,8 @@ private:
     // a place that is no file to replace is refused with a box over `parent`, and the name is
     // then empty, as for a cancelled dialog.
     QString SaveFileName(QWidget* parent, const FileDialogSettings& settings);
+    // The same, with the entry of the filter the file was chosen under.
+    FileChoice SaveFile(QWidget* parent, const FileDialogSettings& settings);
 
     World& world_;
     Scene& scene_;

@@ -72,11 +72,14 @@ void MenuCommands::N55Click() {
     const FileDialogSettings settings{
         texts::CsvDialogTitle(), texts::CsvFilter(), QStringLiteral("csv"),
         SaveFolder(QString::fromStdString(world_.SourceDir), QStandardPaths::DocumentsLocation)};
-    const QString name = SaveFileName(parent, settings);
+    const FileChoice choice = SaveFile(parent, settings);
+    const QString& name = choice.name;
     if (name.isEmpty()) {
         return;
     }
-    if (const auto error = WriteHistoryCsv(observation_, name.toStdString())) {
+    const CsvForm form =
+        choice.filter == texts::RussianCsvEntry() ? CsvForm::Russian : CsvForm::Standard;
+    if (const auto error = WriteHistoryCsv(observation_, name.toStdString(), form)) {
         ReportError(dialogs_, parent, QString::fromStdString(*error));
     }
 }

@@ -273,8 +273,13 @@ inline QString CsvDialogTitle() {
 inline QString CsvButton() {
     return QStringLiteral("Сохранить CSV");
 }
+// The second entry writes the table for a spreadsheet in a Russian locale (observe/csv_form.h).
 inline QString CsvFilter() {
-    return QStringLiteral("Таблица CSV (*.csv);;Все файлы (*)");
+    return QStringLiteral(
+        "Таблица CSV (*.csv);;Таблица CSV с «;» и десятичной запятой (*.csv);;Все файлы (*)");
+}
+inline QString RussianCsvEntry() {
+    return QStringLiteral("Таблица CSV с «;» и десятичной запятой (*.csv)");
 }
 inline QString ChartDialogTitle() {
     return QStringLiteral("Сохранение графика...");

@@ -267,9 +267,13 @@ public:
 
     // Asks before a file is replaced (the name with the default suffix added, as it is saved).
     QString SaveFileName(QWidget* parent, const FileDialogSettings& settings) override {
+        return SaveFile(parent, settings).name;
+    }
+    FileChoice SaveFile(QWidget* parent, const FileDialogSettings& settings) override {
         QFileDialog dialog(BoxParent(parent), settings.title, settings.folder, settings.filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        return Run(dialog, settings);
+        const QString name = Run(dialog, settings);
+        return {name, name.isEmpty() ? QString() : dialog.selectedNameFilter()};
     }
 
     void OpenDocument(const QString& path) override {
@@ -286,6 +290,14 @@ public:
 private:
     static QString Run(QFileDialog& dialog, const FileDialogSettings& settings) {
         dialog.setDefaultSuffix(settings.defaultSuffix);
+        if (!settings.selectedFilter.isEmpty() &&
+            settings.filter.split(QStringLiteral(";;")).contains(settings.selectedFilter)) {
+            dialog.selectNameFilter(settings.selectedFilter);
+            const QString suffix = FilterSuffix(settings.selectedFilter);
+            if (!suffix.isEmpty()) {
+                dialog.setDefaultSuffix(suffix);
+            }
+        }
         // A name typed without a suffix gets the one of the kind of file chosen below it.
         QObject::connect(
             &dialog, &QFileDialog::filterSelected, &dialog,
@@ -332,6 +344,16 @@ bool CanWriteIn(const QString& folder) {
 }
 
 }  // namespace
+
+QString PreselectedFilter(const FileDialogSettings& settings) {
+    const QStringList entries = settings.filter.split(QStringLiteral(";;"));
+    return entries.contains(settings.selectedFilter) ? settings.selectedFilter : entries.front();
+}
+
+FileChoice Dialogs::SaveFile(QWidget* parent, const FileDialogSettings& settings) {
+    const QString name = SaveFileName(parent, settings);
+    return {name, name.isEmpty() ? QString() : PreselectedFilter(settings)};
+}
 
 QString SaveFolder(const QString& preferred, QStandardPaths::StandardLocation userFolder) {
     if (CanWriteIn(preferred)) {
@@ -454,7 +476,11 @@ QString PlanetFilter() {
 }
 
 QString PictureFilter() {
-    return QStringLiteral("Точечный рисунок (*.bmp);;Все файлы (*)");
+    return QStringLiteral("Точечный рисунок (*.bmp);;Рисунок PNG (*.png);;Все файлы (*)");
+}
+
+bool FilterNamesPng(const QString& entry) {
+    return FilterSuffix(entry).compare(QLatin1String("png"), Qt::CaseInsensitive) == 0;
 }
 
 namespace {

@@ -26,10 +26,22 @@ enum class BoxIcon { Information, Stop, Critical };
 
 struct FileDialogSettings {
     QString title;          // empty: the desktop's default title
-    QString filter;         // Qt filter syntax, entries separated by ";;", the first preselected
+    QString filter;         // Qt filter syntax, entries separated by ";;"
     QString defaultSuffix;  // added when the user types a name without one ("yelt", "bmp")
     QString folder;         // initial folder
+    // The entry of `filter` preselected; empty (or one it does not have): the first.
+    QString selectedFilter = {};
 };
+
+// The file chosen in a save dialog and the entry of the filter it was chosen under (the dialog's
+// kind of file: "Таблица CSV (*.csv)"); an empty name when the dialog was cancelled.
+struct FileChoice {
+    QString name;
+    QString filter;
+};
+
+// The entry of `settings.filter` that `settings.selectedFilter` names, else the first.
+QString PreselectedFilter(const FileDialogSettings& settings);
 
 // The folder a save dialog starts in: `preferred` (the asset folder) when the program can write
 // there; otherwise, as for an installed program, the user's own folder of that kind (pictures,
@@ -46,6 +58,9 @@ public:
     // The file the user chose, or an empty string when the dialog was cancelled.
     virtual QString OpenFileName(QWidget* parent, const FileDialogSettings& settings) = 0;
     virtual QString SaveFileName(QWidget* parent, const FileDialogSettings& settings) = 0;
+    // A save dialog that also tells the kind of file chosen under its filter. By default the
+    // name SaveFileName gives, under the preselected entry.
+    virtual FileChoice SaveFile(QWidget* parent, const FileDialogSettings& settings);
     // Opens a document for reading: in the desktop's viewer, or in the program's own.
     virtual void OpenDocument(const QString& path) = 0;
 };
@@ -92,8 +107,10 @@ QLocale ProgramLocale();
 QIcon ProgramIcon();
 
 // The planet-file filter and the picture filter of the file dialogs.
-QString PlanetFilter();   // Файлы "Тирхана" (*.yelt) and Все файлы (*)
-QString PictureFilter();  // Точечный рисунок (*.bmp) and Все файлы (*)
+QString PlanetFilter();  // Файлы "Тирхана" (*.yelt) and Все файлы (*)
+QString PictureFilter();  // Точечный рисунок (*.bmp), Рисунок PNG (*.png) and Все файлы (*)
+// Whether a filter entry is the one of PNG pictures.
+bool FilterNamesPng(const QString& entry);
 
 // The simulation timer. Its interval is 0 (stopped) or 1 (running): the run state of the world,
 // which the timer holds (the world's state does not: a load leaves it to the caller).

@@ -1,6 +1,8 @@
 #include "ui/program.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTimer>
 
 #include "sim/simulation.h"
@@ -33,7 +35,14 @@ Program::Program(const ProgramOptions& programOptions, std::unique_ptr<Dialogs> 
       remembered_(std::make_unique<Remembered>(programOptions.settingsFile)),
       dialogs_(remembered_->Active()
                    ? RememberFolders(std::move(seam), *remembered_,
-                                     [this] { return QString::fromStdString(world_.SourceDir); })
+                                     [this] {
+                                         QStringList own{QString::fromStdString(world_.SourceDir)};
+                                         if (!options_.programPath.isEmpty()) {
+                                             own.push_back(
+                                                 QFileInfo(options_.programPath).absolutePath());
+                                         }
+                                         return own;
+                                     })
                    : std::move(seam)),
       options_(programOptions) {
     const int pace = options_.paceGiven ? options_.ticksPerSecond
@@ -58,6 +67,16 @@ Program::Program(const ProgramOptions& programOptions, std::unique_ptr<Dialogs> 
         [this](ObservationWindow& window) { remembered_->Attach(window, form1_->Stops()); });
     form2_->FormCreate();
     form1_->FormCreate(options_.planetFile);
+    // Sound as the user left it, where it can be played (start-up has found that out); each
+    // switch of "Озвучка" by the user is kept, after the menu's command has made it.
+    QAction* soundItem = form1_->Item(QStringLiteral("N15"));
+    if (remembered_->Sound().value_or(false) && soundItem->isEnabled()) {
+        world_.SoundOn = 1;
+        world_.Menu.N15 = true;
+        form1_->SyncMarks();
+    }
+    QObject::connect(soundItem, &QAction::triggered, &deferred_,
+                     [this] { remembered_->KeepSound(world_.Menu.N15); });
     leave_ = [] { QCoreApplication::exit(0); };
     QObject::connect(form2_.get(), &TForm2::closed, form2_.get(), [this] { End(); });
 }

@@ -30,7 +30,9 @@ const QString kAbsolute = QStringLiteral("observation/absoluteCounts");
 const QString kLargePalette = QStringLiteral("observation/largePalette");
 const QString kWhenExtinct = QStringLiteral("stops/whenExtinct");
 const QString kWritten = QStringLiteral("stops/written");
+const QString kSound = QStringLiteral("sound/on");
 const QString kFolders = QStringLiteral("folders/");
+const QString kFilters = QStringLiteral("filters/");
 
 // Whether `frame` lies wholly within the part of a screen that windows may take, or covers a
 // screen exactly (full screen).
@@ -95,6 +97,16 @@ void Remembered::WatchPace(const SimulationTimer& timer) {
             settings_->setValue(kPace, keptPace_);
         }
     });
+}
+
+std::optional<bool> Remembered::Sound() const {
+    return settings_ ? Switch(*settings_, kSound) : std::nullopt;
+}
+
+void Remembered::KeepSound(bool on) {
+    if (settings_) {
+        settings_->setValue(kSound, on);
+    }
 }
 
 void Remembered::RestoreStops(RunStops& stops) const {
@@ -178,6 +190,16 @@ void Remembered::KeepFolder(const QString& kind, const QString& folder) {
     }
 }
 
+QString Remembered::Filter(const QString& kind) const {
+    return settings_ ? settings_->value(kFilters + kind).toString() : QString();
+}
+
+void Remembered::KeepFilter(const QString& kind, const QString& filter) {
+    if (settings_) {
+        settings_->setValue(kFilters + kind, filter);
+    }
+}
+
 // --- The file dialogs' folders -------------------------------------------------------------------
 
 namespace {
@@ -195,8 +217,10 @@ bool Within(const QString& folder, const QString& outer) {
 class FolderMemory : public Dialogs {
 public:
     FolderMemory(std::unique_ptr<Dialogs> inner, Remembered& remembered,
-                 std::function<QString()> assetFolder)
-        : inner_(std::move(inner)), remembered_(remembered), assetFolder_(std::move(assetFolder)) {}
+                 std::function<QStringList()> programFolders)
+        : inner_(std::move(inner)),
+          remembered_(remembered),
+          programFolders_(std::move(programFolders)) {}
 
     void Message(QWidget* parent, BoxIcon icon, const QString& caption,
                  const QString& text) override {
@@ -204,11 +228,14 @@ public:
     }
     QString OpenFileName(QWidget* parent, const FileDialogSettings& settings) override {
         const FileDialogSettings started = Started(settings);
-        return Kept(settings, inner_->OpenFileName(parent, started));
+        return Kept(settings, {inner_->OpenFileName(parent, started), QString()}).name;
     }
     QString SaveFileName(QWidget* parent, const FileDialogSettings& settings) override {
+        return SaveFile(parent, settings).name;
+    }
+    FileChoice SaveFile(QWidget* parent, const FileDialogSettings& settings) override {
         const FileDialogSettings started = Started(settings);
-        return Kept(settings, inner_->SaveFileName(parent, started));
+        return Kept(settings, inner_->SaveFile(parent, started));
     }
     void OpenDocument(const QString& path) override { inner_->OpenDocument(path); }
 
@@ -224,41 +251,56 @@ private:
                                        : QStandardPaths::DocumentsLocation;
     }
 
+    // Whether a folder may be a dialog's start: one that exists, outside the program's own.
+    bool Usable(const QString& folder) const {
+        if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+            return false;
+        }
+        const QStringList own = programFolders_();
+        return std::none_of(own.begin(), own.end(),
+                            [&folder](const QString& outer) { return Within(folder, outer); });
+    }
+
     FileDialogSettings Started(FileDialogSettings settings) const {
         const QString kind = Kind(settings);
-        const QString asset = assetFolder_();
+        const QString filter = remembered_.Filter(kind);
+        if (settings.selectedFilter.isEmpty() &&
+            settings.filter.split(QStringLiteral(";;")).contains(filter)) {
+            settings.selectedFilter = filter;
+        }
         const QString last = remembered_.Folder(kind);
-        if (!last.isEmpty() && QFileInfo(last).isDir() && !Within(last, asset)) {
+        if (Usable(last)) {
             settings.folder = last;
             return settings;
         }
         const QString own = QStandardPaths::writableLocation(UserFolder(kind));
-        settings.folder = !own.isEmpty() && QFileInfo(own).isDir() && !Within(own, asset)
-                              ? own
-                              : QDir::homePath();
+        settings.folder = Usable(own) ? own : QDir::homePath();
         return settings;
     }
 
-    QString Kept(const FileDialogSettings& settings, const QString& name) {
-        if (!name.isEmpty()) {
-            const QString folder = QFileInfo(name).absolutePath();
-            if (QFileInfo(folder).isDir() && !Within(folder, assetFolder_())) {
+    FileChoice Kept(const FileDialogSettings& settings, FileChoice choice) {
+        if (!choice.name.isEmpty()) {
+            const QString folder = QFileInfo(choice.name).absolutePath();
+            if (Usable(folder)) {
                 remembered_.KeepFolder(Kind(settings), folder);
             }
+            if (!choice.filter.isEmpty()) {
+                remembered_.KeepFilter(Kind(settings), choice.filter);
+            }
         }
-        return name;
+        return choice;
     }
 
     std::unique_ptr<Dialogs> inner_;
     Remembered& remembered_;
-    std::function<QString()> assetFolder_;
+    std::function<QStringList()> programFolders_;
 };
 
 }  // namespace
 
 std::unique_ptr<Dialogs> RememberFolders(std::unique_ptr<Dialogs> inner, Remembered& remembered,
-                                         std::function<QString()> assetFolder) {
-    return std::make_unique<FolderMemory>(std::move(inner), remembered, std::move(assetFolder));
+                                         std::function<QStringList()> programFolders) {
+    return std::make_unique<FolderMemory>(std::move(inner), remembered, std::move(programFolders));
 }
 
 }  // namespace tirhan::ui

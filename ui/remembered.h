@@ -5,7 +5,8 @@
 // cannot be written forgets; either way the program starts as it would without one.
 //
 // The simulation window's place is not remembered: it has no frame, is centred when first shown
-// and cannot be moved. Sound is not either: it is always off when the program starts.
+// and cannot be moved. Sound ("Озвучка") is remembered as the user last switched it; where it
+// cannot be played it starts off all the same, and the switch kept stays as it was.
 //
 // Owns: the settings file. Touches: the simulation timer (its pace, watched), the stop
 // conditions, and the observation window's place, chart switches and stop fields; the program
@@ -16,6 +17,7 @@
 #include <QObject>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -49,6 +51,10 @@ public:
     // Keeps every later change of the timer's pace.
     void WatchPace(const SimulationTimer& timer);
 
+    // Whether the user last switched sound on; none when it was never switched.
+    std::optional<bool> Sound() const;
+    void KeepSound(bool on);
+
     // Puts back the stop conditions kept ("когда все вымерли" and the written ones).
     void RestoreStops(RunStops& stops) const;
     void KeepStops(const RunStops& stops);
@@ -67,6 +73,9 @@ public:
     // The last folder a file dialog of this kind (its default suffix) was answered in.
     QString Folder(const QString& kind) const;
     void KeepFolder(const QString& kind, const QString& folder);
+    // The entry of its filter a save dialog of this kind was last answered under.
+    QString Filter(const QString& kind) const;
+    void KeepFilter(const QString& kind, const QString& filter);
 
     // Writes what is kept now.
     void Write();
@@ -81,10 +90,13 @@ private:
 
 // The file dialogs of `inner` start in the last folder used for their kind of file (planets and
 // experiments, tables, pictures: told by the default suffix), else in the user's own folder of
-// that kind (documents; pictures), else in the home folder; never in the asset folder that
-// `assetFolder` names. The folder of every file chosen is kept for the next dialog of its kind,
-// unless it lies in the asset folder. Boxes and documents pass through.
+// that kind (documents; pictures), else in the home folder; never in a folder that is gone nor
+// in or under the program's own folders that `programFolders` names (the asset folder, the
+// program's folder). The folder of every file chosen is kept for the next dialog of its kind,
+// unless it lies in those; so is the entry of the filter a save dialog was answered under
+// (the table's form, the picture's format), which the next save of its kind preselects. Boxes
+// and documents pass through.
 std::unique_ptr<Dialogs> RememberFolders(std::unique_ptr<Dialogs> inner, Remembered& remembered,
-                                         std::function<QString()> assetFolder);
+                                         std::function<QStringList()> programFolders);
 
 }  // namespace tirhan::ui
