@@ -283,7 +283,8 @@ TEST_P(DamagedObservation, IsRefusedWithItsLineAndCause) {
 
 // The first account's line: "id 0 0 0 0 children meals colour 0 end".
 const Damage kDamages[] = {
-    {"unknown version", Set(kVersion, "2"), kVersion, "неизвестная версия истории"},
+    {"unknown version", Set(kVersion, std::to_string(kObservationVersion + 1)), kVersion,
+     "неизвестная версия истории"},
     {"interval not a power of two", Set(kClock, "7 3"), kClock, "не степень двойки"},
     {"interval zero", Set(kClock, "7 0"), kClock, "не степень двойки"},
     {"last death told not 0 or 1", Set(kEvents, "0 0 0 2"), kEvents, "вне пределов 0..1"},

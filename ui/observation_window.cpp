@@ -206,7 +206,8 @@ QString ObservationWindow::StopText() const {
         return stopRefused_;
     }
     if (const auto& stop = form_.Stops().LatestStop()) {
-        return texts::StoppedBy(QString::fromStdString(stop->condition), stop->tick);
+        return texts::StoppedBy(QString::fromStdString(stop->condition),
+                                observation_.WorldTick(stop->tick));
     }
     return {};
 }
@@ -413,7 +414,7 @@ void ObservationWindow::showEvent(QShowEvent* event) {
 }
 
 QString ObservationWindow::TickText() const {
-    return texts::TickCount(observation_.Tick());
+    return texts::TickCount(observation_.WorldTick(observation_.Tick()));
 }
 
 QString ObservationWindow::RunStateText() const {
@@ -425,7 +426,11 @@ QString ObservationWindow::HistoryText() const {
     if (feed_.HistoryNote().isEmpty()) {
         return texts::NoHistory();
     }
-    return feed_.HistoryNote() + ' ' + texts::Samples(o.History().size(), o.SampleInterval());
+    QString text = feed_.HistoryNote() + ' ' + texts::Samples(o.History().size(), o.SampleInterval());
+    if (o.EarlySamples() > 0) {
+        text += ' ' + texts::FinerStart();
+    }
+    return text;
 }
 
 // The words and the panel follow at once; each chart follows when what it shows has changed,
@@ -490,7 +495,8 @@ QString ObservationWindow::PickText() const {
         return texts::PickHint();
     }
     const auto moment = moments_.MomentAtOrBefore(*picked_);
-    return texts::PickedTick(*picked_, moment.value_or(0));
+    const Observation& o = observation_;
+    return texts::PickedTick(o.WorldTick(*picked_), o.WorldTick(moment.value_or(0)));
 }
 
 void ObservationWindow::ShowPick() {
@@ -506,7 +512,8 @@ void ObservationWindow::ReturnToPicked() {
     const std::uint64_t from = observation_.Tick();
     if (const auto moment = travel_.ReturnTo(*picked_)) {
         picked_.reset();
-        returned_ = texts::Returned(*moment, from);
+        returned_ =
+            texts::Returned(observation_.WorldTick(*moment), observation_.WorldTick(from));
         ShowPick();
         Refresh();
     } else {
@@ -524,6 +531,7 @@ void ObservationWindow::ShowNow(qint64 now) {
 
 void ObservationWindow::ShowHistory(qint64 now) {
     const Observation& o = observation_;
+    charts_->SetTickOrigin(o.StartTick());
     charts_->ShowHistory(o.History(), travel_.AbandonedBranch());
     historyTick_ = o.Tick();
     historySamples_ = o.History().size();
