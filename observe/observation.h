@@ -222,8 +222,8 @@ private:
 
     std::size_t earlyBudget_;
     std::size_t intervalBudget_;
-    std::size_t budget_;           // both
-    std::uint64_t firstEarly_;     // the early resolution a history begins with
+    std::size_t budget_;        // both
+    std::uint64_t firstEarly_;  // the early resolution a history begins with
     bool started_ = false;
     std::uint64_t startTick_ = 0;
     std::uint64_t tick_ = 0;

@@ -115,7 +115,8 @@ bool ReadSamples(Lines& lines, ObservationRecord& r) {
     const SampleGrid grid{r.interval, r.early};
     const std::uint64_t expected = KeptSamples(grid, r.tick, count);
     if (count != expected) {
-        return lines.Fail("образцов должно быть " + std::string(!grid.Uniform() && expected > count ? "не меньше " : "") +
+        return lines.Fail("образцов должно быть " +
+                          std::string(!grid.Uniform() && expected > count ? "не меньше " : "") +
                           Number(expected) + " (такт " + Number(r.tick) + ", шаг " +
                           Number(r.interval) + "), а не " + Number(count));
     }

@@ -67,8 +67,7 @@ std::vector<std::size_t> DrawnSamplesAt(const std::vector<double>& places, std::
     const double span = places[end - 1] - first;
     std::size_t j = begin;  // the first sample at or after the place wanted
     for (std::size_t k = 0; k + 1 < most; ++k) {
-        const double wanted =
-            first + span * static_cast<double>(k) / static_cast<double>(most - 1);
+        const double wanted = first + span * static_cast<double>(k) / static_cast<double>(most - 1);
         while (j + 1 < end && places[j] < wanted) {
             ++j;
         }

@@ -426,7 +426,8 @@ QString ObservationWindow::HistoryText() const {
     if (feed_.HistoryNote().isEmpty()) {
         return texts::NoHistory();
     }
-    QString text = feed_.HistoryNote() + ' ' + texts::Samples(o.History().size(), o.SampleInterval());
+    QString text =
+        feed_.HistoryNote() + ' ' + texts::Samples(o.History().size(), o.SampleInterval());
     if (o.EarlySamples() > 0) {
         text += ' ' + texts::FinerStart();
     }
@@ -512,8 +513,7 @@ void ObservationWindow::ReturnToPicked() {
     const std::uint64_t from = observation_.Tick();
     if (const auto moment = travel_.ReturnTo(*picked_)) {
         picked_.reset();
-        returned_ =
-            texts::Returned(observation_.WorldTick(*moment), observation_.WorldTick(from));
+        returned_ = texts::Returned(observation_.WorldTick(*moment), observation_.WorldTick(from));
         ShowPick();
         Refresh();
     } else {
