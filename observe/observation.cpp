@@ -285,7 +285,11 @@ void Observation::Thin() {
 }
 
 Observation Observation::WithoutSamples() const {
-    Observation copy(budget_);
+    Observation copy;
+    copy.earlyBudget_ = earlyBudget_;
+    copy.intervalBudget_ = intervalBudget_;
+    copy.budget_ = budget_;
+    copy.firstEarly_ = firstEarly_;
     copy.started_ = started_;
     copy.startTick_ = startTick_;
     copy.events_ = events_;
