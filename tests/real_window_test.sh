@@ -466,6 +466,18 @@ run_scenarios() {
         else
           fail "$label: no zoom to the run's start (${zoomed:-no} columns of the line, ${changed:-?} pixels changed)"
         fi
+        # Zoomed into the start, the lines keep their shape: the eaten-by-the-monster rate (red,
+        # in the totals chart right of its axis) turns often, as many samples there draw it. A
+        # line through n samples turns at most n - 2 times; a history thinned evenly over
+        # millions of ticks keeps a handful in the first ten thousand.
+        local turns
+        turns=$("$probe" --turns "$session/zoomed.png" "$axis" $((top - 10)) \
+          $(((X + WIDTH - axis) / 2 - 20)) $((floor - top + 20)) C81E1E)
+        if [ "${turns:-0}" -ge 12 ]; then
+          pass "$label: zoomed into the start the lines keep their shape (the eaten rate turns $turns times)"
+        else
+          fail "$label: zoomed into the start the lines are coarse (the eaten rate turns ${turns:-no} times)"
+        fi
       fi
       press "$id" ctrl+q
       expect_end "Ctrl+Q after a long run" ctrl-q-long-run

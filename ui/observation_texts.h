@@ -104,10 +104,6 @@ inline QString Samples(std::size_t count, std::uint64_t interval) {
     return QStringLiteral("В истории %1, шаг %2.")
         .arg(Counted(count, "точка", "точки", "точек"), Ticks(interval));
 }
-// Said when the history keeps its start finer than the step.
-inline QString FinerStart() {
-    return QStringLiteral("Начало хода сохранено подробнее.");
-}
 
 // --- The charts -------------------------------------------------------------------------------
 // Their words are the chart code's own (scene/chart_words.h), which tirhan-draw takes too.

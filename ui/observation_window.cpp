@@ -426,12 +426,7 @@ QString ObservationWindow::HistoryText() const {
     if (feed_.HistoryNote().isEmpty()) {
         return texts::NoHistory();
     }
-    QString text =
-        feed_.HistoryNote() + ' ' + texts::Samples(o.History().size(), o.SampleInterval());
-    if (o.EarlySamples() > 0) {
-        text += ' ' + texts::FinerStart();
-    }
-    return text;
+    return feed_.HistoryNote() + ' ' + texts::Samples(o.History().size(), o.SampleInterval());
 }
 
 // The words and the panel follow at once; each chart follows when what it shows has changed,
