@@ -334,6 +334,9 @@ bool ReadObservationRecord(Lines& lines, std::size_t creatures, ObservationRecor
     if (!std::has_single_bit(r.interval)) {
         return lines.Fail("шаг образцов " + Number(r.interval) + " не степень двойки");
     }
+    if (version > 1 && r.interval == 1) {
+        return lines.Fail("история с шагом образцов 1 пишется в версии 1");
+    }
     if (version > 1 && !std::has_single_bit(r.early)) {
         return lines.Fail("частота первых образцов " + Number(r.early) + " не степень двойки");
     }

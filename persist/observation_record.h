@@ -26,11 +26,11 @@
 // The samples lie on the grid 0, I, 2I, ... up to T (in version 2 with the early ticks of
 // SampleGrid among them), followed by one of tick T when T is not on it. A history whose early
 // ticks add none to the interval's (R 0, or I 1) is written as version 1, which the programs
-// before version 2 read too. The mean and spread of the colours are not kept: they follow from the
-// counts. The reader refuses a section that breaks any of this, an account whose parent is not an
-// earlier account or whose generation is not one more than its parent's, an account nobody holds
-// (neither alive nor an ancestor of a kept account nor the selected one), and living lists that do
-// not name each living account once.
+// before version 2 read too; version 2 has I 2 or more and R 1 or more. The mean and spread of the
+// colours are not kept: they follow from the counts. The reader refuses a section that breaks any
+// of this, an account whose parent is not an earlier account or whose generation is not one more
+// than its parent's, an account nobody holds (neither alive nor an ancestor of a kept account nor
+// the selected one), and living lists that do not name each living account once.
 #pragma once
 
 #include <array>
