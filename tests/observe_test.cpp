@@ -929,6 +929,22 @@ TEST_F(CsvTest, HasTheHeaderAndOneRowPerKeptSample) {
     EXPECT_EQ(Split(lines[4], ",")[0], "9");
 }
 
+// A history begun late in its world's run names the world's ticks, as the window does.
+TEST_F(CsvTest, NamesTheWorldsTicks) {
+    World w = MakeWorld({Swimmer(100, 3)});
+    w.TicksSinceSeeding = 1000;
+    Observation late(4);
+    late.Reset(w);
+    for (int t = 0; t < 9; ++t) {
+        late.OnTickEnd(w);
+    }
+    const std::vector<std::string> lines = Split(HistoryCsv(late), "\r\n");
+    ASSERT_EQ(lines.size(), late.History().size() + 2);  // the header, the rows, the last end
+    EXPECT_EQ(Split(lines[1], ",")[0], "1000");
+    EXPECT_EQ(Split(lines[2], ",")[0], "1004");
+    EXPECT_EQ(Split(lines[4], ",")[0], "1009");
+}
+
 TEST_F(CsvTest, WritesOrReplacesTheFileAndLeavesNothingElse) {
     const fs::path file = folder / "история.csv";
     {
