@@ -85,6 +85,20 @@ void BM_TickEndSample(benchmark::State& state) {
 }
 BENCHMARK(BM_TickEndSample)->Arg(96)->Arg(480)->Unit(benchmark::kMicrosecond);
 
+// The same with the program's history, its start kept apart at its own resolution: beside the
+// one above, what keeping the early ticks costs a tick.
+void BM_TickEndSampleEarlyTicks(benchmark::State& state) {
+    const World w = SeededWorld(static_cast<int>(state.range(0)));
+    Observation observation(kProgramHistorySamples, kProgramEarlySamples);
+    observation.Reset(w);
+    for (auto _ : state) {
+        observation.OnTickEnd(w);
+    }
+    benchmark::DoNotOptimize(observation.History().data());
+    state.counters["ticks"] = 1;
+}
+BENCHMARK(BM_TickEndSampleEarlyTicks)->Arg(96)->Arg(480)->Unit(benchmark::kMicrosecond);
+
 // Keeps what the console shows and remembers the time of one tick per benchmark and population,
 // the median when there are repetitions.
 class ShareReporter : public bench::FigureReporter {

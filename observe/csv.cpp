@@ -190,7 +190,8 @@ void AppendHistoryCsvRow(std::string& out, const Sample& s) {
 
 std::string HistoryCsv(const Observation& o) {
     std::string out = HistoryCsvHeader();
-    for (const Sample& s : o.History()) {
+    for (Sample s : o.History()) {
+        s.tick = o.WorldTick(s.tick);
         AppendHistoryCsvRow(out, s);
     }
     return out;

@@ -13,9 +13,9 @@
 namespace tirhan {
 
 // The header row "tick,creatures,food,born,eaten,starved,mean_colour,sd_colour,c0,...,c47", then
-// one row per kept sample, oldest first; numbers in the C locale (a point before the four
-// decimals of the mean and spread); ASCII, so UTF-8 as it is; every row ends in CR LF, as
-// RFC 4180 has it.
+// one row per kept sample, oldest first, its tick the world's (Observation::WorldTick, as the
+// window shows it); numbers in the C locale (a point before the four decimals of the mean and
+// spread); ASCII, so UTF-8 as it is; every row ends in CR LF, as RFC 4180 has it.
 std::string HistoryCsv(const Observation& o);
 
 // The header row of that table, with its CR LF.

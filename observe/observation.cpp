@@ -1,6 +1,7 @@
 #include "observe/observation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -80,7 +81,11 @@ Sample PopulationEvents::Now(const World& w, std::uint64_t tick) const {
     return s;
 }
 
-Observation::Observation(std::size_t sampleBudget) : budget_(EvenBudget(sampleBudget)) {}
+Observation::Observation(std::size_t sampleBudget, std::size_t earlySamples)
+    : earlyBudget_(std::min(earlySamples, sampleBudget / 2)),
+      intervalBudget_(EvenBudget(sampleBudget - earlyBudget_)),
+      budget_(intervalBudget_ + earlyBudget_),
+      firstEarly_(earlyBudget_ == 0 ? 0 : std::bit_floor(earlyBudget_)) {}
 
 void PopulationEvents::Into(ObservationRecord& r) const {
     r.born = born_;
@@ -103,9 +108,10 @@ void Observation::Reset(const World& w) {
     startTick_ = w.TicksSinceSeeding;
     events_ = PopulationEvents();
     tick_ = 0;
-    interval_ = 1;
+    grid_ = SampleGrid{1, firstEarly_};
     history_.clear();
     history_.reserve(budget_ + 1);
+    extras_ = 0;
     lastOffGrid_ = false;
     ids_.clear();
     accounts_.clear();
@@ -218,41 +224,78 @@ void Observation::Record(const World& w) {
         history_.pop_back();
     }
     history_.push_back(Now(w));
-    lastOffGrid_ = tick_ % interval_ != 0;
+    lastOffGrid_ = !grid_.Keeps(tick_);
     if (lastOffGrid_) {
         return;
     }
     events_.StartAfresh();
-    if (history_.size() > budget_) {
+    if (!grid_.OnInterval(tick_)) {
+        ++extras_;
+    }
+    ThinToBudget();
+}
+
+// The samples on the interval and the early ones off it, each within its share. With an even
+// share the newest sample stays on the doubled interval; a sample the halved resolution no
+// longer keeps may be the newest, which then stays as the latest, off the grid.
+void Observation::ThinToBudget() {
+    while (history_.size() - extras_ - (lastOffGrid_ ? 1 : 0) > intervalBudget_) {
+        grid_.interval *= 2;
+        Thin();
+    }
+    while (extras_ > earlyBudget_ && grid_.early > 0) {
+        grid_.early /= 2;
         Thin();
     }
 }
 
-// Keeps the samples at even places, ticks 0, 2I, 4I, ...: with an even budget the newest one is
-// among them. A dropped sample's events go to the next sample, which is kept.
+// Keeps the samples of the ticks the grid keeps, and the latest; a dropped sample's events go to
+// the next kept sample, and those of a latest sample that falls off the grid back to the events
+// since the last grid sample.
 void Observation::Thin() {
+    std::uint32_t born = 0, eaten = 0, starved = 0;
     std::size_t kept = 0;
+    extras_ = 0;
     for (std::size_t i = 0; i < history_.size(); ++i) {
-        if (i % 2 == 1) {
-            Sample& next = history_[i + 1];
-            next.born += history_[i].born;
-            next.eaten += history_[i].eaten;
-            next.starved += history_[i].starved;
+        Sample& s = history_[i];
+        s.born += born;
+        s.eaten += eaten;
+        s.starved += starved;
+        const bool latest = i + 1 == history_.size();
+        if (grid_.Keeps(s.tick) || latest) {
+            born = eaten = starved = 0;
+            if (!latest && !grid_.OnInterval(s.tick)) {
+                ++extras_;
+            }
+            history_[kept++] = s;
         } else {
-            history_[kept++] = history_[i];
+            born = s.born;
+            eaten = s.eaten;
+            starved = s.starved;
         }
     }
     history_.resize(kept);
-    interval_ *= 2;
+    const Sample& latest = history_.back();
+    if (!lastOffGrid_ && !grid_.Keeps(latest.tick)) {
+        lastOffGrid_ = true;
+        events_.Add(latest.born, latest.eaten, latest.starved);
+    } else if (!lastOffGrid_ && !grid_.OnInterval(latest.tick)) {
+        ++extras_;
+    }
 }
 
 Observation Observation::WithoutSamples() const {
-    Observation copy(budget_);
+    Observation copy;
+    copy.earlyBudget_ = earlyBudget_;
+    copy.intervalBudget_ = intervalBudget_;
+    copy.budget_ = budget_;
+    copy.firstEarly_ = firstEarly_;
     copy.started_ = started_;
     copy.startTick_ = startTick_;
     copy.events_ = events_;
     copy.tick_ = tick_;
-    copy.interval_ = interval_;
+    copy.grid_ = grid_;
+    copy.extras_ = extras_;
     copy.lastOffGrid_ = lastOffGrid_;
     copy.ids_ = ids_;
     copy.accounts_ = accounts_;
@@ -272,7 +315,8 @@ ObservationRecord Observation::Record() const {
     ObservationRecord r;
     r.startTick = startTick_;
     r.tick = tick_;
-    r.interval = interval_;
+    r.interval = grid_.interval;
+    r.early = grid_.Uniform() ? 0 : grid_.early;
     events_.Into(r);
     r.samples.reserve(history_.size());
     for (const Sample& s : history_) {
@@ -302,7 +346,10 @@ ObservationRecord Observation::Record() const {
 
 bool Observation::Adopt(const ObservationRecord& r, const World& w) {
     const PopulationEvents events = PopulationEvents::From(r);
-    const bool offGrid = r.tick % r.interval != 0;
+    // A history of every tick may go on at this observation's own resolution; another keeps the
+    // one it has (none, from a file of version 1).
+    const SampleGrid grid{r.interval, r.interval == 1 ? firstEarly_ : r.early};
+    const bool offGrid = !grid.Keeps(r.tick);
     if (r.living.size() != events.Living(w) || r.samples.size() > budget_ + (offGrid ? 1 : 0)) {
         Reset(w);
         return false;
@@ -310,7 +357,7 @@ bool Observation::Adopt(const ObservationRecord& r, const World& w) {
     started_ = true;
     startTick_ = r.startTick;
     tick_ = r.tick;
-    interval_ = r.interval;
+    grid_ = grid;
     lastOffGrid_ = offGrid;
     events_ = events;
     history_.clear();
@@ -327,6 +374,9 @@ bool Observation::Adopt(const ObservationRecord& r, const World& w) {
         ColourStatistics(s);
         history_.push_back(s);
     }
+    extras_ = static_cast<std::size_t>(
+        std::count_if(history_.begin(), history_.end() - (offGrid ? 1 : 0),
+                      [this](const Sample& s) { return !grid_.OnInterval(s.tick); }));
     accounts_.clear();
     accounts_.reserve(r.accounts.size());
     for (const RecordedAccount& kept : r.accounts) {

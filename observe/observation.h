@@ -19,6 +19,12 @@ namespace tirhan {
 
 inline constexpr int kObservedColors = 48;
 
+// The history the program keeps of its world: 8192 samples, 2048 of them for the early ticks
+// (Observation's `earlySamples`), so that the first ten thousand ticks of a run of any length
+// keep several hundred samples.
+inline constexpr std::size_t kProgramHistorySamples = 8192;
+inline constexpr std::size_t kProgramEarlySamples = 2048;
+
 // One kept moment of the history.
 struct Sample {
     std::uint64_t tick = 0;  // ticks since the observation began (the world's seeding or loading)
@@ -57,6 +63,12 @@ public:
     void Died(const World& w, DeathCause cause);
     // A moment was kept: the births and deaths start again from none; the last death stays told.
     void StartAfresh() { born_ = eaten_ = starved_ = 0; }
+    // Events of a moment that is no longer kept, which count towards the next one.
+    void Add(std::uint32_t born, std::uint32_t eaten, std::uint32_t starved) {
+        born_ += born;
+        eaten_ += eaten;
+        starved_ += starved;
+    }
 
     // LivingCreatures, with whether the last death has been told.
     Word Living(const World& w) const { return LivingCreatures(w, lastDeathTold_); }
@@ -102,9 +114,10 @@ struct CreatureInfo {
 // O(1), a death O(CreatureCount).
 class Observation {
 public:
-    // `sampleBudget`: how many samples the history keeps at most before thinning (taken as at
-    // least 2 and rounded up to an even number).
-    explicit Observation(std::size_t sampleBudget = 8192);
+    // `sampleBudget`: how many samples the history keeps at most before thinning; of them, up to
+    // `earlySamples` (at most half) may be early ticks off the interval (SampleGrid): the rest
+    // is taken as at least 2 and rounded up to an even number.
+    explicit Observation(std::size_t sampleBudget = 8192, std::size_t earlySamples = 0);
 
     // A new world (seeded or loaded): a new history whose first sample is this moment, tick 0,
     // every creature of the first generation, no selection.
@@ -123,14 +136,25 @@ public:
     // The world's tick (TicksSinceSeeding) when the observation began: where the history and
     // the ancestry start.
     std::uint64_t StartTick() const { return startTick_; }
+    // The world's tick at a tick of the observation (the clock the window shows throughout).
+    std::uint64_t WorldTick(std::uint64_t tick) const { return startTick_ + tick; }
 
-    // The kept samples, oldest first. Holds a sample every SampleInterval() ticks from tick 0,
-    // followed, when the last tick is not on that grid, by a sample of the last tick; so the
-    // first and the latest moments are always there. At most the budget plus that last one. One
-    // sample per tick until the budget is full; then every second sample is dropped (its events
-    // pass to the next kept one) and the interval doubles.
+    // The kept samples, oldest first. Holds a sample at each tick of its grid (SampleGrid): every
+    // SampleInterval() ticks from tick 0 and, with early samples, the early ticks at the
+    // resolution EarlyResolution(); followed, when the last tick is not on that grid, by a sample
+    // of the last tick; so the first and the latest moments are always there. At most the budget
+    // plus that last one. One sample per tick until the budget is full. Then, when the samples on
+    // the interval are more than their share, every second of them is dropped and the interval
+    // doubles; when the early ticks off the interval are more than theirs, the resolution halves
+    // and the early ticks it no longer keeps are dropped. A dropped sample's events pass to the
+    // next kept one.
     const std::vector<Sample>& History() const { return history_; }
-    std::uint64_t SampleInterval() const { return interval_; }
+    std::uint64_t SampleInterval() const { return grid_.interval; }
+    std::uint64_t EarlyResolution() const { return grid_.early; }
+    // Whether the latest sample lies off the grid (a sample of the last tick only).
+    bool LatestOffGrid() const { return lastOffGrid_; }
+    // How many kept samples are early ticks off the interval.
+    std::size_t EarlySamples() const { return extras_; }
 
     // The population at this moment; its events are those since the last sample on the grid.
     Sample Now(const World& w) const;
@@ -193,14 +217,19 @@ private:
     CreatureInfo Info(std::uint64_t id) const;
 
     void Record(const World& w);
+    void ThinToBudget();
     void Thin();
 
-    std::size_t budget_;
+    std::size_t earlyBudget_;
+    std::size_t intervalBudget_;
+    std::size_t budget_;        // both
+    std::uint64_t firstEarly_;  // the early resolution a history begins with
     bool started_ = false;
     std::uint64_t startTick_ = 0;
     std::uint64_t tick_ = 0;
-    std::uint64_t interval_ = 1;
+    SampleGrid grid_;
     std::vector<Sample> history_;
+    std::size_t extras_ = 0;    // samples of early ticks off the interval
     bool lastOffGrid_ = false;  // history_.back() is the latest tick, not a grid sample
     PopulationEvents events_;   // since the last grid sample
 

@@ -23,7 +23,7 @@ std::size_t StretchBytes(const std::vector<Sample>& grid) {
 // The samples of a history that lie on its grid; the rest is the latest sample, off the grid.
 std::size_t GridSamples(const Observation& o) {
     const std::vector<Sample>& h = o.History();
-    return !h.empty() && h.back().tick % o.SampleInterval() != 0 ? h.size() - 1 : h.size();
+    return !h.empty() && o.LatestOffGrid() ? h.size() - 1 : h.size();
 }
 
 constexpr std::uint64_t kLargestInterval = std::uint64_t{1} << 62;
@@ -108,12 +108,14 @@ SnapshotStore::Moment SnapshotStore::Take(const World& w, const Observation& o) 
     }
     // The stretch the history grows goes on while its samples are those of the history.
     const bool sameStretch =
-        stretch_ && stretch_->interval == o.SampleInterval() && stretch_->grid.size() <= grid &&
+        stretch_ && stretch_->interval == o.SampleInterval() &&
+        stretch_->early == o.EarlyResolution() && stretch_->grid.size() <= grid &&
         (stretch_->grid.empty() || (stretch_->grid.front() == h.front() &&
                                     stretch_->grid.back() == h[stretch_->grid.size() - 1]));
     if (!sameStretch) {
         stretch_ = std::make_shared<Stretch>();
         stretch_->interval = o.SampleInterval();
+        stretch_->early = o.EarlyResolution();
     }
     stretch_->grid.insert(stretch_->grid.end(),
                           h.begin() + static_cast<std::ptrdiff_t>(stretch_->grid.size()),

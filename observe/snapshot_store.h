@@ -73,7 +73,8 @@ public:
 private:
     // A stretch of the history between two of its thinnings.
     struct Stretch {
-        std::uint64_t interval = 0;
+        std::uint64_t interval = 0;  // of the history's grid
+        std::uint64_t early = 0;
         std::vector<Sample> grid;  // the samples on the grid, oldest first
     };
     struct Moment {

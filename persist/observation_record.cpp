@@ -1,6 +1,8 @@
 #include "persist/observation_record.h"
 
 #include <algorithm>
+#include <bit>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,22 @@ enum End : std::uint64_t { kAlive = 0, kEaten = 1, kStarved = 2 };
 
 std::string Number(std::uint64_t n) {
     return std::to_string(n);
+}
+
+constexpr std::uint64_t kLastTick = std::numeric_limits<std::uint64_t>::max();
+
+// The least multiple of `step` (a power of two) at or after `tick`, or kLastTick past the end.
+std::uint64_t MultipleFrom(std::uint64_t tick, std::uint64_t step) {
+    const std::uint64_t below = tick & ~(step - 1);
+    if (below == tick) {
+        return tick;
+    }
+    return below > kLastTick - step ? kLastTick : below + step;
+}
+
+// The spacing of the early ticks around `tick`: 1 below 2R, p in [pR, 2pR).
+std::uint64_t EarlyStep(std::uint64_t tick, std::uint64_t early) {
+    return std::max<std::uint64_t>(1, std::bit_floor(tick / early));
 }
 
 bool ReadSample(Lines& lines, std::uint64_t tick, RecordedSample& s) {
@@ -72,24 +90,44 @@ bool ReadSample(Lines& lines, std::uint64_t tick, RecordedSample& s) {
     return true;
 }
 
+// How many samples a history of `tick` ticks keeps on `grid`, with the last tick's when it is off
+// the grid; counted no further than `most` + 1.
+std::uint64_t KeptSamples(const SampleGrid& grid, std::uint64_t tick, std::uint64_t most) {
+    const bool offGrid = !grid.Keeps(tick);
+    if (grid.Uniform()) {
+        return tick / grid.interval + 1 + (offGrid ? 1 : 0);
+    }
+    std::uint64_t count = 1;  // tick 0
+    for (std::uint64_t t = grid.NextAfter(0); t <= tick && count <= most; t = grid.NextAfter(t)) {
+        ++count;
+        if (t == tick) {
+            break;
+        }
+    }
+    return count + (offGrid ? 1 : 0);
+}
+
 bool ReadSamples(Lines& lines, ObservationRecord& r) {
     std::uint64_t count = 0;
     if (!lines.Number(count, kMostRecordedSamples)) {
         return false;
     }
-    const std::uint64_t grid = r.tick / r.interval + 1;
-    const bool offGrid = r.tick % r.interval != 0;
-    if (count != grid + (offGrid ? 1 : 0)) {
-        return lines.Fail("образцов должно быть " + Number(grid + (offGrid ? 1 : 0)) + " (такт " +
-                          Number(r.tick) + ", шаг " + Number(r.interval) + "), а не " +
-                          Number(count));
+    const SampleGrid grid{r.interval, r.early};
+    const std::uint64_t expected = KeptSamples(grid, r.tick, count);
+    if (count != expected) {
+        return lines.Fail("образцов должно быть " +
+                          std::string(!grid.Uniform() && expected > count ? "не меньше " : "") +
+                          Number(expected) + " (такт " + Number(r.tick) + ", шаг " +
+                          Number(r.interval) + "), а не " + Number(count));
     }
+    std::uint64_t tick = 0;
     for (std::uint64_t k = 0; k < count; ++k) {
         RecordedSample s;
-        if (!ReadSample(lines, k < grid ? k * r.interval : r.tick, s)) {
+        if (!ReadSample(lines, tick, s)) {
             return false;
         }
         r.samples.push_back(s);
+        tick = std::min(grid.NextAfter(tick), r.tick);
     }
     return true;
 }
@@ -213,12 +251,34 @@ bool ReadLiving(Lines& lines, std::size_t creatures, ObservationRecord& r) {
 
 }  // namespace
 
+bool SampleGrid::Keeps(std::uint64_t tick) const {
+    return OnInterval(tick) || (early != 0 && tick % EarlyStep(tick, early) == 0);
+}
+
+std::uint64_t SampleGrid::NextAfter(std::uint64_t tick) const {
+    if (tick == kLastTick) {
+        return kLastTick;
+    }
+    const std::uint64_t next = MultipleFrom(tick + 1, interval);
+    if (early == 0) {
+        return next;
+    }
+    // A multiple of the step at tick + 1; past the end of its octave it is the next octave's
+    // first tick, which is kept.
+    return std::min(next, MultipleFrom(tick + 1, EarlyStep(tick + 1, early)));
+}
+
 void AppendObservationRecord(std::string& out, const ObservationRecord& r) {
     out += kObservationMarker;
     out += "\r\n";
-    Line(out, {kObservationVersion});
+    const SampleGrid grid{r.interval, r.early};
+    Line(out, {grid.Uniform() ? std::uint64_t{1} : kObservationVersion});
     Line(out, {r.startTick});
-    Line(out, {r.tick, r.interval});
+    if (grid.Uniform()) {
+        Line(out, {r.tick, r.interval});
+    } else {
+        Line(out, {r.tick, r.interval, r.early});
+    }
     Line(out, {r.born, r.eaten, r.starved, r.lastDeathTold ? 1u : 0u});
     Line(out, {r.samples.size()});
     for (const RecordedSample& s : r.samples) {
@@ -259,18 +319,26 @@ bool ReadObservationRecord(Lines& lines, std::size_t creatures, ObservationRecor
     if (!lines.Number(version, kAnyMost)) {
         return false;
     }
-    if (version != kObservationVersion) {
+    if (version == 0 || version > kObservationVersion) {
         return lines.Fail("неизвестная версия истории наблюдения: " + Number(version));
     }
-    std::uint64_t clock[2] = {};
+    std::uint64_t clock[3] = {};
     std::uint64_t events[4] = {};
-    if (!lines.Number(r.startTick, kAnyMost) || !lines.Numbers(clock, 2, kAnyMost)) {
+    const std::size_t clockNumbers = version == 1 ? 2 : 3;
+    if (!lines.Number(r.startTick, kAnyMost) || !lines.Numbers(clock, clockNumbers, kAnyMost)) {
         return false;
     }
     r.tick = clock[0];
     r.interval = clock[1];
-    if (r.interval == 0 || (r.interval & (r.interval - 1)) != 0) {
+    r.early = clock[2];
+    if (!std::has_single_bit(r.interval)) {
         return lines.Fail("шаг образцов " + Number(r.interval) + " не степень двойки");
+    }
+    if (version > 1 && r.interval == 1) {
+        return lines.Fail("история с шагом образцов 1 пишется в версии 1");
+    }
+    if (version > 1 && !std::has_single_bit(r.early)) {
+        return lines.Fail("частота первых образцов " + Number(r.early) + " не степень двойки");
     }
     if (!lines.Numbers(events, 4, kCountMost)) {
         return false;

@@ -571,8 +571,8 @@ void HistoryCharts::Redraw() {
     if (view_ && view_->first >= Whole().last) {
         view_.reset();  // the run went back to before the stretch
     }
-    places_ = TimePlaces(history_, scale_);
-    branchPlaces_ = TimePlaces(branch_, scale_);
+    places_ = TimePlaces(history_, scale_, origin_);
+    branchPlaces_ = TimePlaces(branch_, scale_, origin_);
     // The branch, from its last sample at or before the moment returned to on.
     std::size_t start = 0;
     while (start + 1 < branch_.size() && branch_[start + 1].tick <= branchFrom_) {

@@ -83,6 +83,11 @@ public:
     // drawn faintly from the moment `branchFrom` on, under the run's own.
     void ShowHistory(const std::vector<Sample>& history, const std::vector<Sample>& branch = {},
                      std::uint64_t branchFrom = 0);
+    // The tick at which the history's tick 0 lies: an axis of ticks is marked from it (the
+    // world's ticks for a history begun late in its run). The ticks this object takes and gives
+    // (views, the marker, the tick at a point) stay the history's own.
+    void SetTickOrigin(std::uint64_t origin);
+    std::uint64_t TickOrigin() const { return origin_; }
     // What the time axes count: ticks, or the generations estimated to have passed (the rates
     // of births and deaths then per generation).
     void SetTimeScale(TimeScale scale);
@@ -229,6 +234,7 @@ private:
     std::vector<Sample> history_, branch_;
     std::uint64_t branchFrom_ = 0;
     std::vector<double> places_, branchPlaces_;
+    std::uint64_t origin_ = 0;
     TimeScale scale_ = TimeScale::kTicks;
     std::optional<TickSpan> view_;
     std::vector<Sample> drawn_;        // the samples the time charts show

@@ -52,14 +52,48 @@ std::vector<std::size_t> DrawnSamples(std::size_t count, std::size_t most) {
     return drawn;
 }
 
-std::vector<double> TimePlaces(const std::vector<Sample>& history, TimeScale scale) {
+std::vector<std::size_t> DrawnSamplesAt(const std::vector<double>& places, std::size_t begin,
+                                        std::size_t end, std::size_t most) {
+    most = std::max<std::size_t>(most, 2);
+    const std::size_t count = end > begin ? end - begin : 0;
+    std::vector<std::size_t> drawn;
+    if (count <= most || !(places[end - 1] > places[begin])) {
+        for (const std::size_t d : DrawnSamples(count, most)) {
+            drawn.push_back(begin + d);
+        }
+        return drawn;
+    }
+    const double first = places[begin];
+    const double span = places[end - 1] - first;
+    std::size_t j = begin;  // the first sample at or after the place wanted
+    for (std::size_t k = 0; k + 1 < most; ++k) {
+        const double wanted = first + span * static_cast<double>(k) / static_cast<double>(most - 1);
+        while (j + 1 < end && places[j] < wanted) {
+            ++j;
+        }
+        std::size_t nearest = j;
+        if (j > begin && wanted - places[j - 1] <= places[j] - wanted) {
+            nearest = j - 1;
+        }
+        if (drawn.empty() || nearest > drawn.back()) {
+            drawn.push_back(nearest);
+        }
+    }
+    if (drawn.back() != end - 1) {
+        drawn.push_back(end - 1);
+    }
+    return drawn;
+}
+
+std::vector<double> TimePlaces(const std::vector<Sample>& history, TimeScale scale,
+                               std::uint64_t origin) {
     if (scale == TimeScale::kGenerations) {
         return EstimatedGenerations(history);
     }
     std::vector<double> places;
     places.reserve(history.size());
     for (const Sample& s : history) {
-        places.push_back(static_cast<double>(s.tick));
+        places.push_back(static_cast<double>(origin + s.tick));
     }
     return places;
 }
@@ -118,10 +152,8 @@ void DrawTotals(const std::vector<Sample>& history, const std::vector<double>& p
                 std::vector<Sample>& drawn, std::vector<double>& drawnPlaces, TotalsLines& out) {
     constexpr double kTop = kObservedColors - 1;
     const Events sums = EventsUpTo(history);
-    const std::size_t count = end > begin ? end - begin : 0;
     std::optional<std::size_t> before;
-    for (const std::size_t d : DrawnSamples(count, most)) {
-        const std::size_t k = begin + d;
+    for (const std::size_t k : DrawnSamplesAt(places, begin, end, most)) {
         const Sample& s = history[k];
         drawn.push_back(s);
         const double x = places[k];

@@ -23,9 +23,18 @@ enum class TimeScale { kTicks, kGenerations };
 // Which of `count` kept samples a chart draws, in order: all of them while there are at most
 // `most`; otherwise `most` of them spread evenly, the first and the last always among them.
 std::vector<std::size_t> DrawnSamples(std::size_t count, std::size_t most);
+// Which of the samples [begin, end) lying at `places` (ascending) a chart draws, in order: all of
+// them while there are at most `most`; otherwise the nearest to each of `most` places spread
+// evenly from the first sample's to the last's, each sample once, the first and the last always
+// among them. So a history kept finer in some stretch (its start) is drawn as evenly over time
+// as one kept evenly. Where the places do not grow at all, as DrawnSamples.
+std::vector<std::size_t> DrawnSamplesAt(const std::vector<double>& places, std::size_t begin,
+                                        std::size_t end, std::size_t most);
 
-// Where each sample of a history lies on a time axis of this scale, ascending.
-std::vector<double> TimePlaces(const std::vector<Sample>& history, TimeScale scale);
+// Where each sample of a history lies on a time axis of this scale, ascending; on one of ticks,
+// its tick counted from `origin` (the tick at which the history's tick 0 lies).
+std::vector<double> TimePlaces(const std::vector<Sample>& history, TimeScale scale,
+                               std::uint64_t origin = 0);
 // Where a tick lies among the samples of a history at `places`, in a straight line between the
 // samples around it; before the first sample at the first place, after the last at the last.
 double PlaceOfTick(const std::vector<Sample>& history, const std::vector<double>& places,

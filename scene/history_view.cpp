@@ -21,8 +21,7 @@ std::optional<double> HistoryCharts::TimeAt(int chart, QPointF point) const {
     if (point.x() < plot.left() || point.x() > plot.right()) {
         return std::nullopt;
     }
-    const double place = c->mapToValue(point, marker).x();
-    const double tick = scale_ == TimeScale::kTicks ? place : TickOfPlace(history_, places_, place);
+    const double tick = TickOf(c->mapToValue(point, marker).x());
     return std::max(0.0, tick);
 }
 
@@ -44,6 +43,9 @@ HistoryCharts::TickSpan HistoryCharts::Whole() const {
 }
 
 double HistoryCharts::PlaceOf(double tick) const {
+    if (history_.empty() && scale_ == TimeScale::kTicks) {
+        return tick + static_cast<double>(origin_);
+    }
     return PlaceOfTick(history_, places_, tick);
 }
 
@@ -79,7 +81,16 @@ void HistoryCharts::SetTimeScale(TimeScale scale) {
 }
 
 double HistoryCharts::TickOf(double place) const {
-    return scale_ == TimeScale::kTicks ? place : TickOfPlace(history_, places_, place);
+    return scale_ == TimeScale::kTicks ? place - static_cast<double>(origin_)
+                                       : TickOfPlace(history_, places_, place);
+}
+
+void HistoryCharts::SetTickOrigin(std::uint64_t origin) {
+    if (origin_ == origin) {
+        return;
+    }
+    origin_ = origin;
+    Redraw();
 }
 
 // The stretch shown now, in places on the time axis.

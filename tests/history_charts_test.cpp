@@ -80,6 +80,60 @@ INSTANTIATE_TEST_SUITE_P(Counts, DrawnSamplesTest,
                                            DrawnCase{"AFullHistory", 8193, 400}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A history kept evenly is drawn at the same samples whether they are spread by their places or
+// by their count: its charts look as they did.
+TEST_P(DrawnSamplesTest, AnEvenHistoryIsDrawnAtTheSameSamplesByPlace) {
+    const auto [name, count, most] = GetParam();
+    std::vector<double> places;
+    for (std::size_t k = 0; k < count; ++k) {
+        places.push_back(static_cast<double>(k) * 64);
+    }
+    EXPECT_EQ(DrawnSamplesAt(places, 0, count, most), DrawnSamples(count, most));
+}
+
+// A history kept finely over its first thousandth (every tick) and coarsely after it is drawn
+// evenly over its time, in any stretch of it; a stretch of equal places as by count.
+TEST(DrawnSamplesAtTest, SpreadsOverTimeNotOverTheSamples) {
+    std::vector<double> places;
+    for (int t = 0; t < 10'000; ++t) {
+        places.push_back(t);
+    }
+    for (int t = 10'000; t <= 10'000'000; t += 2048) {
+        places.push_back(t);
+    }
+    struct Case {
+        std::size_t begin, end, most;
+    };
+    for (const Case c : {Case{0, places.size(), 400}, Case{0, 10'010, 400},
+                         Case{5000, places.size() - 7, 100}, Case{0, 3, 2}}) {
+        SCOPED_TRACE(::testing::Message() << c.begin << ".." << c.end << " " << c.most);
+        const std::vector<std::size_t> drawn = DrawnSamplesAt(places, c.begin, c.end, c.most);
+        ASSERT_LE(drawn.size(), c.most);
+        EXPECT_EQ(drawn.front(), c.begin);
+        EXPECT_EQ(drawn.back(), c.end - 1);
+        const double span = places[c.end - 1] - places[c.begin];
+        const double step = span / static_cast<double>(c.most - 1);
+        // Every gap about one even step: no wider than two, and the fine stretch not crowded.
+        for (std::size_t k = 1; k < drawn.size(); ++k) {
+            ASSERT_LT(drawn[k - 1], drawn[k]);
+            EXPECT_LE(places[drawn[k]] - places[drawn[k - 1]], 2 * step + 2048) << k;
+        }
+        const auto early = std::count_if(drawn.begin(), drawn.end(),
+                                         [&](std::size_t k) { return places[k] < 10'000; });
+        EXPECT_LE(static_cast<double>(early), 10'000 / step + 2);
+    }
+    // Over the whole run, as many as the even one draws.
+    EXPECT_GE(DrawnSamplesAt(places, 0, places.size(), 400).size(), 395u);
+    const std::vector<double> flat(50, 3.0);
+    EXPECT_EQ(DrawnSamplesAt(flat, 10, 50, 8), [] {
+        std::vector<std::size_t> byCount;
+        for (const std::size_t k : DrawnSamples(40, 8)) {
+            byCount.push_back(10 + k);
+        }
+        return byCount;
+    }());
+}
+
 ChartTexts Words() {
     ChartTexts t;
     t.nowTitle = QStringLiteral("now");
@@ -542,6 +596,32 @@ TEST(HistoryChartsTest, AViewOfAStretchKeepsTheMarkerAndThePickRight) {
     ExpectTimeRange(charts, 0, 6'000'000);
     EXPECT_EQ(charts.Line(HistoryCharts::kCreatures)->count(),
               static_cast<int>(HistoryCharts::kMostPoints));
+}
+
+// A history begun late in its world's run (loaded at the world's tick 500 000) is marked in the
+// world's ticks; the views, the marker and the picks stay in the history's own ticks.
+TEST(HistoryChartsTest, AHistoryBegunLateIsMarkedInTheWorldsTicks) {
+    HistoryCharts charts(Words());
+    charts.SetTickOrigin(500'000);
+    charts.ShowHistory(LongHistory(100'000, 100));
+    charts.SetMarker(50'000);
+    charts.Picture(QSize(1204, 804));
+    ExpectTimeRange(charts, 500'000, 600'000);
+    for (const int k : {HistoryCharts::kColours, HistoryCharts::kTotals, HistoryCharts::kMean}) {
+        EXPECT_DOUBLE_EQ(charts.MarkerLine(k)->at(0).x(), 550'000) << k;
+        const QRectF plot = charts.Chart(k)->plotArea();
+        const auto picked = charts.TickAt(k, QPointF(plot.center().x(), plot.center().y()));
+        ASSERT_TRUE(picked) << k;
+        EXPECT_NEAR(static_cast<double>(*picked), 50'000, 100'000 / plot.width() + 1) << k;
+        const QStringList labels = charts.TimeAxis(k)->categoriesLabels();
+        ASSERT_FALSE(labels.isEmpty()) << k;
+        EXPECT_EQ(labels.front(), ShortTicks(500000, Words())) << labels.join('|').toStdString();
+    }
+    charts.SetView(HistoryCharts::TickSpan{10'000, 20'000});
+    ExpectTimeRange(charts, 510'000, 520'000);
+    EXPECT_DOUBLE_EQ(charts.Line(HistoryCharts::kCreatures)->at(0).x(), 509'000);
+    charts.SetTickOrigin(0);
+    ExpectTimeRange(charts, 10'000, 20'000);
 }
 
 // A view is held within the run and to the least stretch; one that covers the run is the whole

@@ -56,11 +56,12 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 // deaths of both kinds, dead ancestors and a dead selection are all in its accounts.
 struct ObservedWorld {
     World world;
-    Observation observation{kBudget};
+    Observation observation;
     QuietHost quiet;
     ObservingHost host{quiet, observation};
 
-    explicit ObservedWorld(World w) : world(std::move(w)) {}
+    explicit ObservedWorld(World w, std::size_t early = 0)
+        : world(std::move(w)), observation(kBudget, early) {}
 
     void Run(int ticks) {
         for (int t = 0; t < ticks; ++t) {
@@ -135,6 +136,127 @@ TEST(ObservationRecordTest, RoundTripRestoresTheObservationAndGoesOnExactly) {
     EXPECT_EQ(loaded.observation.History(), saved.observation.History());
     EXPECT_EQ(loaded.observation.Record(), saved.observation.Record());
     ExpectSameAncestry(loaded.observation, saved.observation, loaded.world);
+}
+
+// A history whose early ticks are kept apart from the interval's is written as version 2, with
+// its resolution, loads back as the same observation and goes on alike; one whose early ticks
+// add none (not yet thinned) is still written as version 1.
+TEST(ObservationRecordTest, EarlyTicksAreKeptInVersion2) {
+    ObservedWorld saved(Seeded(), 8);
+    saved.observation.Reset(saved.world);
+    saved.Run(20);
+    ASSERT_EQ(saved.observation.SampleInterval(), 1u);
+    const ObservationRecord young = saved.observation.Record();
+    std::string text = ExperimentFileText(saved.world, ContactForm::kChosen, &young);
+    EXPECT_NE(text.find(std::string(kObservationMarker) + "\r\n1\r\n"), std::string::npos);
+
+    saved.Run(2500);
+    const Observation& o = saved.observation;
+    ASSERT_GT(o.SampleInterval(), 1u);
+    ASSERT_GT(o.EarlySamples(), 0u);
+    const ObservationRecord record = o.Record();
+    EXPECT_EQ(record.early, o.EarlyResolution());
+    text = ExperimentFileText(saved.world, ContactForm::kChosen, &record);
+    EXPECT_NE(text.find(std::string(kObservationMarker) + "\r\n2\r\n500\r\n" +
+                        std::to_string(o.Tick()) + " " + std::to_string(o.SampleInterval()) + " " +
+                        std::to_string(o.EarlyResolution()) + "\r\n"),
+              std::string::npos);
+
+    ObservedWorld loaded(ProgramStartWorld(), 8);
+    std::optional<ObservationRecord> read;
+    ASSERT_FALSE(LoadWorldFromText(loaded.world, text, "early.yelt", &read));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(*read, record);
+    ASSERT_TRUE(loaded.observation.Adopt(*read, loaded.world));
+    EXPECT_EQ(loaded.observation.History(), o.History());
+    EXPECT_EQ(loaded.observation.EarlySamples(), o.EarlySamples());
+    const ObservationRecord again = loaded.observation.Record();
+    EXPECT_EQ(ExperimentFileText(loaded.world, ContactForm::kChosen, &again), text);
+    saved.Run(1500);
+    loaded.Run(1500);
+    EXPECT_EQ(loaded.observation.History(), saved.observation.History());
+    EXPECT_EQ(loaded.observation.Record(), saved.observation.Record());
+}
+
+// A version 1 history that has thinned (from a program that kept no early ticks) goes on as it
+// was, without early ticks, exactly as its own observation would; one of every tick takes up the
+// early ticks of the observation it comes to.
+TEST(ObservationRecordTest, AVersion1HistoryGoesOnAsItWas) {
+    ObservedWorld even(Seeded());
+    even.observation.Reset(even.world);
+    even.Run(400);
+    ASSERT_GT(even.observation.SampleInterval(), 1u);
+    const ObservationRecord record = even.observation.Record();
+    const std::string text = ExperimentFileText(even.world, ContactForm::kChosen, &record);
+    ASSERT_NE(text.find(std::string(kObservationMarker) + "\r\n1\r\n"), std::string::npos);
+
+    ObservedWorld loaded(ProgramStartWorld(), 8);
+    std::optional<ObservationRecord> read;
+    ASSERT_FALSE(LoadWorldFromText(loaded.world, text, "even.yelt", &read));
+    ASSERT_TRUE(loaded.observation.Adopt(*read, loaded.world));
+    EXPECT_EQ(loaded.observation.EarlyResolution(), 0u);
+    even.Run(1000);
+    loaded.Run(1000);
+    EXPECT_EQ(loaded.observation.History(), even.observation.History());
+
+    ObservedWorld young(Seeded());
+    young.observation.Reset(young.world);
+    young.Run(10);
+    Observation taker(kBudget, 8);
+    ASSERT_TRUE(taker.Adopt(young.observation.Record(), young.world));
+    EXPECT_EQ(taker.EarlyResolution(), 8u);
+}
+
+// A damaged section of version 2: its resolution, its count and the places of its samples.
+TEST(ObservationRecordTest, AVersion2SectionIsChecked) {
+    ObservedWorld saved(testing::SeededWorld({.total = 6, .food = 400, .underwater = true}), 4);
+    saved.observation.Reset(saved.world);
+    saved.Run(60);
+    const Observation& o = saved.observation;
+    ASSERT_GT(o.EarlySamples(), 0u);
+    const ObservationRecord record = o.Record();
+    const std::vector<std::string> lines =
+        SplitLines(ExperimentFileText(saved.world, ContactForm::kChosen, &record));
+    const auto marker =
+        static_cast<int>(std::find(lines.begin(), lines.end(), kObservationMarker) - lines.begin());
+    const std::string clock = std::to_string(o.Tick()) + " " + std::to_string(o.SampleInterval());
+    ASSERT_EQ(lines[static_cast<std::size_t>(marker + 3)],
+              clock + " " + std::to_string(o.EarlyResolution()));
+    const std::string count = std::to_string(o.History().size());
+    // The second sample's tick is 1, kept early, off the interval.
+    ASSERT_EQ(lines[static_cast<std::size_t>(marker + 7)].substr(0, 2), "1 ");
+    struct Case {
+        const char* name;
+        int offset;  // of the damaged line, from the marker
+        std::string text;
+        int refused;  // of the refused line
+        std::string cause;
+    };
+    const Case cases[] = {
+        {"a resolution that is not a power of two", 3, clock + " 3", 3, "не степень двойки"},
+        {"a resolution of 0", 3, clock + " 0", 3, "не степень двойки"},
+        {"the clock of version 1", 3, clock, 3, "не хватает чисел"},
+        {"an interval of 1, which version 1 writes", 3,
+         std::to_string(o.Tick()) + " 1 " + std::to_string(o.EarlyResolution()), 3,
+         "пишется в версии 1"},
+        {"too few samples", 5, std::to_string(o.History().size() - 1), 5,
+         "образцов должно быть не меньше " + count},
+        {"a finer resolution than the samples", 3,
+         clock + " " + std::to_string(2 * o.EarlyResolution()), 5,
+         "образцов должно быть не меньше"},
+        {"the early tick left out", 7, lines[static_cast<std::size_t>(marker + 8)], 7,
+         "где ждали такт 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> damaged = lines;
+        damaged[static_cast<std::size_t>(marker + c.offset)] = c.text;
+        World w = ProgramStartWorld();
+        const auto error = LoadWorldFromText(w, JoinLines(damaged), "bad.yelt");
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->line, marker + 1 + c.refused) << error->Message();
+        EXPECT_NE(error->cause.find(c.cause), std::string::npos) << error->Message();
+    }
 }
 
 // Either form of the touching pairs carries the section.
@@ -283,7 +405,8 @@ TEST_P(DamagedObservation, IsRefusedWithItsLineAndCause) {
 
 // The first account's line: "id 0 0 0 0 children meals colour 0 end".
 const Damage kDamages[] = {
-    {"unknown version", Set(kVersion, "2"), kVersion, "неизвестная версия истории"},
+    {"unknown version", Set(kVersion, std::to_string(kObservationVersion + 1)), kVersion,
+     "неизвестная версия истории"},
     {"interval not a power of two", Set(kClock, "7 3"), kClock, "не степень двойки"},
     {"interval zero", Set(kClock, "7 0"), kClock, "не степень двойки"},
     {"last death told not 0 or 1", Set(kEvents, "0 0 0 2"), kEvents, "вне пределов 0..1"},
@@ -335,7 +458,7 @@ TEST(ObservationRecordTest, LivingListAndHoldsAreChecked) {
         const char* name;
         std::function<void(std::vector<std::string>&)> damage;
         int line;  // 0: not checked
-        const char* cause;
+        std::string cause;
     };
     const Case cases[] = {
         {"a living account named twice",

@@ -718,6 +718,148 @@ TEST(ThinningTest, AMillionTicksStayWithinTheBudgetFromStartToEnd) {
     EXPECT_EQ(h.back().tick, 1000000u);
 }
 
+// A world whose population rises by a birth every 100 ticks over the first 5000 ticks and falls
+// by a death every 100 ticks over the next 5000 (the early lesson: a peak of 51 at tick 5000),
+// then stays at one creature, observed for `ticks` ticks; the observation is fed by hand.
+struct EarlyLesson {
+    World w = MakeWorld({Swimmer(100, 10)});
+    std::uint64_t births = 0, deaths = 0;
+
+    static std::uint32_t CreaturesAt(std::uint64_t t) {
+        const std::uint64_t up = std::min<std::uint64_t>(t, 5000) / 100;
+        const std::uint64_t down = t <= 5000 ? 0 : std::min<std::uint64_t>(t - 5000, 5000) / 100;
+        return static_cast<std::uint32_t>(1 + up - down);
+    }
+
+    void Run(Observation& o, std::uint64_t ticks) {
+        o.Reset(w);
+        for (std::uint64_t t = 1; t <= ticks; ++t) {
+            if (t <= 10000 && t % 100 == 0) {
+                if (t <= 5000) {
+                    w.Creatures.push_back(w.Creatures[0]);
+                    w.DangerFlags.push_back(0);
+                    ++w.CreatureCount;
+                    o.OnBorn(w, 0, static_cast<Word>(w.CreatureCount - 1));
+                    ++births;
+                } else {
+                    o.OnDied(w, static_cast<Word>(w.CreatureCount - 1), DeathCause::Eaten);
+                    w.Creatures.pop_back();
+                    w.DangerFlags.pop_back();
+                    --w.CreatureCount;
+                    ++deaths;
+                }
+            }
+            o.OnTickEnd(w);
+        }
+    }
+};
+
+std::size_t SamplesUpTo(const std::vector<Sample>& h, std::uint64_t tick) {
+    return static_cast<std::size_t>(
+        std::count_if(h.begin(), h.end(), [tick](const Sample& s) { return s.tick <= tick; }));
+}
+
+// After eight million ticks the program's history still holds the first ten thousand finely:
+// hundreds of samples, each true to its tick, every step of the lesson, every event counted once;
+// a history thinned evenly keeps a handful there. Both stay within the budget.
+TEST(ThinningTest, TheEarlyTicksStayFineAfterALongRun) {
+    constexpr std::uint64_t kTicks = 8'000'000;
+    EarlyLesson lesson;
+    Observation o(kProgramHistorySamples, kProgramEarlySamples);
+    lesson.Run(o, kTicks);
+    EarlyLesson even;
+    Observation uniform(kProgramHistorySamples);
+    even.Run(uniform, kTicks);
+
+    const auto& h = o.History();
+    EXPECT_LE(h.size(), kProgramHistorySamples + 1);
+    EXPECT_LE(o.EarlySamples(), kProgramEarlySamples);
+    EXPECT_GT(o.EarlySamples(), kProgramEarlySamples / 2);  // the early share is used
+    EXPECT_EQ(h.front().tick, 0u);
+    EXPECT_EQ(h.back().tick, kTicks);
+    EXPECT_GE(SamplesUpTo(h, 10000), 500u);
+    EXPECT_LE(SamplesUpTo(uniform.History(), 10000), 10u);
+    // The whole run is still covered evenly: the interval no coarser than twice the even one's.
+    EXPECT_LE(o.SampleInterval(), 2 * uniform.SampleInterval());
+
+    const SampleGrid grid{o.SampleInterval(), o.EarlyResolution()};
+    std::uint64_t born = 0, eaten = 0;
+    for (std::size_t i = 0; i < h.size(); ++i) {
+        ASSERT_EQ(h[i].creatures, EarlyLesson::CreaturesAt(h[i].tick)) << "at " << h[i].tick;
+        if (i > 0) {
+            ASSERT_LT(h[i - 1].tick, h[i].tick);
+        }
+        if (i + 1 < h.size() || !o.LatestOffGrid()) {
+            ASSERT_TRUE(grid.Keeps(h[i].tick)) << h[i].tick;
+        }
+        born += h[i].born;
+        eaten += h[i].eaten;
+    }
+    // Every step of the lesson (a birth or a death each 100 ticks) shows: a sample in each
+    // stretch of 100 ticks. The even history misses most of them.
+    const auto stretchesSeen = [](const std::vector<Sample>& history) {
+        std::vector<bool> seen(100, false);
+        for (const Sample& s : history) {
+            if (s.tick < 10000) {
+                seen[s.tick / 100] = true;
+            }
+        }
+        return std::count(seen.begin(), seen.end(), true);
+    };
+    EXPECT_EQ(stretchesSeen(h), 100);
+    EXPECT_LE(stretchesSeen(uniform.History()), 10);
+    EXPECT_EQ(born, lesson.births);
+    EXPECT_EQ(eaten, lesson.deaths);
+}
+
+// Small budgets thin both shares many times: at every tick the history is what its grid keeps
+// (with the latest tick), within the budget, and its events add up to those of the run.
+TEST(ThinningTest, BothSharesThinAndKeepEveryEvent) {
+    struct Case {
+        std::size_t budget, early;
+        std::uint64_t ticks;
+    };
+    for (const Case c :
+         {Case{16, 8, 20000}, Case{64, 16, 12000}, Case{10, 3, 3000}, Case{8, 100, 500}}) {
+        SCOPED_TRACE(::testing::Message() << c.budget << " " << c.early << " " << c.ticks);
+        Observation o(c.budget, c.early);
+        World w = MakeWorld({Swimmer(100, 10)});
+        o.Reset(w);
+        std::uint64_t born = 0;
+        for (std::uint64_t t = 1; t <= c.ticks; ++t) {
+            if (t % 7 == 0 && w.CreatureCount < 200) {
+                w.Creatures.push_back(w.Creatures[0]);
+                w.DangerFlags.push_back(0);
+                ++w.CreatureCount;
+                o.OnBorn(w, 0, static_cast<Word>(w.CreatureCount - 1));
+                ++born;
+            }
+            o.OnTickEnd(w);
+            const auto& h = o.History();
+            const SampleGrid grid{o.SampleInterval(), o.EarlyResolution()};
+            std::vector<std::uint64_t> expected{0};
+            for (std::uint64_t k = grid.NextAfter(0); k <= t; k = grid.NextAfter(k)) {
+                expected.push_back(k);
+            }
+            if (expected.back() != t) {
+                expected.push_back(t);
+            }
+            ASSERT_EQ(h.size(), expected.size()) << "tick " << t;
+            for (std::size_t i = 0; i < h.size(); ++i) {
+                ASSERT_EQ(h[i].tick, expected[i]) << "tick " << t;
+            }
+            ASSERT_EQ(o.LatestOffGrid(), !grid.Keeps(t));
+            ASSERT_LE(h.size(), c.budget + 2);  // the budget made even, and the latest tick
+            std::uint64_t sum = 0;
+            for (const Sample& s : h) {
+                sum += s.born;
+            }
+            ASSERT_EQ(sum, born) << "tick " << t;
+        }
+        EXPECT_GT(o.SampleInterval(), 1u);
+    }
+}
+
 // --- CSV --------------------------------------------------------------------------------------
 
 std::vector<std::string> Split(const std::string& text, const std::string& by) {
@@ -785,6 +927,22 @@ TEST_F(CsvTest, HasTheHeaderAndOneRowPerKeptSample) {
         EXPECT_EQ(fields[8 + 0], "0");
     }
     EXPECT_EQ(Split(lines[4], ",")[0], "9");
+}
+
+// A history begun late in its world's run names the world's ticks, as the window does.
+TEST_F(CsvTest, NamesTheWorldsTicks) {
+    World w = MakeWorld({Swimmer(100, 3)});
+    w.TicksSinceSeeding = 1000;
+    Observation late(4);
+    late.Reset(w);
+    for (int t = 0; t < 9; ++t) {
+        late.OnTickEnd(w);
+    }
+    const std::vector<std::string> lines = Split(HistoryCsv(late), "\r\n");
+    ASSERT_EQ(lines.size(), late.History().size() + 2);  // the header, the rows, the last end
+    EXPECT_EQ(Split(lines[1], ",")[0], "1000");
+    EXPECT_EQ(Split(lines[2], ",")[0], "1004");
+    EXPECT_EQ(Split(lines[4], ",")[0], "1009");
 }
 
 TEST_F(CsvTest, WritesOrReplacesTheFileAndLeavesNothingElse) {

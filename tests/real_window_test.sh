@@ -448,7 +448,9 @@ run_scenarios() {
       if [ "${axis:-0}" -gt 0 ]; then
         local middle=$(((floor + top) / 2)) notches
         for notches in 10 10 10 1; do
-          xdotool mousemove $((axis + 3)) "$middle" click --repeat "$notches" --delay 20 4
+          # Inside the plot area, a little right of the axis (on the axis itself the wheel
+          # finds no time).
+          xdotool mousemove $((axis + 12)) "$middle" click --repeat "$notches" --delay 20 4
           sleep 0.3
           xdotool mousedown 1 mousemove_relative 100 0 mousemove_relative 100 0 mouseup 1
           sleep 0.3
@@ -465,6 +467,24 @@ run_scenarios() {
           pass "$label: the wheel and drags zoom the time charts to the run's start ($zoomed columns of the line, $changed pixels changed)"
         else
           fail "$label: no zoom to the run's start (${zoomed:-no} columns of the line, ${changed:-?} pixels changed)"
+        fi
+        # Zoomed into the start, the lines keep their shape: the eaten-by-the-monster rate (red,
+        # in the totals chart right of its axis) turns often, as many samples there draw it. A
+        # line through n samples turns at most n - 2 times; a history thinned evenly over
+        # millions of ticks keeps a handful in the first ten thousand.
+        # The view is the start: the population, seeded at 96 and far above where it settles
+        # later, lifts the line's median row by a tenth of the axis at least.
+        local turns start_row
+        read -r _ _ start_row _ _ < <("$probe" --line "$session/zoomed.png" "$X" "$Y" "$WIDTH" \
+          "$HEIGHT" 1E5AC8)
+        turns=$("$probe" --turns "$session/zoomed.png" "$axis" $((top - 10)) \
+          $(((X + WIDTH - axis) / 2 - 20)) $((floor - top + 20)) C81E1E)
+        if [ $((row - ${start_row:-row})) -lt $(((floor - top) / 10)) ]; then
+          fail "$label: the zoom did not reach the run's start (the line's median row ${start_row:-?}, ${row:-?} over the whole run)"
+        elif [ "${turns:-0}" -ge 12 ]; then
+          pass "$label: zoomed into the start the lines keep their shape (the eaten rate turns $turns times)"
+        else
+          fail "$label: zoomed into the start the lines are coarse (the eaten rate turns ${turns:-no} times)"
         fi
       fi
       press "$id" ctrl+q

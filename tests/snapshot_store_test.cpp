@@ -45,7 +45,8 @@ std::string PlanetBytes(const World& w) {
     if (a.Tick() != b.Tick()) {
         return ::testing::AssertionFailure() << "ticks " << a.Tick() << " vs " << b.Tick();
     }
-    if (a.History() != b.History() || a.SampleInterval() != b.SampleInterval()) {
+    if (a.History() != b.History() || a.SampleInterval() != b.SampleInterval() ||
+        a.EarlyResolution() != b.EarlyResolution() || a.EarlySamples() != b.EarlySamples()) {
         return ::testing::AssertionFailure()
                << "histories differ: " << a.History().size() << " samples every "
                << a.SampleInterval() << " vs " << b.History().size() << " every "
@@ -70,9 +71,9 @@ std::string PlanetBytes(const World& w) {
 // A world with its observation and its store, run tick by tick as the program runs it.
 struct ObservedRun {
     ObservedRun(World start, std::size_t sampleBudget, std::uint64_t interval,
-                std::size_t budget = SnapshotStore::kDefaultBudget)
+                std::size_t budget = SnapshotStore::kDefaultBudget, std::size_t earlySamples = 0)
         : w(std::move(start)),
-          observation(sampleBudget),
+          observation(sampleBudget, earlySamples),
           host(inner, observation),
           store(budget, interval) {
         observation.Reset(w);
@@ -142,6 +143,7 @@ struct Case {
     std::uint64_t ticks;
     std::size_t sampleBudget;            // small ones make the history thin during the run
     std::vector<std::uint64_t> returns;  // in order; each run goes on to the end again
+    std::size_t earlySamples = 0;        // of the sample budget
 };
 void PrintTo(const Case& c, std::ostream* os) {
     *os << c.name;
@@ -152,7 +154,8 @@ class ReturnTest : public ::testing::TestWithParam<Case> {};
 TEST_P(ReturnTest, RunOnFromAKeptMomentPassesTheSameStates) {
     const Case& c = GetParam();
     constexpr std::uint64_t kInterval = 16;
-    ObservedRun run(c.make(), c.sampleBudget, kInterval);
+    ObservedRun run(c.make(), c.sampleBudget, kInterval, SnapshotStore::kDefaultBudget,
+                    c.earlySamples);
     // Every moment the store can come back to lies on the first grid.
     std::map<std::uint64_t, Recorded> first;
     const auto record = [&] {
@@ -201,6 +204,13 @@ INSTANTIATE_TEST_SUITE_P(
              3000,
              64,
              {2500, 40, 1500}},
+        // Both shares of the history thin during the run, the early ticks' several times.
+        Case{"Seeded96EarlyTicks",
+             [] { return Seeded(96, true, true); },
+             3000,
+             64,
+             {2500, 40, 1500, 7},
+             24},
         Case{"MidAnimation", MidAnimation, 600, 32, {0, 300, 17}},
         Case{"TouchingPairs", TouchingPairs, 600, 8192, {0, 250}},
         Case{"Crowded480HiddenMonsters",

@@ -1,17 +1,20 @@
 // A lesson continued another day: the experiment file the window saves brings back the charts'
 // history and the family lines in a program started afresh; the creature panel says from which
 // tick its knowledge of ancestors begins, and no line of it runs past its edge at any size of the
-// observation window.
+// observation window; every tick the window names is the world's.
 #include <QApplication>
+#include <QCategoryAxis>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "observe/observation.h"
 #include "persist/planet_file.h"
+#include "scene/history_charts.h"
 #include "tests/main_window_support.h"
 #include "tests/seeded_world.h"
 #include "ui/creature_panel.h"
+#include "ui/observation_charts.h"
 #include "ui/observation_feed.h"
 #include "ui/observation_window.h"
 
@@ -83,6 +86,7 @@ private slots:
     void filesWithoutTheObservationBeginAfresh_data();
     void filesWithoutTheObservationBeginAfresh();
     void panelLinesStayWithinItsEdge();
+    void oneClockAfterALoad();
 };
 
 // Saved from one program, loaded into another: the same history (the charts' samples), the
@@ -182,6 +186,56 @@ void ContinuityTest::panelLinesStayWithinItsEdge() {
         QVERIFY2(window.rect().contains(inWindow),
                  qPrintable(when + ": the panel leaves the window"));
     }
+}
+
+// Loaded from a file whose history began at the world's tick 700, the window shows one clock, the
+// world's: the tick, the time axes, the pick, the panel's knowledge and a creature's end; it goes
+// on with the world's ticks.
+void ContinuityTest::oneClockAfterALoad() {
+    QTemporaryDir kept;
+    const QString path = kept.path() + "/lesson.yelt";
+    {
+        Harness h;
+        RunObserved(h, 700, 400);
+        h.dialogs->answers.push_back(path);
+        h.trigger("N57");
+        QVERIFY(h.dialogs->boxes.empty());
+    }
+    Harness h;
+    h.dialogs->answers.push_back(path);
+    h.trigger("N33");
+    QVERIFY(h.dialogs->boxes.empty());
+    const Observation& o = h.program->observation();
+    QCOMPARE(o.Tick(), std::uint64_t{400});  // the history's own ticks, from its start
+    QCOMPARE(h.world().TicksSinceSeeding, std::uint64_t{1100});
+    h.trigger("N43");
+    ObservationWindow& window = h.feed().Observer();
+    window.Refresh();
+    QCOMPARE(window.TickText(), QStringLiteral("Такт: 1100"));
+    QCOMPARE(window.Panel().KnownSince(), QStringLiteral("родословная известна с такта 700"));
+    const HistoryCharts& charts = window.Charts().Content();
+    for (const int k : {HistoryCharts::kColours, HistoryCharts::kTotals, HistoryCharts::kMean}) {
+        QCOMPARE(charts.TimeAxis(k)->min(), 700.0);
+        QCOMPARE(charts.TimeAxis(k)->max(), 1100.0);
+    }
+    window.PickTick(200);
+    QVERIFY2(window.PickText().startsWith(QStringLiteral("Выбран такт 900")),
+             qPrintable(window.PickText()));
+    for (int t = 0; t < 10; ++t) {
+        h.form().Timer1Timer();
+    }
+    window.Refresh();
+    QCOMPARE(window.TickText(), QStringLiteral("Такт: %1").arg(h.world().TicksSinceSeeding));
+    QCOMPARE(window.TickText(), QStringLiteral("Такт: 1110"));
+
+    // A creature that died at the history's tick 30 died at the world's 730.
+    CreatureInfo dead;
+    dead.id = 5;
+    dead.alive = false;
+    dead.cause = DeathCause::Eaten;
+    dead.deathTick = 30;
+    window.Panel().Show(dead, std::nullopt, h.world(), o.Tick(), o.StartTick());
+    QCOMPARE(window.Panel().Ending(), QStringLiteral("Съеден Чудищем на такте 730."));
 }
 
 QTEST_MAIN(ContinuityTest)

@@ -16,7 +16,9 @@
 // columns right of the axis and how many columns it shows in (nothing found: "0 0 0 0");
 // --vivid FILE X Y W H, the place "x y" of its most vivid pixel (saturation times value: the
 // middle of a creature's disc, not the sky); --changed FILE OTHER X Y W H, how many of its
-// pixels differ in the other picture.
+// pixels differ in the other picture; --turns FILE X Y W H RRGGBB, how often a line of that
+// colour turns, its rows going one way and then back by at least 3 pixels (a line of a few
+// straight pieces turns a few times; one drawn from many samples of a restless count, often).
 #include <QColor>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -160,6 +162,39 @@ void LineAgainstAxis(const QImage& image, const QRect& area, QRgb colour) {
                 static_cast<int>(rows.size()), axis);
 }
 
+int LineTurns(const QImage& image, const QRect& area, QRgb colour) {
+    constexpr int kLeast = 3;    // a turn moves back by this many rows
+    constexpr int kWidest = 40;  // more rows of the colour in a column: an axis, not the line
+    int turns = 0, way = 0;
+    double extreme = -1;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        int sum = 0, n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            if (Near(image.pixel(x, y), colour)) {
+                sum += y;
+                ++n;
+            }
+        }
+        if (n == 0 || n > kWidest) {
+            continue;
+        }
+        const double row = static_cast<double>(sum) / n;
+        if (extreme < 0) {
+            extreme = row;
+        } else if (way == 0) {
+            way = row > extreme + kLeast ? 1 : row < extreme - kLeast ? -1 : 0;
+            extreme = way == 0 ? extreme : row;
+        } else if ((way > 0 && row > extreme) || (way < 0 && row < extreme)) {
+            extreme = row;  // further the same way
+        } else if (std::abs(row - extreme) > kLeast) {
+            ++turns;
+            way = -way;
+            extreme = row;
+        }
+    }
+    return turns;
+}
+
 QPoint MostVivid(const QImage& image, const QRect& area) {
     QPoint best = area.topLeft();
     double most = -1;
@@ -223,14 +258,18 @@ int AreaQuestion(const char* question, char** args) {
         std::printf("%d %d\n", at.x(), at.y());
         return 0;
     }
-    if (std::strcmp(question, "--line") == 0) {
+    if (std::strcmp(question, "--line") == 0 || std::strcmp(question, "--turns") == 0) {
         bool ok = false;
         const QRgb colour = QString::fromLatin1(args[5]).toUInt(&ok, 16);
         if (!ok) {
             std::fprintf(stderr, "tirhan_window_probe: not a colour: %s\n", args[5]);
             return 2;
         }
-        LineAgainstAxis(image, area, colour);
+        if (std::strcmp(question, "--turns") == 0) {
+            std::printf("%d\n", LineTurns(image, area, colour));
+        } else {
+            LineAgainstAxis(image, area, colour);
+        }
         return 0;
     }
     const bool colours = std::strcmp(question, "--colours") == 0;
@@ -289,7 +328,8 @@ int main(int argc, char** argv) {
     if (argc == 8 && std::strcmp(argv[1], "--changed") == 0) {
         return AreaQuestion(argv[1], argv + 2);
     }
-    if (argc == 8 && std::strcmp(argv[1], "--line") == 0) {
+    if (argc == 8 &&
+        (std::strcmp(argv[1], "--line") == 0 || std::strcmp(argv[1], "--turns") == 0)) {
         return AreaQuestion(argv[1], argv + 2);
     }
     QGuiApplication app(argc, argv);

@@ -209,9 +209,9 @@ void CreaturePanel::Show(const std::optional<CreatureInfo>& info, std::optional<
     if (info->alive) {
         ending_->setText(texts::Alive());
     } else if (info->cause == DeathCause::Eaten) {
-        ending_->setText(texts::DiedEaten(info->deathTick));
+        ending_->setText(texts::DiedEaten(knownSince + info->deathTick));
     } else {
-        ending_->setText(texts::DiedStarved(info->deathTick));
+        ending_->setText(texts::DiedStarved(knownSince + info->deathTick));
     }
 }
 

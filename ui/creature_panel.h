@@ -40,8 +40,9 @@ public:
 
     // Shows what `info` says of the creature, with its record from `w` while it lives (`index`);
     // `tick` is the observation's tick, `knownSince` the world's tick when it began (where the
-    // lines of ancestors start). Nothing selected: the hint how to select. Every line wraps or
-    // fits within the panel's width.
+    // lines of ancestors start). The ticks it names are the world's, as the window's: those of
+    // the observation counted from `knownSince`. Nothing selected: the hint how to select. Every
+    // line wraps or fits within the panel's width.
     void Show(const std::optional<CreatureInfo>& info, std::optional<Word> index, const World& w,
               std::uint64_t tick, std::uint64_t knownSince = 0);
 

@@ -231,6 +231,10 @@ void ObservationCharts::ShowNow(const Sample& now, const World& w) {
     nowUpdateNs_ = clock.nsecsElapsed();
 }
 
+void ObservationCharts::SetTickOrigin(std::uint64_t origin) {
+    charts_->SetTickOrigin(origin);
+}
+
 void ObservationCharts::ShowHistory(const std::vector<Sample>& history,
                                     const std::vector<Sample>& branch, std::uint64_t branchFrom) {
     QElapsedTimer clock;

@@ -45,6 +45,8 @@ public:
     void ShowHistory(const std::vector<Sample>& history, const Branch& branch) {
         ShowHistory(history, branch.history, branch.from);
     }
+    // Where the history's tick 0 lies on the time axes (HistoryCharts::SetTickOrigin).
+    void SetTickOrigin(std::uint64_t origin);
     // A dashed line at this tick across the three time charts, or none.
     void SetMarker(std::optional<std::uint64_t> tick);
     // The command the time charts' context menu offers, at the tick under the mouse.

@@ -206,7 +206,8 @@ QString ObservationWindow::StopText() const {
         return stopRefused_;
     }
     if (const auto& stop = form_.Stops().LatestStop()) {
-        return texts::StoppedBy(QString::fromStdString(stop->condition), stop->tick);
+        return texts::StoppedBy(QString::fromStdString(stop->condition),
+                                observation_.WorldTick(stop->tick));
     }
     return {};
 }
@@ -415,7 +416,7 @@ void ObservationWindow::showEvent(QShowEvent* event) {
 }
 
 QString ObservationWindow::TickText() const {
-    return texts::TickCount(observation_.Tick());
+    return texts::TickCount(observation_.WorldTick(observation_.Tick()));
 }
 
 QString ObservationWindow::RunStateText() const {
@@ -492,7 +493,8 @@ QString ObservationWindow::PickText() const {
         return texts::PickHint();
     }
     const auto moment = moments_.MomentAtOrBefore(*picked_);
-    return texts::PickedTick(*picked_, moment.value_or(0));
+    const Observation& o = observation_;
+    return texts::PickedTick(o.WorldTick(*picked_), o.WorldTick(moment.value_or(0)));
 }
 
 void ObservationWindow::ShowPick() {
@@ -508,7 +510,7 @@ void ObservationWindow::ReturnToPicked() {
     const std::uint64_t from = observation_.Tick();
     if (const auto moment = travel_.ReturnTo(*picked_)) {
         picked_.reset();
-        returned_ = texts::Returned(*moment, from);
+        returned_ = texts::Returned(observation_.WorldTick(*moment), observation_.WorldTick(from));
         ShowPick();
         Refresh();
     } else {
@@ -526,6 +528,7 @@ void ObservationWindow::ShowNow(qint64 now) {
 
 void ObservationWindow::ShowHistory(qint64 now) {
     const Observation& o = observation_;
+    charts_->SetTickOrigin(o.StartTick());
     charts_->ShowHistory(o.History(), travel_.AbandonedBranch());
     historyTick_ = o.Tick();
     historySamples_ = o.History().size();

@@ -101,7 +101,7 @@ private:
     ProgramOptions options_;
     // The history and the creature accounts of the world, kept beside it (the simulation window
     // tells it what happens); a new one starts with each seeding and load.
-    Observation observation_;
+    Observation observation_{kProgramHistorySamples, kProgramEarlySamples};
     // Kept moments of the run, to go back to (the simulation window keeps them as it ticks);
     // forgotten with each seeding and load.
     RunMoments moments_;
