@@ -11,12 +11,14 @@ set -euo pipefail
 # by the tests' own probe (Qt). The Debian package is made with dpkg-shlibdeps (dpkg-dev), which
 # reads the programs' types with file; the installed menu entry is checked with
 # desktop-file-validate. The runner reads its command line with cxxopts (header-only). A lab's
-# shards run at once through GNU parallel (scripts/lab_parallel.sh).
+# shards run at once through GNU parallel (scripts/lab_parallel.sh). The English catalogue is made
+# and checked with Qt's lrelease and lupdate (qt6-l10n-tools), found by CMake through Qt's
+# LinguistTools package (qt6-tools-dev).
 packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev libcxxopts-dev
   qt6-base-dev qt6-multimedia-dev qt6-translations-l10n qt6-charts-dev libqt6opengl6-dev qt6-svg-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-dejavu-core xvfb xauth openbox xdotool x11-utils pulseaudio pulseaudio-utils
-  dpkg-dev file desktop-file-utils parallel)
+  dpkg-dev file desktop-file-utils parallel qt6-l10n-tools qt6-tools-dev)
 
 missing=()
 for p in "${packages[@]}"; do

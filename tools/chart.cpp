@@ -1,4 +1,5 @@
 #include "tools/chart.h"
+#include "sim/words.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -127,7 +128,8 @@ int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostre
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!picture.save(&buffer, "PNG")) {
-        err << FileError{*outFile, 0, "не удаётся закодировать PNG"}.Message() << "\n";
+        err << FileError{*outFile, 0, Words("Runner", "не удаётся закодировать PNG")}.Message()
+            << "\n";
         return kExitFileError;
     }
     if (const auto cause = ReplaceFile(

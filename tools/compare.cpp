@@ -1,4 +1,5 @@
 #include "tools/compare.h"
+#include "sim/words.h"
 
 #include <ostream>
 #include <variant>
@@ -47,7 +48,7 @@ int RunCompare(const std::vector<std::string>& args, std::ostream& out, std::ost
         throw UsageError("compare needs --out PICTURE.png or PICTURE.svg");
     }
     if (const auto cause = NotAFolder(folder)) {
-        throw InputRefused("Папка \"" + folder + "\": " + *cause);
+        throw InputRefused(Words("Runner", "Папка \"") + folder + "\": " + *cause);
     }
     RequireOutputs(OutputCheck()
                        .Input(folder + "/summary.csv")

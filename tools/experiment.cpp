@@ -1,4 +1,5 @@
 #include "tools/experiment.h"
+#include "sim/words.h"
 
 #include <optional>
 #include <ostream>
@@ -16,7 +17,7 @@ void RunnerHost::ShowExtinctionNotice() {
     if (progress_ != nullptr) {
         progress_->Clear();
     }
-    *err_ << "Все Чудики вымерли!\n";
+    *err_ << Words("Runner", "Все Чудики вымерли!\n");
 }
 
 World MainWindowWorld() {

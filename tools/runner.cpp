@@ -1,4 +1,5 @@
 #include "tools/runner.h"
+#include "sim/words.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -219,10 +220,11 @@ int RunRun(const std::vector<std::string>& args, std::ostream& out, std::ostream
     progress.Clear();
     if (outcome.interrupted) {
         table.reset();  // its temporary file goes
-        err << "Остановлено сигналом " << SignalName(StopSignal()) << " после такта "
-            << outcome.ticksRun << " из " << plan.ticks << ": ничего не записано, \"" << *outFile
-            << "\"" << (csvFile ? " и \"" + *csvFile + "\"" : std::string())
-            << " остались как были\n";
+        err << Words("Runner", "Остановлено сигналом ") << SignalName(StopSignal())
+            << Words("Runner", " после такта ") << outcome.ticksRun << Words("Runner", " из ")
+            << plan.ticks << Words("Runner", ": ничего не записано, \"") << *outFile << "\""
+            << (csvFile ? Words("Runner", " и \"") + *csvFile + "\"" : std::string())
+            << Words("Runner", " остались как были\n");
         return SignalExitCode(StopSignal());
     }
     if (outcome.csvError) {
@@ -256,7 +258,7 @@ int RunGuarded(std::ostream& err, const std::function<int()>& command) {
         err << e.what() << "\n";
         return e.Code();
     } catch (const std::bad_alloc&) {
-        err << kProgramName << ": недостаточно памяти\n";
+        err << kProgramName << Words("Runner", ": недостаточно памяти\n");
         return kExitFileError;
     } catch (const std::system_error& e) {
         err << kProgramName << ": " << SystemReason(e.code().value()) << "\n";

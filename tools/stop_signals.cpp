@@ -1,4 +1,5 @@
 #include "tools/stop_signals.h"
+#include "sim/words.h"
 
 #include <signal.h>
 
@@ -62,7 +63,7 @@ std::string SignalName(int signal) {
         case SIGHUP:
             return "SIGHUP";
         default:
-            return "сигнал " + std::to_string(signal);
+            return Words("Runner", "сигнал ") + std::to_string(signal);
     }
 }
 

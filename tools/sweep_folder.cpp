@@ -1,4 +1,5 @@
 #include "tools/sweep_folder.h"
+#include "sim/words.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -31,7 +32,7 @@ constexpr const char* kSummary = "summary.csv";
 constexpr const char* kContrasts = "contrasts.csv";
 
 std::string Refusal(const fs::path& folder, const std::string& cause) {
-    return "Папка \"" + folder.string() + "\" (--out): " + cause;
+    return Words("Runner", "Папка \"") + folder.string() + "\" (--out): " + cause;
 }
 
 std::string Failure(const fs::path& file, const std::string& what, int error) {
@@ -137,8 +138,8 @@ SweepFolder::SweepFolder(const SweepPlan& sweep, const std::string& started, uns
     if (!exists || IsEmptyFolder(target_)) {
         CheckDisk();
         if (!exists && !fs::create_directories(target_, ec) && ec) {
-            throw InputRefused(
-                Refusal(target_, "не удаётся создать (" + SystemReason(ec.value()) + ")"));
+            throw InputRefused(Refusal(
+                target_, Words("Runner", "не удаётся создать (") + SystemReason(ec.value()) + ")"));
         }
         StartFresh(target_, !exists);
         return;
@@ -153,9 +154,10 @@ SweepFolder::SweepFolder(const SweepPlan& sweep, const std::string& started, uns
         replacing_ = true;
         if (fs::exists(staging, ec)) {
             if (!sweep.resume) {
-                throw InputRefused(
-                    Refusal(target_, "рядом осталась прерванная замена \"" + staging.string() +
-                                         "\": --resume продолжит её, или удалите её"));
+                throw InputRefused(Refusal(
+                    target_, Words("Runner", "рядом осталась прерванная замена \"") +
+                                 staging.string() +
+                                 Words("Runner", "\": --resume продолжит её, или удалите её")));
             }
             Resume(staging);
             return;
@@ -165,16 +167,17 @@ SweepFolder::SweepFolder(const SweepPlan& sweep, const std::string& started, uns
         }
         CheckDisk();
         if (!fs::create_directory(staging, ec)) {
-            throw InputRefused(
-                Refusal(staging, "не удаётся создать (" + SystemReason(ec.value()) + ")"));
+            throw InputRefused(Refusal(
+                staging, Words("Runner", "не удаётся создать (") + SystemReason(ec.value()) + ")"));
         }
         StartFresh(staging, true);
         return;
     }
     if (!sweep.resume) {
-        throw InputRefused(Refusal(target_,
+        throw InputRefused(
+            Refusal(target_, Words("Runner",
                                    "в ней уже есть файлы; --resume продолжит прерванный в ней "
-                                   "прогон, --replace заменит её целиком по окончании"));
+                                   "прогон, --replace заменит её целиком по окончании")));
     }
     Resume(target_);
 }
@@ -197,10 +200,11 @@ void SweepFolder::CheckDisk() const {
     const long double needed = static_cast<long double>(runs) * each;
     if (needed > static_cast<long double>(room)) {
         throw InputRefused(Refusal(
-            target_, "на диске нет места для " + std::to_string(runs) +
-                         " прогонов: нужно не меньше " +
+            target_, Words("Runner", "на диске нет места для ") + std::to_string(runs) +
+                         Words("Runner", " прогонов: нужно не меньше ") +
                          std::to_string(static_cast<unsigned long long>(needed / (1 << 20))) +
-                         " МиБ, свободно " + std::to_string(room >> 20) + " МиБ"));
+                         Words("Runner", " МиБ, свободно ") + std::to_string(room >> 20) +
+                         Words("Runner", " МиБ")));
     }
 }
 
@@ -221,7 +225,7 @@ void SweepFolder::StartFresh(const fs::path& folder, bool made) {
     const fs::path rows = work_ / kPartial;
     rowsFd_ = ::open(rows.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0666);
     if (rowsFd_ < 0) {
-        fail(rows, "не удаётся создать файл (" + SystemReason(errno) + ")");
+        fail(rows, Words("Runner", "не удаётся создать файл (") + SystemReason(errno) + ")");
     }
     if (header_) {
         if (const auto error = AppendRows(RunsHeader(sweep_))) {
@@ -235,14 +239,14 @@ void SweepFolder::Resume(const fs::path& folder) {
     work_ = folder;
     const auto manifest = ReadSmall(work_ / kManifest);
     if (!manifest) {
-        throw InputRefused(Refusal(folder,
-                                   "в ней нет прогона, который можно продолжить (нет "
-                                   "manifest.txt)"));
+        throw InputRefused(Refusal(
+            folder,
+            Words("Runner", "в ней нет прогона, который можно продолжить (нет manifest.txt)")));
     }
     if (ManifestKept(*manifest) != ManifestKept(manifest_)) {
-        throw InputRefused(Refusal(folder,
-                                   "в ней другой прогон: manifest.txt не совпадает с "
-                                   "этой командой"));
+        throw InputRefused(Refusal(
+            folder,
+            Words("Runner", "в ней другой прогон: manifest.txt не совпадает с этой командой")));
     }
     std::error_code ec;
     const fs::path rows = work_ / kPartial;
@@ -252,7 +256,8 @@ void SweepFolder::Resume(const fs::path& folder) {
             done_ = sweep_.Mine();
             return;
         }
-        throw InputRefused(Refusal(folder, "в ней нет ни runs.partial.csv, ни runs.csv"));
+        throw InputRefused(
+            Refusal(folder, Words("Runner", "в ней нет ни runs.partial.csv, ни runs.csv")));
     }
     // What a killed sweep may have left: its files' temporary copies.
     for (const auto& entry : fs::directory_iterator(work_, ec)) {
@@ -262,7 +267,7 @@ void SweepFolder::Resume(const fs::path& folder) {
     }
     rowsFd_ = ::open(rows.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
     if (rowsFd_ < 0) {
-        throw InputRefused(Failure(rows, "не удаётся открыть файл", errno), 1);
+        throw InputRefused(Failure(rows, Words("Runner", "не удаётся открыть файл"), errno), 1);
     }
     // The rows that are whole and in order are kept; a row cut off by a power loss, and
     // anything after it, goes.
@@ -278,7 +283,7 @@ void SweepFolder::Resume(const fs::path& folder) {
     while (!broken) {
         const ssize_t n = ::pread(rowsFd_, buffer, sizeof buffer, offset);
         if (n < 0) {
-            throw InputRefused(Failure(rows, "ошибка чтения файла", errno), 1);
+            throw InputRefused(Failure(rows, Words("Runner", "ошибка чтения файла"), errno), 1);
         }
         if (n == 0) {
             break;
@@ -317,7 +322,7 @@ void SweepFolder::Resume(const fs::path& folder) {
         kept = 0;
     }
     if (::ftruncate(rowsFd_, kept) != 0) {
-        throw InputRefused(Failure(rows, "ошибка записи в файл", errno), 1);
+        throw InputRefused(Failure(rows, Words("Runner", "ошибка записи в файл"), errno), 1);
     }
     if (kept == 0 && header_) {
         if (const auto error = AppendRows(header)) {
@@ -328,7 +333,7 @@ void SweepFolder::Resume(const fs::path& folder) {
 
 std::optional<std::string> SweepFolder::AppendRows(std::string_view rows) {
     if (!WriteAll(rowsFd_, rows)) {
-        return Failure(work_ / kPartial, "ошибка записи в файл", errno);
+        return Failure(work_ / kPartial, Words("Runner", "ошибка записи в файл"), errno);
     }
     return std::nullopt;
 }
@@ -339,12 +344,12 @@ std::optional<std::string> SweepFolder::Finish() {
     }
     const fs::path rows = work_ / kPartial;
     if (::fsync(rowsFd_) != 0) {
-        return Failure(rows, "ошибка записи в файл", errno);
+        return Failure(rows, Words("Runner", "ошибка записи в файл"), errno);
     }
     ::close(rowsFd_);
     rowsFd_ = -1;
     if (::rename(rows.c_str(), (work_ / kRuns).c_str()) != 0) {
-        return Failure(work_ / kRuns, "не удаётся заменить файл", errno);
+        return Failure(work_ / kRuns, Words("Runner", "не удаётся заменить файл"), errno);
     }
     SyncFolder(work_);
     if (!replacing_) {
@@ -357,12 +362,12 @@ std::optional<std::string> SweepFolder::Finish() {
     if (::renameat2(AT_FDCWD, work_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) != 0) {
         old = parent / ("." + work_.filename().string().substr(1) + "-old");
         if (::rename(target_.c_str(), old.c_str()) != 0) {
-            return Failure(target_, "не удаётся заменить папку", errno);
+            return Failure(target_, Words("Runner", "не удаётся заменить папку"), errno);
         }
         if (::rename(work_.c_str(), target_.c_str()) != 0) {
             const int error = errno;
             ::rename(old.c_str(), target_.c_str());
-            return Failure(target_, "не удаётся заменить папку", error);
+            return Failure(target_, Words("Runner", "не удаётся заменить папку"), error);
         }
     }
     SyncFolder(parent);

@@ -67,6 +67,8 @@ constexpr std::pair<const char*, void (MenuCommands::*)()> kCommands[] = {
     {"N58", &MenuCommands::N58Click},
     {"N14", &MenuCommands::N14Click},
     {"N12", &MenuCommands::N12Click},
+    {"N60", &MenuCommands::N60Click},
+    {"N61", &MenuCommands::N61Click},
     // The pop-up menu's item saves the picture as "N16" does.
     {"N11", &MenuCommands::N16Click},
 };
@@ -178,6 +180,24 @@ void MenuCommands::N12Click() {
 
 void MenuCommands::N14Click() {
     dialogs_.OpenDocument(QString::fromStdString(AssetPath(world_.SourceDir, "YeltHelp.htm")));
+}
+
+void MenuCommands::N60Click() {
+    ChooseLanguage(Language::kRussian);
+}
+
+void MenuCommands::N61Click() {
+    ChooseLanguage(Language::kEnglish);
+}
+
+void MenuCommands::ChooseLanguage(Language language) {
+    if (keepLanguage_) {
+        keepLanguage_(language);
+    }
+    // Said in both languages: the texts change only at the next start.
+    dialogs_.Message(&window_, BoxIcon::Information, QStringLiteral("Тирхан."),
+                     QStringLiteral("Язык сменится при следующем запуске программы.\n"
+                                    "The language changes at the next start of the program."));
 }
 
 void MenuCommands::N39Click() {

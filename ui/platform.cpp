@@ -29,6 +29,7 @@
 #include <iterator>
 
 #include "scene/artwork.h"
+#include "sim/words.h"
 
 namespace tirhan::ui {
 
@@ -438,7 +439,8 @@ void ReportError(Dialogs& dialogs, QWidget* parent, const QString& text) {
 }
 
 QLocale ProgramLocale() {
-    return QLocale(QLocale::Russian, QLocale::Russia);
+    return ChosenLanguage() == Language::kEnglish ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                                  : QLocale(QLocale::Russian, QLocale::Russia);
 }
 
 QIcon ProgramIcon() {

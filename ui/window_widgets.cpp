@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "sim/words.h"
 #include "ui/key_menu.h"
 #include "ui/main_window.h"
 #include "ui/paint_box.h"
@@ -143,6 +144,12 @@ void TForm1::CreateMenu() {
     add(n2, {"N14", "Вызов справки.", QKeySequence("Ctrl+H"), -1});
     separator(n2, "N13");
     add(n2, {"N12", "О программе...", QKeySequence("F1"), -1});
+    // The language of the next start (ui/language.h), each named in its own language.
+    QMenu* n59 = submenu(n2, "N59", "Язык");
+    auto* languages = new QActionGroup(this);
+    const bool english = ChosenLanguage() == Language::kEnglish;
+    languages->addAction(add(n59, {"N60", "Русский", {}, english ? 0 : 1}));
+    languages->addAction(add(n59, {"N61", "English", {}, english ? 1 : 0}));
 
     // The pop-up menu of the scene. Its shortcut is shown but belongs to "N16": the pop-up menu
     // is not part of the window while it is closed.
