@@ -38,7 +38,7 @@ inline ChartTexts ChartWords() {
     t.spread = Tr("ChartWords", "среднее ± отклонение");
     t.marker = Tr("ChartWords", "выбранный такт");
     t.branch = Tr("ChartWords", "прежний ход событий");
-    t.locale = QLocale(QLocale::Russian, QLocale::Russia);
+    t.locale = TextLocale();
     return t;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QString>
 #include <cstdint>
 
@@ -13,6 +14,12 @@ namespace tirhan {
 
 inline QString Tr(const char* context, const char* russian) {
     return QCoreApplication::translate(context, russian);
+}
+
+// The locale of the numbers beside the texts: Russian (decimal commas) or, in English, English.
+inline QLocale TextLocale() {
+    return ChosenLanguage() == Language::kEnglish ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                                  : QLocale(QLocale::Russian, QLocale::Russia);
 }
 
 // The Russian form of a noun for `n` (1 такт, 2 такта, 5 тактов, 21 такт, 11 тактов) to be shown

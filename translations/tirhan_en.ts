@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
+    <name>AboutBox</name>
+    <message>
+        <source>О программе...</source>
+        <translation>About...</translation>
+    </message>
+    <message>
+        <source>Тирхан.</source>
+        <translation>Tirhan.</translation>
+    </message>
+    <message>
+        <source>Версия 1.0</source>
+        <translation>Version 1.0</translation>
+    </message>
+    <message>
+        <source>Модель естественного отбора для уроков биологии</source>
+        <translation>A model of natural selection for biology lessons</translation>
+    </message>
+    <message>
+        <source>Чудики, корм и Чудища</source>
+        <translation>Creatures, food and Monsters</translation>
+    </message>
+    <message>
+        <source>Кривая выживания решает, какие цвета возвращаются со дна</source>
+        <translation>The survival curve decides which colours come back from the bottom</translation>
+    </message>
+    <message>
+        <source>Свободная программа</source>
+        <translation>Free software</translation>
+    </message>
+</context>
+<context>
     <name>ChartPicture</name>
     <message>
         <source>не удаётся нарисовать SVG</source>
@@ -343,6 +374,17 @@
     <message>
         <source>в таблице нет ни одной строки данных</source>
         <translation>the table has no data row</translation>
+    </message>
+</context>
+<context>
+    <name>CurveDialog</name>
+    <message>
+        <source>Устанрвка выживания Чудиков.</source>
+        <translation>Creatures&apos; survival setting.</translation>
+    </message>
+    <message>
+        <source>Закончить настройку</source>
+        <translation>Finish setting</translation>
     </message>
 </context>
 <context>
@@ -794,6 +836,442 @@
     </message>
 </context>
 <context>
+    <name>LabWindow</name>
+    <message>
+        <source>Опыт</source>
+        <translation>Lab</translation>
+    </message>
+    <message>
+        <source>Название:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Повторов:</source>
+        <translation>Replicates:</translation>
+    </message>
+    <message>
+        <source>Тактов:</source>
+        <translation>Ticks:</translation>
+    </message>
+    <message>
+        <source>Папка:</source>
+        <translation>Folder:</translation>
+    </message>
+    <message>
+        <source>Условие:</source>
+        <translation>Condition:</translation>
+    </message>
+    <message>
+        <source>Изменения:</source>
+        <translation>Changes:</translation>
+    </message>
+    <message>
+        <source>Добавить условие</source>
+        <translation>Add condition</translation>
+    </message>
+    <message>
+        <source>Кривая...</source>
+        <translation>Curve...</translation>
+    </message>
+    <message>
+        <source>Добавить кривую</source>
+        <translation>Add curve</translation>
+    </message>
+    <message>
+        <source>Убрать условие</source>
+        <translation>Remove condition</translation>
+    </message>
+    <message>
+        <source>Открыть план...</source>
+        <translation>Open plan...</translation>
+    </message>
+    <message>
+        <source>Открыть план опыта</source>
+        <translation>Open a lab plan</translation>
+    </message>
+    <message>
+        <source>План опыта (*.ini);;Все файлы (*)</source>
+        <translation>Lab plan (*.ini);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Сохранить план...</source>
+        <translation>Save plan...</translation>
+    </message>
+    <message>
+        <source>Сохранить план опыта</source>
+        <translation>Save the lab plan</translation>
+    </message>
+    <message>
+        <source>План опыта (*.ini)</source>
+        <translation>Lab plan (*.ini)</translation>
+    </message>
+    <message>
+        <source>Открыть папку опыта...</source>
+        <translation>Open lab folder...</translation>
+    </message>
+    <message>
+        <source>Открыть опыт: его plan.ini</source>
+        <translation>Open a lab: its plan.ini</translation>
+    </message>
+    <message>
+        <source>План опыта (plan.ini)</source>
+        <translation>Lab plan (plan.ini)</translation>
+    </message>
+    <message>
+        <source>Сохранить график...</source>
+        <translation>Save chart...</translation>
+    </message>
+    <message>
+        <source>Сохранить график опыта</source>
+        <translation>Save the lab&apos;s chart</translation>
+    </message>
+    <message>
+        <source>Рисунок PNG (*.png);;Рисунок SVG (*.svg)</source>
+        <translation>PNG picture (*.png);;SVG picture (*.svg)</translation>
+    </message>
+    <message>
+        <source>прогон </source>
+        <translation>run </translation>
+    </message>
+    <message>
+        <source>Начало прогона</source>
+        <translation>Start of run</translation>
+    </message>
+    <message>
+        <source>Запустить</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Пауза</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Продолжить</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>опыт</source>
+        <translation>lab</translation>
+    </message>
+    <message>
+        <source>Опыт из мира на экране.</source>
+        <translation>A lab from the world on screen.</translation>
+    </message>
+    <message>
+        <source>В плане нет ни одного условия.</source>
+        <translation>The plan has no condition.</translation>
+    </message>
+    <message>
+        <source>План: </source>
+        <translation>Plan: </translation>
+    </message>
+    <message>
+        <source>Опыт закончен: </source>
+        <translation>The lab is finished: </translation>
+    </message>
+    <message>
+        <source>Опыт не закончен, его можно продолжить: </source>
+        <translation>The lab is not finished and can be resumed: </translation>
+    </message>
+    <message>
+        <source>Графика ещё нет: ни один прогон не закончен.</source>
+        <translation>No chart yet: no run has finished.</translation>
+    </message>
+    <message>
+        <source>График не сохранён: </source>
+        <translation>The chart was not saved: </translation>
+    </message>
+    <message>
+        <source>В опыте нет прогона %1: их %2.</source>
+        <translation>The lab has no run %1: it has %2.</translation>
+    </message>
+    <message>
+        <source>Опыт продолжается...</source>
+        <translation>The lab goes on...</translation>
+    </message>
+    <message>
+        <source>Опыт идёт...</source>
+        <translation>The lab is running...</translation>
+    </message>
+    <message>
+        <source>%1: %2 из %3</source>
+        <translation>%1: %2 of %3</translation>
+    </message>
+    <message>
+        <source>Опыт закончен.</source>
+        <translation>The lab is finished.</translation>
+    </message>
+    <message>
+        <source>Опыт остановлен; готовые прогоны сохранены в папке, его можно продолжить.</source>
+        <translation>The lab is stopped; the finished runs are kept in the folder, it can be resumed.</translation>
+    </message>
+    <message>
+        <source>Опыт не удался.</source>
+        <translation>The lab failed.</translation>
+    </message>
+</context>
+<context>
+    <name>MainMenu</name>
+    <message>
+        <source>Тирхан.</source>
+        <translation>Tirhan.</translation>
+    </message>
+    <message>
+        <source>Не удаётся записать рисунок в файл &quot;%1&quot; (%2)</source>
+        <translation>Cannot write the picture to the file &quot;%1&quot; (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Тирхан.</source>
+        <translation>Tirhan.</translation>
+    </message>
+    <message>
+        <source>Сохранение картинки...</source>
+        <translation>Saving the picture...</translation>
+    </message>
+    <message>
+        <source>Bнимание...</source>
+        <translation>Attention...</translation>
+    </message>
+    <message>
+        <source>Все Чудики вымерли!</source>
+        <translation>All the creatures have died out!</translation>
+    </message>
+    <message>
+        <source>Действия</source>
+        <translation>Actions</translation>
+    </message>
+    <message>
+        <source>Наблюдение</source>
+        <translation>Observation</translation>
+    </message>
+    <message>
+        <source>Справка</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Закончить настройку</source>
+        <translation>Finish setting</translation>
+    </message>
+    <message>
+        <source>Покормить!</source>
+        <translation>Feed!</translation>
+    </message>
+    <message>
+        <source>Закончить просмотр</source>
+        <translation>Finish viewing</translation>
+    </message>
+</context>
+<context>
+    <name>Menu</name>
+    <message>
+        <source>Кормежка</source>
+        <translation>Feeding</translation>
+    </message>
+    <message>
+        <source>Очистить дно то корма</source>
+        <translation>Clear the bottom of food</translation>
+    </message>
+    <message>
+        <source>Скорость роста корма...</source>
+        <translation>Food growth speed...</translation>
+    </message>
+    <message>
+        <source>Покормить Чудиков...</source>
+        <translation>Feed the creatures...</translation>
+    </message>
+    <message>
+        <source>Корм не растёт</source>
+        <translation>Food does not grow</translation>
+    </message>
+    <message>
+        <source>Время суток</source>
+        <translation>Time of day</translation>
+    </message>
+    <message>
+        <source>День</source>
+        <translation>Day</translation>
+    </message>
+    <message>
+        <source>Ночь</source>
+        <translation>Night</translation>
+    </message>
+    <message>
+        <source>Менять сутки автоматически</source>
+        <translation>Change day and night automatically</translation>
+    </message>
+    <message>
+        <source>Чудища</source>
+        <translation>Monsters</translation>
+    </message>
+    <message>
+        <source>Аппетит Чудищ...</source>
+        <translation>Monsters&apos; appetite...</translation>
+    </message>
+    <message>
+        <source>Чудища не хочтят есть</source>
+        <translation>Monsters do not want to eat</translation>
+    </message>
+    <message>
+        <source>Чудики</source>
+        <translation>Creatures</translation>
+    </message>
+    <message>
+        <source>Аппетит Чудиков...</source>
+        <translation>Creatures&apos; appetite...</translation>
+    </message>
+    <message>
+        <source>Чудики не хотят есть</source>
+        <translation>Creatures do not want to eat</translation>
+    </message>
+    <message>
+        <source>Строго половинное деление</source>
+        <translation>Strictly halving division</translation>
+    </message>
+    <message>
+        <source>Настройка амплитуды мутации...</source>
+        <translation>Mutation amplitude setting...</translation>
+    </message>
+    <message>
+        <source>Сообщить чудикам скорость</source>
+        <translation>Give the creatures speed</translation>
+    </message>
+    <message>
+        <source>Настройка времени голодания...</source>
+        <translation>Starvation time setting...</translation>
+    </message>
+    <message>
+        <source>Интенсивность тирхана...</source>
+        <translation>Tirhan intensity...</translation>
+    </message>
+    <message>
+        <source>Другие</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>Перезапуск</source>
+        <translation>Restart</translation>
+    </message>
+    <message>
+        <source>Показывать подводный мир</source>
+        <translation>Show the underwater world</translation>
+    </message>
+    <message>
+        <source>Озвучка</source>
+        <translation>Sound</translation>
+    </message>
+    <message>
+        <source>Показывать Чудищ</source>
+        <translation>Show the Monsters</translation>
+    </message>
+    <message>
+        <source>Посмотреть гамму чудиков</source>
+        <translation>View the creatures&apos; palette</translation>
+    </message>
+    <message>
+        <source>Ничего не рисовать</source>
+        <translation>Draw nothing</translation>
+    </message>
+    <message>
+        <source>Показывать зону опасности</source>
+        <translation>Show the danger zone</translation>
+    </message>
+    <message>
+        <source>Сохранить картинку в файл...</source>
+        <translation>Save the picture to a file...</translation>
+    </message>
+    <message>
+        <source>Сохранить состояние планеты...</source>
+        <translation>Save the planet&apos;s state...</translation>
+    </message>
+    <message>
+        <source>Загрузить состояние планеты...</source>
+        <translation>Load a planet&apos;s state...</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Окно наблюдения...</source>
+        <translation>Observation window...</translation>
+    </message>
+    <message>
+        <source>Опыт...</source>
+        <translation>Lab...</translation>
+    </message>
+    <message>
+        <source>Пауза</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Один шаг</source>
+        <translation>One step</translation>
+    </message>
+    <message>
+        <source>Скорость</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>1 такт в секунду</source>
+        <translation>1 tick a second</translation>
+    </message>
+    <message>
+        <source>4 такта в секунду</source>
+        <translation>4 ticks a second</translation>
+    </message>
+    <message>
+        <source>16 тактов в секунду</source>
+        <translation>16 ticks a second</translation>
+    </message>
+    <message>
+        <source>64 такта в секунду</source>
+        <translation>64 ticks a second</translation>
+    </message>
+    <message>
+        <source>256 тактов в секунду</source>
+        <translation>256 ticks a second</translation>
+    </message>
+    <message>
+        <source>1024 такта в секунду</source>
+        <translation>1024 ticks a second</translation>
+    </message>
+    <message>
+        <source>Предельная</source>
+        <translation>Utmost</translation>
+    </message>
+    <message>
+        <source>Сохранить данные наблюдения (CSV)...</source>
+        <translation>Save the observation data (CSV)...</translation>
+    </message>
+    <message>
+        <source>Сохранить график...</source>
+        <translation>Save chart...</translation>
+    </message>
+    <message>
+        <source>Сохранить эксперимент...</source>
+        <translation>Save experiment...</translation>
+    </message>
+    <message>
+        <source>Вызов справки.</source>
+        <translation>Open the help.</translation>
+    </message>
+    <message>
+        <source>О программе...</source>
+        <translation>About...</translation>
+    </message>
+    <message>
+        <source>Язык</source>
+        <translation>Language</translation>
+    </message>
+</context>
+<context>
     <name>ObservationRecord</name>
     <message>
         <source>в строке образца должно быть шесть чисел и пары «цвет число», а их </source>
@@ -965,6 +1443,353 @@
     </message>
 </context>
 <context>
+    <name>ObservationTexts</name>
+    <message>
+        <source>такт</source>
+        <translation>tick</translation>
+    </message>
+    <message>
+        <source>такта</source>
+        <translation>ticks</translation>
+    </message>
+    <message>
+        <source>тактов</source>
+        <translation>ticks</translation>
+    </message>
+    <message>
+        <source>Наблюдение</source>
+        <translation>Observation</translation>
+    </message>
+    <message>
+        <source>Такт: %1</source>
+        <translation>Tick: %1</translation>
+    </message>
+    <message>
+        <source>Мир: %1</source>
+        <translation>World: %1</translation>
+    </message>
+    <message>
+        <source>идёт</source>
+        <translation>running</translation>
+    </message>
+    <message>
+        <source>пауза</source>
+        <translation>paused</translation>
+    </message>
+    <message>
+        <source>остановлено: мир не загружен</source>
+        <translation>stopped: no world loaded</translation>
+    </message>
+    <message>
+        <source>все Чудики вымерли</source>
+        <translation>all the creatures died out</translation>
+    </message>
+    <message>
+        <source>Продолжить</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>Скорость</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>Остановить, когда...</source>
+        <translation>Stop when...</translation>
+    </message>
+    <message>
+        <source>когда все вымерли</source>
+        <translation>when all died out</translation>
+    </message>
+    <message>
+        <source>и когда: dominant:P, population&gt;=X, population&lt;=X, ticks:N</source>
+        <translation>and when: dominant:P, population&gt;=X, population&lt;=X, ticks:N</translation>
+    </message>
+    <message>
+        <source>Условия через пробел, как у tirhan-sim run --until: dominant:60 (один цвет — не меньше 60 % Чудиков), population&gt;=200, population&lt;=10, ticks:100000 (такт от начала истории). Каждое останавливает мир один раз; Enter применяет.</source>
+        <translation>Conditions apart by spaces, as tirhan-sim run --until takes them: dominant:60 (one colour holds at least 60 % of the creatures), population&gt;=200, population&lt;=10, ticks:100000 (the tick from the start of the history). Each stops the world once; Enter applies them.</translation>
+    </message>
+    <message>
+        <source>Условие не принято: %1</source>
+        <translation>Condition not accepted: %1</translation>
+    </message>
+    <message>
+        <source>Остановлено на такте %1: все Чудики вымерли.</source>
+        <translation>Stopped at tick %1: all the creatures died out.</translation>
+    </message>
+    <message>
+        <source>Остановлено на такте %1: выполнено условие «%2».</source>
+        <translation>Stopped at tick %1: the condition “%2” holds.</translation>
+    </message>
+    <message>
+        <source>История начата заново в %1: %2.</source>
+        <translation>The history started anew at %1: %2.</translation>
+    </message>
+    <message>
+        <source>новый мир</source>
+        <translation>a new world</translation>
+    </message>
+    <message>
+        <source>загружена планета «%1»</source>
+        <translation>the planet “%1” loaded</translation>
+    </message>
+    <message>
+        <source>История продолжена в %1 из эксперимента «%2».</source>
+        <translation>The history continued at %1 from the experiment “%2”.</translation>
+    </message>
+    <message>
+        <source>Истории пока нет: начните мир в окне «Ввод...».</source>
+        <translation>No history yet: start a world in the window “Input...”.</translation>
+    </message>
+    <message>
+        <source>В истории %1, шаг %2.</source>
+        <translation>The history holds %1, step %2.</translation>
+    </message>
+    <message>
+        <source>точка</source>
+        <translation>point</translation>
+    </message>
+    <message>
+        <source>точки</source>
+        <translation>points</translation>
+    </message>
+    <message>
+        <source>точек</source>
+        <translation>points</translation>
+    </message>
+    <message>
+        <source>Графики</source>
+        <translation>Charts</translation>
+    </message>
+    <message>
+        <source>Чудик</source>
+        <translation>Creature</translation>
+    </message>
+    <message>
+        <source>Ещё графики</source>
+        <translation>More charts</translation>
+    </message>
+    <message>
+        <source>Щелчок по Чудику выбирает его. F11: во весь экран, Esc: обратно.</source>
+        <translation>A click on a creature selects it. F11: full screen, Esc: back.</translation>
+    </message>
+    <message>
+        <source>Гамма с номерами</source>
+        <translation>Palette with numbers</translation>
+    </message>
+    <message>
+        <source>Цвета Чудиков с их номерами: по ним цвет называют числом от 0 до 47.</source>
+        <translation>The creatures&apos; colours with their numbers: by them a colour is named by a number from 0 to 47.</translation>
+    </message>
+    <message>
+        <source>Числа Чудиков вместо долей</source>
+        <translation>Numbers of creatures instead of shares</translation>
+    </message>
+    <message>
+        <source>Цвет %1: %2, %3 населения; шанс уцелеть у дна %4</source>
+        <translation>Colour %1: %2, %3 of the population; chance to be spared near the bottom %4</translation>
+    </message>
+    <message>
+        <source>Чудика</source>
+        <translation>creatures</translation>
+    </message>
+    <message>
+        <source>Чудиков</source>
+        <translation>creatures</translation>
+    </message>
+    <message>
+        <source>, за поколение %1</source>
+        <translation>, per generation %1</translation>
+    </message>
+    <message>
+        <source>весь ход</source>
+        <translation>whole run</translation>
+    </message>
+    <message>
+        <source>Показать весь ход опыта (колесо мыши над графиком приближает, перетаскивание сдвигает)</source>
+        <translation>Show the whole run (the mouse wheel over a chart zooms, dragging moves)</translation>
+    </message>
+    <message>
+        <source>время в тактах</source>
+        <translation>time in ticks</translation>
+    </message>
+    <message>
+        <source>время в поколениях (оценка)</source>
+        <translation>time in generations (estimate)</translation>
+    </message>
+    <message>
+        <source>шанс за проход у дна</source>
+        <translation>chance per pass near the bottom</translation>
+    </message>
+    <message>
+        <source>шанс за поколение</source>
+        <translation>chance per generation</translation>
+    </message>
+    <message>
+        <source>Шанс уцелеть за один проход у дна или за целое поколение: за один проход, возведённый в степень числа проходов у дна за поколение (оценка по скорости Чудиков и по рождениям)</source>
+        <translation>The chance to be spared in one pass near the bottom or in a whole generation: the chance per pass to the power of the passes a generation brings (estimated from the creatures&apos; speed and the births)</translation>
+    </message>
+    <message>
+        <source>Выбранный Чудик</source>
+        <translation>Selected creature</translation>
+    </message>
+    <message>
+        <source>Щёлкните левой кнопкой мыши по Чудику в окне мира, и здесь появится он сам и его предки.</source>
+        <translation>Click a creature in the world with the left mouse button, and it appears here with its ancestors.</translation>
+    </message>
+    <message>
+        <source>Чудик № %1</source>
+        <translation>Creature no. %1</translation>
+    </message>
+    <message>
+        <source>Цвет</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Размер</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>%1 (наибольший %2)</source>
+        <translation>%1 (largest %2)</translation>
+    </message>
+    <message>
+        <source>Часы голода</source>
+        <translation>Hunger clock</translation>
+    </message>
+    <message>
+        <source>%1 (похудеет через %2, дальше каждые %3 без еды)</source>
+        <translation>%1 (shrinks in %2, then every %3 without food)</translation>
+    </message>
+    <message>
+        <source>%1 вправо, %2 вниз (пикселей за такт)</source>
+        <translation>%1 right, %2 down (pixels a tick)</translation>
+    </message>
+    <message>
+        <source>В зоне опасности</source>
+        <translation>In the danger zone</translation>
+    </message>
+    <message>
+        <source>Его ест Чудище</source>
+        <translation>A Monster is eating it</translation>
+    </message>
+    <message>
+        <source>да</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>Возраст</source>
+        <translation>Age</translation>
+    </message>
+    <message>
+        <source>%1 (жил с начала истории)</source>
+        <translation>%1 (lived since the start of the history)</translation>
+    </message>
+    <message>
+        <source>Поколение</source>
+        <translation>Generation</translation>
+    </message>
+    <message>
+        <source>первое (был в мире с начала истории)</source>
+        <translation>first (in the world since the start of the history)</translation>
+    </message>
+    <message>
+        <source>Детей</source>
+        <translation>Children</translation>
+    </message>
+    <message>
+        <source>Поел раз</source>
+        <translation>Times eaten</translation>
+    </message>
+    <message>
+        <source>родословная известна с такта %1</source>
+        <translation>ancestry known since tick %1</translation>
+    </message>
+    <message>
+        <source>Предки, от первого поколения к нему:</source>
+        <translation>Ancestors, from the first generation to it:</translation>
+    </message>
+    <message>
+        <source>нет: он из первого поколения</source>
+        <translation>none: it is of the first generation</translation>
+    </message>
+    <message>
+        <source>поколение %1: цвет %2</source>
+        <translation>generation %1: colour %2</translation>
+    </message>
+    <message>
+        <source>Съеден Чудищем на такте %1.</source>
+        <translation>Eaten by a Monster at tick %1.</translation>
+    </message>
+    <message>
+        <source>Умер от голода на такте %1.</source>
+        <translation>Starved at tick %1.</translation>
+    </message>
+    <message>
+        <source>Жив.</source>
+        <translation>Alive.</translation>
+    </message>
+    <message>
+        <source>Сохранение эксперимента...</source>
+        <translation>Saving the experiment...</translation>
+    </message>
+    <message>
+        <source>Эксперименты &quot;Тирхана&quot; (*.yelt);;Все файлы (*)</source>
+        <translation>Tirhan experiments (*.yelt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Сохранение данных наблюдения...</source>
+        <translation>Saving the observation data...</translation>
+    </message>
+    <message>
+        <source>Сохранить CSV</source>
+        <translation>Save CSV</translation>
+    </message>
+    <message>
+        <source>Таблица CSV (*.csv);;Все файлы (*)</source>
+        <translation>CSV table (*.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Сохранение графика...</source>
+        <translation>Saving the chart...</translation>
+    </message>
+    <message>
+        <source>Рисунок PNG (*.png);;Рисунок SVG (*.svg);;Все файлы (*)</source>
+        <translation>PNG picture (*.png);;SVG picture (*.svg);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Не удаётся записать график в файл &quot;%1&quot;</source>
+        <translation>Cannot write the chart to the file &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Вернуться к этому моменту</source>
+        <translation>Go back to this moment</translation>
+    </message>
+    <message>
+        <source>Щелчок по графику выбирает такт на оси времени.</source>
+        <translation>A click on a chart picks a tick on the time axis.</translation>
+    </message>
+    <message>
+        <source>Выбран такт %1.</source>
+        <translation>Tick %1 picked.</translation>
+    </message>
+    <message>
+        <source>Выбран такт %1; ближайший сохранённый момент до него: такт %2.</source>
+        <translation>Tick %1 picked; the nearest kept moment before it: tick %2.</translation>
+    </message>
+    <message>
+        <source>Мир возвращён к такту %1 (с такта %2); прежний ход событий показан бледно.</source>
+        <translation>The world went back to tick %1 (from tick %2); the earlier course of events is shown pale.</translation>
+    </message>
+    <message>
+        <source>Сейчас вернуться нельзя: сначала закройте открытое окно сообщения.</source>
+        <translation>Going back is not possible now: first close the open message box.</translation>
+    </message>
+</context>
+<context>
     <name>OutputCheck</name>
     <message>
         <source>часть пути не папка</source>
@@ -1056,6 +1881,66 @@
     <message>
         <source>, строка </source>
         <translation>, line </translation>
+    </message>
+</context>
+<context>
+    <name>Platform</name>
+    <message>
+        <source>байта</source>
+        <translation>bytes</translation>
+    </message>
+    <message>
+        <source>байт</source>
+        <translation>bytes</translation>
+    </message>
+    <message>
+        <source>КБ</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>МБ</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>ГБ</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>ТБ</source>
+        <translation>TB</translation>
+    </message>
+    <message>
+        <source>Справка</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Страница справки не найдена&lt;/h3&gt;&lt;p&gt;Нет файла %1.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;The help page was not found&lt;/h3&gt;&lt;p&gt;There is no file %1.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Внимание, ошибка...</source>
+        <translation>Attention, error...</translation>
+    </message>
+    <message>
+        <source>Тирхан.</source>
+        <translation>Tirhan.</translation>
+    </message>
+    <message>
+        <source>Файлы &quot;Тирхана&quot; (*.yelt);;Все файлы (*)</source>
+        <translation>Tirhan files (*.yelt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Точечный рисунок (*.bmp);;Все файлы (*)</source>
+        <translation>Bitmap picture (*.bmp);;All files (*)</translation>
+    </message>
+</context>
+<context>
+    <name>Program</name>
+    <message>
+        <source>tirhan: недостаточно памяти
+</source>
+        <translation>tirhan: out of memory
+</translation>
     </message>
 </context>
 <context>
@@ -1287,6 +2172,17 @@
     </message>
 </context>
 <context>
+    <name>SettingBars</name>
+    <message>
+        <source>Неверный формат числа!</source>
+        <translation>Invalid number format!</translation>
+    </message>
+    <message>
+        <source>Слишком много еды!</source>
+        <translation>Too much food!</translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
         <source>Период роста корма</source>
@@ -1390,6 +2286,49 @@
     <message>
         <source>Нет звукового файла </source>
         <translation>No sound file </translation>
+    </message>
+</context>
+<context>
+    <name>StartDialog</name>
+    <message>
+        <source>Ввод...</source>
+        <translation>Input...</translation>
+    </message>
+    <message>
+        <source>Сколько Чудиков:</source>
+        <translation>How many creatures:</translation>
+    </message>
+    <message>
+        <source>Корм:</source>
+        <translation>Food:</translation>
+    </message>
+    <message>
+        <source>Максимальный размер:</source>
+        <translation>Maximum size:</translation>
+    </message>
+    <message>
+        <source>Строго половинное деление Чудиков</source>
+        <translation>Strictly halving division of the creatures</translation>
+    </message>
+    <message>
+        <source>Оk</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Загрузка из файла...</source>
+        <translation>Load from file...</translation>
+    </message>
+    <message>
+        <source>Помощь</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
     </message>
 </context>
 <context>

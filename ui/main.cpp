@@ -18,6 +18,7 @@
 #include "scene/asset_folder.h"
 #include "scene/sound.h"
 #include "sim/number_text.h"
+#include "sim/words.h"
 #include "ui/language.h"
 #include "ui/platform.h"
 #include "ui/program.h"
@@ -49,11 +50,10 @@ std::optional<QString> ReadOptions(QCommandLineParser& parser, const QStringList
     parser.addOption(help);
     const QCommandLineOption version(QStringLiteral("version"),
                                      QStringLiteral("Print the program's name and version."));
-    const QCommandLineOption pace(
-        QStringLiteral("ticks-per-second"),
-        QStringLiteral("The pace of the simulation, 1..100000 ticks a second (default 64); max: "
-                       "as fast as it goes."),
-        QStringLiteral("N|max"));
+    const QCommandLineOption pace(QStringLiteral("ticks-per-second"),
+                                  QStringLiteral("The pace of the simulation, 1..100000 ticks a "
+                                                 "second (default 64); max: as fast as it goes."),
+                                  QStringLiteral("N|max"));
     const QCommandLineOption languageOption(
         QStringLiteral("language"),
         QStringLiteral("The language of the windows: ru (Russian, the default) or en (English); "
@@ -158,9 +158,8 @@ int RunProgram(int argc, char** argv) {
     if (!HasDisplay()) {
         std::fputs(
             "tirhan: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is "
-            "set).\n"
-            "  Run it under a virtual display:  xvfb-run -a tirhan [PLANET.yelt]\n"
-            "  or work without windows:         tirhan-sim --help\n",
+            "set).\n  Run it under a virtual display:  xvfb-run -a tirhan [PLANET.yelt]\n  or work "
+            "without windows:         tirhan-sim --help\n",
             stderr);
         return 1;
     }
@@ -204,7 +203,7 @@ int main(int argc, char** argv) {
     try {
         return RunProgram(argc, argv);
     } catch (const std::bad_alloc&) {
-        std::fputs("tirhan: недостаточно памяти\n", stderr);
+        std::fputs(tirhan::Words("Program", "tirhan: недостаточно памяти\n"), stderr);
         return 1;
     }
 }

@@ -9,6 +9,7 @@
 #include "persist/planet_file.h"
 #include "scene/artwork.h"
 #include "scene/asset_folder.h"
+#include "scene/translate.h"
 #include "sim/settings.h"
 #include "sim/simulation.h"
 #include "sim/start_input.h"
@@ -195,7 +196,7 @@ void MenuCommands::ChooseLanguage(Language language) {
         keepLanguage_(language);
     }
     // Said in both languages: the texts change only at the next start.
-    dialogs_.Message(&window_, BoxIcon::Information, QStringLiteral("Тирхан."),
+    dialogs_.Message(&window_, BoxIcon::Information, Tr("MainMenu", "Тирхан."),
                      QStringLiteral("Язык сменится при следующем запуске программы.\n"
                                     "The language changes at the next start of the program."));
 }
@@ -270,7 +271,7 @@ void MenuCommands::N16Click() {
     }
     if (const auto cause = WriteBitmap(scene_.Image(), name.toStdString())) {
         ReportError(dialogs_, &window_,
-                    QStringLiteral("Не удаётся записать рисунок в файл \"%1\" (%2)")
+                    Tr("MainMenu", "Не удаётся записать рисунок в файл \"%1\" (%2)")
                         .arg(name, QString::fromStdString(*cause)));
     }
 }
