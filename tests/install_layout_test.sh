@@ -49,6 +49,7 @@ lib/tirhan/Source/Go.wav
 lib/tirhan/Source/Food.wav
 lib/tirhan/Source/Div.wav
 lib/tirhan/Source/YeltHelp.htm
+lib/tirhan/Source/YeltHelp_en.htm
 lib/tirhan/Source/tirhan_en.qm
 lib/tirhan/tirhan
 lib/tirhan/tirhan-draw

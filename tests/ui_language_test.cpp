@@ -3,6 +3,7 @@
 // item "Язык" keeps the next start's language in the settings file.
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -112,6 +113,25 @@ private slots:
         h.trigger("N60");
         QCOMPARE(KeptLanguage(file), Language::kRussian);
         QVERIFY(h.item("N60")->isChecked());
+    }
+
+    // "Вызов справки." opens the English page in English where the folder has it, else the
+    // Russian one.
+    void helpPageInTheChosenLanguage() {
+        Harness h;
+        h.trigger("N14");
+        QCOMPARE(h.dialogs->documents.back(), h.folder.SourceDir() + "YeltHelp.htm");
+        const QTemporaryDir dir;
+        const std::string folder = dir.path().toStdString() + "/";
+        ChooseLanguage(Language::kEnglish);
+        QCOMPARE(HelpPage(folder), dir.path() + "/YeltHelp.htm");
+        QFile page(dir.filePath("YeltHelp_en.htm"));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.close();
+        QCOMPARE(HelpPage(folder), dir.path() + "/YeltHelp_en.htm");
+        QVERIFY(QFile::exists(BuiltSourceDir() + "YeltHelp_en.htm"));
+        ChooseLanguage(Language::kRussian);
+        QCOMPARE(HelpPage(folder), dir.path() + "/YeltHelp.htm");
     }
 
     void keptLanguageIsReadStrictly() {

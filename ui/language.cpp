@@ -4,6 +4,8 @@
 #include <QSettings>
 #include <QTranslator>
 
+#include "scene/asset_folder.h"
+
 namespace tirhan::ui {
 
 namespace {
@@ -47,6 +49,13 @@ bool InstallLanguage(QCoreApplication& app, Language language, const QString& so
     }
     app.installTranslator(own);
     return true;
+}
+
+QString HelpPage(const std::string& sourceDir) {
+    if (ChosenLanguage() == Language::kEnglish && AssetExists(sourceDir, "YeltHelp_en.htm")) {
+        return QString::fromStdString(AssetPath(sourceDir, "YeltHelp_en.htm"));
+    }
+    return QString::fromStdString(AssetPath(sourceDir, "YeltHelp.htm"));
 }
 
 }  // namespace tirhan::ui

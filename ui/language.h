@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QString>
 #include <optional>
+#include <string>
 
 #include "sim/words.h"
 
@@ -23,5 +24,9 @@ void KeepLanguage(const QString& settingsFile, Language language);
 // follow, where Debian's translations are installed. False when the English catalogue is missing
 // (the windows then stay Russian).
 bool InstallLanguage(QCoreApplication& app, Language language, const QString& sourceDir);
+
+// The help page of the asset folder `sourceDir` in the chosen language: in English the short
+// English page YeltHelp_en.htm where the folder has it, else (and in Russian) YeltHelp.htm.
+QString HelpPage(const std::string& sourceDir);
 
 }  // namespace tirhan::ui

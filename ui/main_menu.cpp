@@ -15,6 +15,7 @@
 #include "sim/start_input.h"
 #include "ui/about_box.h"
 #include "ui/curve_dialog.h"
+#include "ui/language.h"
 #include "ui/main_window.h"
 #include "ui/setting_bars.h"
 #include "ui/start_dialog.h"
@@ -180,7 +181,7 @@ void MenuCommands::N12Click() {
 }
 
 void MenuCommands::N14Click() {
-    dialogs_.OpenDocument(QString::fromStdString(AssetPath(world_.SourceDir, "YeltHelp.htm")));
+    dialogs_.OpenDocument(HelpPage(world_.SourceDir));
 }
 
 void MenuCommands::N60Click() {

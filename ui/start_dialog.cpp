@@ -21,6 +21,7 @@
 #include "sim/simulation.h"
 #include "sim/start_input.h"
 #include "ui/about_box.h"
+#include "ui/language.h"
 #include "ui/main_window.h"
 #include "ui/platform.h"
 
@@ -249,7 +250,7 @@ void TForm2::Button2Click() {
 }
 
 void TForm2::Button3Click() {
-    dialogs_.OpenDocument(QString::fromStdString(AssetPath(world_.SourceDir, "YeltHelp.htm")));
+    dialogs_.OpenDocument(HelpPage(world_.SourceDir));
 }
 
 void TForm2::Button4Click() {
