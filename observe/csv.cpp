@@ -1,5 +1,4 @@
 #include "observe/csv.h"
-#include "sim/words.h"
 
 #include <cerrno>
 #include <charconv>
@@ -9,6 +8,8 @@
 #include <new>
 #include <random>
 #include <system_error>
+
+#include "sim/words.h"
 
 namespace tirhan {
 

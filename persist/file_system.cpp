@@ -1,5 +1,4 @@
 #include "persist/file_system.h"
-#include "sim/words.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,6 +9,8 @@
 #include <filesystem>
 #include <random>
 #include <system_error>
+
+#include "sim/words.h"
 
 namespace tirhan {
 

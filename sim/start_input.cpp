@@ -1,8 +1,9 @@
 #include "sim/start_input.h"
-#include "sim/words.h"
 
 #include <cstddef>
 #include <cstdint>
+
+#include "sim/words.h"
 
 namespace tirhan {
 

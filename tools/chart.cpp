@@ -1,5 +1,4 @@
 #include "tools/chart.h"
-#include "sim/words.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -13,6 +12,7 @@
 #include "persist/planet_file.h"
 #include "scene/chart_words.h"
 #include "scene/history_charts.h"
+#include "sim/words.h"
 #include "tools/experiment.h"
 #include "tools/headless_app.h"
 #include "tools/options.h"

@@ -1,11 +1,11 @@
 #include "tools/compare.h"
-#include "sim/words.h"
 
 #include <ostream>
 #include <variant>
 
 #include "scene/chart_picture.h"
 #include "scene/lab_charts.h"
+#include "sim/words.h"
 #include "tools/headless_app.h"
 #include "tools/lab_folder.h"
 #include "tools/options.h"

@@ -1,11 +1,11 @@
 #include "tools/experiment.h"
-#include "sim/words.h"
 
 #include <optional>
 #include <ostream>
 
 #include "observe/series.h"
 #include "sim/simulation.h"
+#include "sim/words.h"
 #include "tools/stop_signals.h"
 
 namespace tirhan {

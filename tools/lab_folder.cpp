@@ -1,5 +1,4 @@
 #include "tools/lab_folder.h"
-#include "sim/words.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -7,6 +6,7 @@
 #include <system_error>
 
 #include "persist/file_system.h"
+#include "sim/words.h"
 
 namespace tirhan {
 

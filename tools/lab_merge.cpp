@@ -1,5 +1,4 @@
 #include "tools/lab_merge.h"
-#include "sim/words.h"
 
 #include <filesystem>
 #include <map>
@@ -9,6 +8,7 @@
 #include "persist/file_system.h"
 #include "persist/planet_file.h"
 #include "sim/number_text.h"
+#include "sim/words.h"
 #include "tools/lab_plan.h"
 #include "tools/lab_tables.h"
 #include "tools/options.h"

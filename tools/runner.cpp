@@ -1,5 +1,4 @@
 #include "tools/runner.h"
-#include "sim/words.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include "persist/file_system.h"
 #include "persist/planet_file.h"
 #include "sim/start_input.h"
+#include "sim/words.h"
 #include "sim/world.h"
 #include "tools/experiment.h"
 #include "tools/lab_merge.h"

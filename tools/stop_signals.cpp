@@ -1,9 +1,10 @@
 #include "tools/stop_signals.h"
-#include "sim/words.h"
 
 #include <signal.h>
 
 #include <atomic>
+
+#include "sim/words.h"
 
 namespace tirhan {
 

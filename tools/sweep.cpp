@@ -1,5 +1,4 @@
 #include "tools/sweep.h"
-#include "sim/words.h"
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +18,7 @@
 #include "persist/file_system.h"
 #include "persist/planet_file.h"
 #include "sim/settings.h"
+#include "sim/words.h"
 #include "sim/work_pool.h"
 #include "tools/experiment.h"
 #include "tools/lab_rows.h"

@@ -1,5 +1,4 @@
 #include "tools/sweep_folder.h"
-#include "sim/words.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -16,6 +15,7 @@
 #include "persist/file_system.h"
 #include "persist/output_check.h"
 #include "persist/planet_file.h"
+#include "sim/words.h"
 #include "tools/lab_plan.h"
 
 namespace tirhan {
