@@ -9,6 +9,8 @@
 #include <random>
 #include <system_error>
 
+#include "sim/words.h"
+
 namespace tirhan {
 
 namespace fs = std::filesystem;
@@ -37,34 +39,34 @@ void AppendNumber(std::string& out, std::uint64_t v) {
 
 std::string Reason(const std::error_code& error) {
     if (error == std::errc::no_space_on_device) {
-        return "на диске нет места";
+        return Words("Csv", "на диске нет места");
     }
     if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted) {
-        return "нет прав на запись";
+        return Words("Csv", "нет прав на запись");
     }
     if (error == std::errc::read_only_file_system) {
-        return "диск доступен только для чтения";
+        return Words("Csv", "диск доступен только для чтения");
     }
     if (error == std::errc::no_such_file_or_directory) {
-        return "нет такой папки";
+        return Words("Csv", "нет такой папки");
     }
     if (error == std::errc::not_a_directory) {
-        return "часть пути не папка";
+        return Words("Csv", "часть пути не папка");
     }
     if (error == std::errc::filename_too_long) {
-        return "слишком длинное имя";
+        return Words("Csv", "слишком длинное имя");
     }
     if (error == std::errc::is_a_directory) {
-        return "на месте файла папка";
+        return Words("Csv", "на месте файла папка");
     }
     if (error == std::errc::io_error) {
-        return "ошибка ввода-вывода";
+        return Words("Csv", "ошибка ввода-вывода");
     }
-    return "системная ошибка " + std::to_string(error.value());
+    return Words("Csv", "системная ошибка ") + std::to_string(error.value());
 }
 
 std::string Failure(const std::string& fileName, const std::string& what) {
-    return "Файл \"" + fileName + "\": " + what;
+    return Words("Csv", "Файл \"") + fileName + "\": " + what;
 }
 
 std::string Failure(const std::string& fileName, const std::string& what,
@@ -103,7 +105,7 @@ std::optional<WriteFailure> WriteNew(const fs::path& path, const std::string& by
     errno = 0;
     std::FILE* file = std::fopen(path.c_str(), "wbx");
     if (file == nullptr) {
-        return WriteFailure{"не удаётся создать файл", LastError()};
+        return WriteFailure{Words("Csv", "не удаётся создать файл"), LastError()};
     }
     const bool written =
         std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
@@ -115,7 +117,7 @@ std::optional<WriteFailure> WriteNew(const fs::path& path, const std::string& by
     if (!error) {
         error = LastError();
     }
-    return WriteFailure{"ошибка записи в файл", error};
+    return WriteFailure{Words("Csv", "ошибка записи в файл"), error};
 }
 
 std::optional<std::string> Replace(const std::string& fileName, const std::string& bytes) {
@@ -124,16 +126,16 @@ std::optional<std::string> Replace(const std::string& fileName, const std::strin
     if (fs::is_symlink(target, error)) {
         target = fs::weakly_canonical(target, error);  // replace the file it names, keep the link
         if (error) {
-            return Failure(fileName, "не удаётся найти файл ссылки", error);
+            return Failure(fileName, Words("Csv", "не удаётся найти файл ссылки"), error);
         }
     }
     const fs::file_status status = fs::status(target, error);
     const bool exists = fs::exists(status);
     if (exists && fs::is_directory(status)) {
-        return Failure(fileName, "это папка, а не файл");
+        return Failure(fileName, Words("Csv", "это папка, а не файл"));
     }
     if (exists && !fs::is_regular_file(status)) {
-        return Failure(fileName, "это не обычный файл");
+        return Failure(fileName, Words("Csv", "это не обычный файл"));
     }
     const fs::path temporary = TemporaryName(target);
     if (const auto failed = WriteNew(temporary, bytes)) {
@@ -147,7 +149,7 @@ std::optional<std::string> Replace(const std::string& fileName, const std::strin
     fs::rename(temporary, target, renamed);
     if (renamed) {
         fs::remove(temporary, error);
-        return Failure(fileName, "не удаётся заменить файл", renamed);
+        return Failure(fileName, Words("Csv", "не удаётся заменить файл"), renamed);
     }
     return std::nullopt;
 }
@@ -203,7 +205,7 @@ std::optional<std::string> WriteHistoryCsv(const Observation& o, const std::stri
         return Replace(fileName,
                        form == CsvForm::Standard ? HistoryCsv(o) : InForm(HistoryCsv(o), form));
     } catch (const std::bad_alloc&) {
-        return Failure(fileName, "недостаточно памяти");
+        return Failure(fileName, Words("Csv", "недостаточно памяти"));
     }
 }
 
@@ -287,16 +289,16 @@ CsvRead ReadHistoryCsv(std::string_view text) {
         }
         if (line == 1) {
             if (row != headerRow) {
-                return fail(1,
-                            "это не таблица наблюдения: первая строка не заголовок «tick,"
-                            "creatures,food,...,c47»");
+                return fail(1, Words("Csv",
+                                     "это не таблица наблюдения: первая строка не заголовок "
+                                     "«tick,creatures,food,...,c47»"));
             }
             continue;
         }
         const std::vector<std::string_view> cells = SplitCells(row);
         if (cells.size() != 8 + kObservedColors) {
-            return fail(line, "в строке " + std::to_string(cells.size()) +
-                                  " значений, а должно быть " +
+            return fail(line, Words("Csv", "в строке ") + std::to_string(cells.size()) +
+                                  Words("Csv", " значений, а должно быть ") +
                                   std::to_string(8 + kObservedColors));
         }
         Sample s;
@@ -322,23 +324,25 @@ CsvRead ReadHistoryCsv(std::string_view text) {
             sum += s.counts[c];
         }
         if (bad != 0) {
-            return fail(line, "неверный формат числа «" + std::string(cells[bad - 1]) +
-                                  "» в столбце " + std::to_string(bad));
+            return fail(line, Words("Csv", "неверный формат числа «") +
+                                  std::string(cells[bad - 1]) + Words("Csv", "» в столбце ") +
+                                  std::to_string(bad));
         }
         if (!result.samples.empty() && s.tick <= result.samples.back().tick) {
-            return fail(line, "такт " + std::to_string(s.tick) + " не больше предыдущего");
+            return fail(line, Words("Csv", "такт ") + std::to_string(s.tick) +
+                                  Words("Csv", " не больше предыдущего"));
         }
         if (sum != s.creatures) {
-            return fail(line, "Чудиков " + std::to_string(s.creatures) + ", а по цветам их " +
-                                  std::to_string(sum));
+            return fail(line, Words("Csv", "Чудиков ") + std::to_string(s.creatures) +
+                                  Words("Csv", ", а по цветам их ") + std::to_string(sum));
         }
         result.samples.push_back(s);
     }
     if (line == 0) {
-        return fail(1, "файл пуст");
+        return fail(1, Words("Csv", "файл пуст"));
     }
     if (result.samples.empty()) {
-        return fail(line, "в таблице нет ни одной строки данных");
+        return fail(line, Words("Csv", "в таблице нет ни одной строки данных"));
     }
     return result;
 }

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "observe/generations.h"
+#include "sim/words.h"
 
 namespace tirhan {
 
@@ -77,7 +78,7 @@ LabRunsRead ReadLabRunsCsv(std::string_view text, const std::vector<std::string>
         return result;
     }
     if (split.rows.empty()) {
-        result.fault = CsvFault{1, "файл пуст"};
+        result.fault = CsvFault{1, Words("LabFolder", "файл пуст")};
         return result;
     }
     const char* const names[] = {"index", "condition", "replicate", "seed", "final_mean_colour"};
@@ -86,7 +87,8 @@ LabRunsRead ReadLabRunsCsv(std::string_view text, const std::vector<std::string>
     for (std::size_t k = 0; k < 5; ++k) {
         const auto at = std::find(header.begin(), header.end(), names[k]);
         if (at == header.end()) {
-            result.fault = CsvFault{1, std::string("в заголовке нет столбца «") + names[k] + "»"};
+            result.fault = CsvFault{
+                1, std::string(Words("LabFolder", "в заголовке нет столбца «")) + names[k] + "»"};
             return result;
         }
         column[k] = static_cast<std::size_t>(at - header.begin());
@@ -100,34 +102,38 @@ LabRunsRead ReadLabRunsCsv(std::string_view text, const std::vector<std::string>
             return result;
         };
         if (cells.size() != header.size()) {
-            return fail("в строке " + std::to_string(cells.size()) + " значений, а в заголовке " +
+            return fail(Words("LabFolder", "в строке ") + std::to_string(cells.size()) +
+                        Words("LabFolder", " значений, а в заголовке ") +
                         std::to_string(header.size()));
         }
         LabFolderRun run;
         std::uint64_t* wholes[] = {&run.index, nullptr, &run.replicate, &run.seed};
         for (std::size_t k = 0; k < 4; ++k) {
             if (wholes[k] != nullptr && !ReadWhole(cells[column[k]], *wholes[k])) {
-                return fail("неверное значение «" + cells[column[k]] + "» в столбце «" + names[k] +
-                            "»");
+                return fail(Words("LabFolder", "неверное значение «") + cells[column[k]] +
+                            Words("LabFolder", "» в столбце «") + names[k] + "»");
             }
         }
         if (!ReadColour(cells[column[4]], run.finalMeanColour)) {
-            return fail("неверное значение «" + cells[column[4]] +
-                        "» в столбце «final_mean_colour»");
+            return fail(Words("LabFolder", "неверное значение «") + cells[column[4]] +
+                        Words("LabFolder", "» в столбце «final_mean_colour»"));
         }
         const std::string& name = cells[column[1]];
         const auto at = std::find(conditions.begin(), conditions.end(), name);
         if (at == conditions.end()) {
-            return fail("условия «" + name + "» нет в сводке опыта");
+            return fail(Words("LabFolder", "условия «") + name +
+                        Words("LabFolder", "» нет в сводке опыта"));
         }
         run.condition = static_cast<std::size_t>(at - conditions.begin());
         if (!indices.insert(run.index).second) {
-            return fail("прогон " + std::to_string(run.index) + " встречается дважды");
+            return fail(Words("LabFolder", "прогон ") + std::to_string(run.index) +
+                        Words("LabFolder", " встречается дважды"));
         }
         result.runs.push_back(std::move(run));
     }
     if (result.runs.empty()) {
-        result.fault = CsvFault{split.lines.back(), "в таблице нет ни одной строки данных"};
+        result.fault = CsvFault{split.lines.back(),
+                                Words("LabFolder", "в таблице нет ни одной строки данных")};
     }
     return result;
 }

@@ -4,6 +4,7 @@
 
 #include "observe/csv_form.h"
 #include "observe/lab_statistics.h"
+#include "sim/words.h"
 
 namespace tirhan {
 
@@ -23,7 +24,8 @@ CsvCells SplitCsv(std::string_view text) {
                 ++pos;
                 while (true) {
                     if (pos >= text.size()) {
-                        result.fault = CsvFault{first, "кавычка не закрыта до конца файла"};
+                        result.fault = CsvFault{
+                            first, Words("LabStatistics", "кавычка не закрыта до конца файла")};
                         return result;
                     }
                     const char c = text[pos++];
@@ -40,7 +42,8 @@ CsvCells SplitCsv(std::string_view text) {
                 }
                 if (pos < text.size() && text[pos] != ',' && text[pos] != '\r' &&
                     text[pos] != '\n') {
-                    result.fault = CsvFault{line, "после закрывающей кавычки не запятая"};
+                    result.fault = CsvFault{
+                        line, Words("LabStatistics", "после закрывающей кавычки не запятая")};
                     return result;
                 }
             } else {
@@ -60,7 +63,8 @@ CsvCells SplitCsv(std::string_view text) {
                 ++pos;
                 ++line;
             } else if (pos < text.size()) {
-                result.fault = CsvFault{line, "знак возврата каретки без перевода строки"};
+                result.fault = CsvFault{
+                    line, Words("LabStatistics", "знак возврата каретки без перевода строки")};
                 return result;
             }
             break;
@@ -123,7 +127,7 @@ Read ReadTable(std::string_view text, std::string_view header, std::string_view 
         return result;
     }
     if (split.rows.empty()) {
-        result.fault = CsvFault{1, "файл пуст"};
+        result.fault = CsvFault{1, Words("LabStatistics", "файл пуст")};
         return result;
     }
     std::string first;
@@ -132,7 +136,8 @@ Read ReadTable(std::string_view text, std::string_view header, std::string_view 
     }
     if (first != header) {
         result.fault =
-            CsvFault{1, "это не " + std::string(what) + ": первая строка не заголовок «" +
+            CsvFault{1, Words("LabStatistics", "это не ") + std::string(what) +
+                            Words("LabStatistics", ": первая строка не заголовок «") +
                             std::string(header.substr(0, header.find(',', 20))) + ",...»"};
         return result;
     }
@@ -141,15 +146,17 @@ Read ReadTable(std::string_view text, std::string_view header, std::string_view 
         const std::int64_t line = split.lines[r];
         if (cells.size() != columns.size()) {
             result.fault =
-                CsvFault{line, "в строке " + std::to_string(cells.size()) +
-                                   " значений, а должно быть " + std::to_string(columns.size())};
+                CsvFault{line, Words("LabStatistics", "в строке ") + std::to_string(cells.size()) +
+                                   Words("LabStatistics", " значений, а должно быть ") +
+                                   std::to_string(columns.size())};
             return result;
         }
         Row row;
         for (std::size_t k = 0; k < columns.size(); ++k) {
             if (!columns[k].read(cells[k], row)) {
-                result.fault = CsvFault{line, "неверное значение «" + cells[k] + "» в столбце " +
-                                                  std::to_string(k + 1)};
+                result.fault = CsvFault{
+                    line, Words("LabStatistics", "неверное значение «") + cells[k] +
+                              Words("LabStatistics", "» в столбце ") + std::to_string(k + 1)};
                 return result;
             }
         }
@@ -160,7 +167,8 @@ Read ReadTable(std::string_view text, std::string_view header, std::string_view 
         result.rows.push_back(std::move(row));
     }
     if (result.rows.empty() && !mayBeEmpty) {
-        result.fault = CsvFault{split.lines.back(), "в таблице нет ни одной строки данных"};
+        result.fault = CsvFault{split.lines.back(),
+                                Words("LabStatistics", "в таблице нет ни одной строки данных")};
     }
     return result;
 }
@@ -198,26 +206,29 @@ SummaryRead ReadSummaryCsv(std::string_view text) {
         Maybe(&R::ciLow),          Maybe(&R::ciHigh),     Decimal(&R::meanGenerations),
         Decimal(&R::meanCreatures)};
     return ReadTable<R, SummaryRead>(
-        text, SummaryCsvHeader(), "сводка опыта", columns, false,
+        text, SummaryCsvHeader(), Words("LabStatistics", "сводка опыта"), columns, false,
         [](const R& row, const std::vector<R>& before) -> std::string {
             if (row.runs == 0 || row.alive > row.runs) {
-                return "живых прогонов " + std::to_string(row.alive) + " из " +
-                       std::to_string(row.runs);
+                return Words("LabStatistics", "живых прогонов ") + std::to_string(row.alive) +
+                       Words("LabStatistics", " из ") + std::to_string(row.runs);
             }
             if (row.meanColour.has_value() != (row.alive > 0) ||
                 row.sdColour.has_value() != row.ciLow.has_value() ||
                 row.ciLow.has_value() != row.ciHigh.has_value() ||
                 (row.sdColour && !row.meanColour)) {
-                return "средний цвет, разброс и границы не сходятся с числом живых прогонов";
+                return Words("LabStatistics",
+                             "средний цвет, разброс и границы не сходятся с числом живых прогонов");
             }
             if (!before.empty() && before.back().condition == row.condition &&
                 row.tick <= before.back().tick) {
-                return "такт " + std::to_string(row.tick) + " не больше предыдущего";
+                return Words("LabStatistics", "такт ") + std::to_string(row.tick) +
+                       Words("LabStatistics", " не больше предыдущего");
             }
             if (!before.empty() && before.back().condition != row.condition) {
                 for (const R& earlier : before) {
                     if (earlier.condition == row.condition) {
-                        return "строки условия «" + row.condition + "» идут не подряд";
+                        return Words("LabStatistics", "строки условия «") + row.condition +
+                               Words("LabStatistics", "» идут не подряд");
                     }
                 }
             }
@@ -257,22 +268,24 @@ ContrastsRead ReadContrastsCsv(std::string_view text) {
                                          Count(&R::ties),
                                          Maybe(&R::signP)};
     return ReadTable<R, ContrastsRead>(
-        text, ContrastsCsvHeader(), "таблица сравнений", columns, true,
+        text, ContrastsCsvHeader(), Words("LabStatistics", "таблица сравнений"), columns, true,
         [](const R& row, const std::vector<R>& before) -> std::string {
             if (row.plus + row.minus + row.ties != row.pairs) {
-                return "пар " + std::to_string(row.pairs) + ", а выше, ниже и поровну вместе " +
+                return Words("LabStatistics", "пар ") + std::to_string(row.pairs) +
+                       Words("LabStatistics", ", а выше, ниже и поровну вместе ") +
                        std::to_string(row.plus + row.minus + row.ties);
             }
             if (row.meanColour.has_value() != (row.n > 0) ||
                 row.meanColourReference.has_value() != (row.nReference > 0) ||
                 row.difference.has_value() != (row.n > 0 && row.nReference > 0)) {
-                return "средние цвета не сходятся с числом прогонов";
+                return Words("LabStatistics", "средние цвета не сходятся с числом прогонов");
             }
             if (row.signP.has_value() != (row.plus + row.minus > 0)) {
-                return "p знакового теста не сходится с числом пар";
+                return Words("LabStatistics", "p знакового теста не сходится с числом пар");
             }
             if (!before.empty() && before.front().reference != row.reference) {
-                return "образец «" + row.reference + "» не тот, что в первой строке";
+                return Words("LabStatistics", "образец «") + row.reference +
+                       Words("LabStatistics", "» не тот, что в первой строке");
             }
             return {};
         });

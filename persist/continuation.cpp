@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "sim/number_text.h"
+#include "sim/words.h"
 
 namespace tirhan {
 
@@ -30,19 +31,23 @@ bool ReadPairs(Lines& lines, std::size_t n, std::vector<ContactRows::Pair>& out,
         if (!lines.Numbers(v, 2, kAnyMost)) {
             return false;
         }
-        const std::string text = "пара «" + std::to_string(v[0]) + " " + std::to_string(v[1]) + "»";
+        const std::string text = Words("Continuation", "пара «") + std::to_string(v[0]) + " " +
+                                 std::to_string(v[1]) + "»";
         if (v[1] >= n) {
-            return lines.Fail(text + ": нет Чудика с номером " + std::to_string(v[1]));
+            return lines.Fail(text + Words("Continuation", ": нет Чудика с номером ") +
+                              std::to_string(v[1]));
         }
         if (v[0] >= v[1]) {
-            return lines.Fail(text + ": первый номер должен быть меньше второго");
+            return lines.Fail(text +
+                              Words("Continuation", ": первый номер должен быть меньше второго"));
         }
         const ContactRows::Pair pair{static_cast<std::uint32_t>(v[0]),
                                      static_cast<std::uint32_t>(v[1])};
         if (!out.empty()) {
             const ContactRows::Pair& last = out.back();
             if (last.low > pair.low || (last.low == pair.low && last.high >= pair.high)) {
-                return lines.Fail(text + " повторяется или стоит не по порядку");
+                return lines.Fail(text +
+                                  Words("Continuation", " повторяется или стоит не по порядку"));
             }
         }
         if (const std::string why = refuse(pair); !why.empty()) {
@@ -66,14 +71,18 @@ bool ReadContacts(Lines& lines, std::size_t n, ContactRows& rows) {
         }
         const std::string text = std::to_string(v[0]) + " " + std::to_string(v[1]);
         if (v[0] >= n) {
-            return lines.Fail("«" + text + "»: нет Чудика с номером " + std::to_string(v[0]));
+            return lines.Fail("«" + text + Words("Continuation", "»: нет Чудика с номером ") +
+                              std::to_string(v[0]));
         }
         if (v[1] == 0 || v[1] > v[0]) {
-            return lines.Fail("«" + text + "»: Чудик " + std::to_string(v[0]) +
-                              " не может касаться всех, кто младше " + std::to_string(v[1]));
+            return lines.Fail("«" + text + Words("Continuation", "»: Чудик ") +
+                              std::to_string(v[0]) +
+                              Words("Continuation", " не может касаться всех, кто младше ") +
+                              std::to_string(v[1]));
         }
         if (!rows.prefixes.empty() && rows.prefixes.back().creature >= v[0]) {
-            return lines.Fail("«" + text + "»: Чудик повторяется или стоит не по порядку");
+            return lines.Fail(
+                "«" + text + Words("Continuation", "»: Чудик повторяется или стоит не по порядку"));
         }
         rows.prefixes.push_back(
             {static_cast<std::uint32_t>(v[0]), static_cast<std::uint32_t>(v[1])});
@@ -81,7 +90,8 @@ bool ReadContacts(Lines& lines, std::size_t n, ContactRows& rows) {
     }
     return ReadPairs(lines, n, rows.pairs, [&](const ContactRows::Pair& pair) -> std::string {
         if (pair.low < prefixOf[pair.high]) {
-            return "повторяет касание всех, кто младше " + std::to_string(prefixOf[pair.high]);
+            return Words("Continuation", "повторяет касание всех, кто младше ") +
+                   std::to_string(prefixOf[pair.high]);
         }
         return {};
     });
@@ -94,7 +104,7 @@ bool ReadMarkedPairs(Lines& lines, const std::vector<ContactMatrix::Place>& plac
     return ReadPairs(lines, places.size(), out, [&](const ContactRows::Pair& pair) -> std::string {
         if (ContactMatrix::PlacesTouch(places[pair.low], places[pair.high], pair.low, pair.high) ==
             touching) {
-            return "повторяет то, что дают места Чудиков";
+            return Words("Continuation", "повторяет то, что дают места Чудиков");
         }
         return {};
     });
@@ -212,14 +222,16 @@ ContinuationRead ReadContinuation(ValueReader& values, std::size_t creatures) {
     Lines lines(values);
     Continuation& c = read.data;
     if (markerEnd != ValueReader::LineEnd::kCrLf || text != kContinuationMarker) {
-        lines.fault =
-            ContinuationFault{markerLine, "после флагов опасности стоит «" + text.substr(0, 40) +
-                                              "», а не метка продолжения эксперимента " +
-                                              std::string(kContinuationMarker)};
+        lines.fault = ContinuationFault{
+            markerLine, Words("Continuation", "после флагов опасности стоит «") +
+                            text.substr(0, 40) +
+                            Words("Continuation", "», а не метка продолжения эксперимента ") +
+                            std::string(kContinuationMarker)};
     }
     if (!lines.fault && lines.Number(c.version, kAnyMost) &&
         c.version != kContinuationRowsVersion && c.version != kContinuationPlacesVersion) {
-        lines.Fail("неизвестная версия продолжения эксперимента: " + std::to_string(c.version));
+        lines.Fail(Words("Continuation", "неизвестная версия продолжения эксперимента: ") +
+                   std::to_string(c.version));
     }
     std::uint64_t palette = 0;
     (void)(lines.Number(c.ticks, kAnyMost) && lines.Number(c.rngState, kAnyMost) &&
@@ -249,12 +261,14 @@ ContinuationRead ReadContinuation(ValueReader& values, std::size_t creatures) {
         }
     }
     if (!lines.fault && text != kContinuationMarker) {
-        lines.Fail("продолжение эксперимента должно кончаться меткой " +
-                   std::string(kContinuationMarker) + ", а не «" + text.substr(0, 40) + "»");
+        lines.Fail(Words("Continuation", "продолжение эксперимента должно кончаться меткой ") +
+                   std::string(kContinuationMarker) + Words("Continuation", ", а не «") +
+                   text.substr(0, 40) + "»");
     }
     if (!lines.fault && !values.EndsAfterBlanks()) {
-        lines.fault = ContinuationFault{values.CurrentLine(),
-                                        "лишний текст после конца продолжения эксперимента"};
+        lines.fault = ContinuationFault{
+            values.CurrentLine(),
+            Words("Continuation", "лишний текст после конца продолжения эксперимента")};
     }
     read.fault = std::move(lines.fault);
     return read;

@@ -15,6 +15,7 @@
 #include "persist/observation_record.h"
 #include "persist/value_reader.h"
 #include "sim/number_text.h"
+#include "sim/words.h"
 
 namespace tirhan::continuation_lines {
 
@@ -94,11 +95,12 @@ public:
             case ValueReader::LineEnd::kCrLf:
                 return true;
             case ValueReader::LineEnd::kEndOfText:
-                return Fail("продолжение эксперимента кончилось раньше времени");
+                return Fail(
+                    Words("Continuation", "продолжение эксперимента кончилось раньше времени"));
             case ValueReader::LineEnd::kBadEnd:
-                return Fail("строка продолжения должна кончаться на CR LF");
+                return Fail(Words("Continuation", "строка продолжения должна кончаться на CR LF"));
             case ValueReader::LineEnd::kTooLong:
-                return Fail("слишком длинная строка");
+                return Fail(Words("Continuation", "слишком длинная строка"));
         }
         return false;
     }
@@ -112,7 +114,8 @@ public:
         std::size_t start = 0;
         for (std::size_t k = 0; k < count; ++k) {
             if (start > text.size()) {
-                return Fail("в строке «" + text + "» не хватает чисел");
+                return Fail(Words("Continuation", "в строке «") + text +
+                            Words("Continuation", "» не хватает чисел"));
             }
             const std::size_t space = std::min(text.find(' ', start), text.size());
             if (!Unsigned(text.substr(start, space - start), most, out[k])) {
@@ -121,7 +124,7 @@ public:
             start = space + 1;
         }
         if (start <= text.size()) {
-            return Fail("лишний текст в строке «" + text + "»");
+            return Fail(Words("Continuation", "лишний текст в строке «") + text + "»");
         }
         return true;
     }
@@ -160,7 +163,8 @@ public:
         std::size_t start = 0;
         for (std::size_t k = 0; k < count; ++k) {
             if (start > text.size()) {
-                return Fail("в строке «" + text + "» не хватает чисел");
+                return Fail(Words("Continuation", "в строке «") + text +
+                            Words("Continuation", "» не хватает чисел"));
             }
             const std::size_t space = std::min(text.find(' ', start), text.size());
             const std::string token = text.substr(start, space - start);
@@ -168,14 +172,15 @@ public:
             const ParsedNumber<std::uint64_t> parsed =
                 ParseDecimalUnsigned(std::string_view(token).substr(negative ? 1 : 0));
             if (parsed.fault == NumberFault::kSyntax) {
-                return Fail("неверный формат числа «" + token + "»");
+                return Fail(Words("Continuation", "неверный формат числа «") + token + "»");
             }
             const Range range = ranges[k];
             const std::uint64_t magnitude =
                 negative ? std::uint64_t{0} - static_cast<std::uint64_t>(range.least)
                          : static_cast<std::uint64_t>(range.most);
             if (!parsed || parsed.value > magnitude) {
-                return Fail("число «" + token + "» вне пределов " + std::to_string(range.least) +
+                return Fail(Words("Continuation", "число «") + token +
+                            Words("Continuation", "» вне пределов ") + std::to_string(range.least) +
                             ".." + std::to_string(range.most));
             }
             out[k] = negative ? static_cast<std::int64_t>(std::uint64_t{0} - parsed.value)
@@ -183,7 +188,7 @@ public:
             start = space + 1;
         }
         if (start <= text.size()) {
-            return Fail("лишний текст в строке «" + text + "»");
+            return Fail(Words("Continuation", "лишний текст в строке «") + text + "»");
         }
         return true;
     }
@@ -209,12 +214,14 @@ public:
         }
         for (std::size_t k = 0; k < count; ++k) {
             if (bits[2 * k] > kWordMost) {
-                return Fail("число «" + std::to_string(bits[2 * k]) + "» вне пределов 0..65535");
+                return Fail(Words("Continuation", "число «") + std::to_string(bits[2 * k]) +
+                            Words("Continuation", "» вне пределов 0..65535"));
             }
             const std::optional<Extended> value = FloatFromBits(bits[2 * k], bits[2 * k + 1]);
             if (!value) {
                 return Fail("«" + std::to_string(bits[2 * k]) + " " +
-                            std::to_string(bits[2 * k + 1]) + "» не число с плавающей точкой");
+                            std::to_string(bits[2 * k + 1]) +
+                            Words("Continuation", "» не число с плавающей точкой"));
             }
             out[k] = *value;
         }
@@ -224,10 +231,11 @@ public:
     bool Unsigned(const std::string& token, std::uint64_t most, std::uint64_t& out) {
         const ParsedNumber<std::uint64_t> parsed = ParseDecimalUnsigned(token);
         if (parsed.fault == NumberFault::kSyntax) {
-            return Fail("неверный формат числа «" + token + "»");
+            return Fail(Words("Continuation", "неверный формат числа «") + token + "»");
         }
         if (!parsed || parsed.value > most) {
-            return Fail("число «" + token + "» вне пределов 0.." + std::to_string(most));
+            return Fail(Words("Continuation", "число «") + token +
+                        Words("Continuation", "» вне пределов 0..") + std::to_string(most));
         }
         out = parsed.value;
         return true;

@@ -10,6 +10,8 @@
 #include <random>
 #include <system_error>
 
+#include "sim/words.h"
+
 namespace tirhan {
 
 namespace {
@@ -54,75 +56,75 @@ std::optional<std::string> NotARegularFile(unsigned mode) {
         return std::nullopt;
     }
     if (S_ISDIR(mode)) {
-        return "это папка, а не файл";
+        return Words("FileSystem", "это папка, а не файл");
     }
     if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return "это устройство, а не обычный файл";
+        return Words("FileSystem", "это устройство, а не обычный файл");
     }
     if (S_ISFIFO(mode)) {
-        return "это канал, а не обычный файл";
+        return Words("FileSystem", "это канал, а не обычный файл");
     }
     if (S_ISSOCK(mode)) {
-        return "это сокет, а не обычный файл";
+        return Words("FileSystem", "это сокет, а не обычный файл");
     }
-    return "это не обычный файл";
+    return Words("FileSystem", "это не обычный файл");
 }
 
 std::string SystemReason(int error) {
     switch (error) {
         case ENOSPC:
-            return "на диске нет места";
+            return Words("FileSystem", "на диске нет места");
         case EDQUOT:
-            return "дисковая квота исчерпана";
+            return Words("FileSystem", "дисковая квота исчерпана");
         case EFBIG:
-            return "файл больше, чем позволено (ограничение размера файлов)";
+            return Words("FileSystem", "файл больше, чем позволено (ограничение размера файлов)");
         case EACCES:
         case EPERM:
-            return "нет прав на запись";
+            return Words("FileSystem", "нет прав на запись");
         case EROFS:
-            return "диск доступен только для чтения";
+            return Words("FileSystem", "диск доступен только для чтения");
         case ENOENT:
-            return "нет такой папки";
+            return Words("FileSystem", "нет такой папки");
         case ENOTDIR:
-            return "часть пути не папка";
+            return Words("FileSystem", "часть пути не папка");
         case ENAMETOOLONG:
-            return "слишком длинное имя";
+            return Words("FileSystem", "слишком длинное имя");
         case ELOOP:
-            return "слишком много символических ссылок подряд";
+            return Words("FileSystem", "слишком много символических ссылок подряд");
         case EISDIR:
-            return "на месте файла папка";
+            return Words("FileSystem", "на месте файла папка");
         case EEXIST:
-            return "такой файл уже есть";
+            return Words("FileSystem", "такой файл уже есть");
         case ENOTEMPTY:
-            return "папка не пуста";
+            return Words("FileSystem", "папка не пуста");
         case EBUSY:
-            return "файл или папка заняты";
+            return Words("FileSystem", "файл или папка заняты");
         case ETXTBSY:
-            return "файл занят работающей программой";
+            return Words("FileSystem", "файл занят работающей программой");
         case EXDEV:
-            return "файлы на разных дисках";
+            return Words("FileSystem", "файлы на разных дисках");
         case EIO:
-            return "ошибка ввода-вывода";
+            return Words("FileSystem", "ошибка ввода-вывода");
         case EMFILE:
         case ENFILE:
-            return "открыто слишком много файлов";
+            return Words("FileSystem", "открыто слишком много файлов");
         case ENOMEM:
-            return "недостаточно памяти";
+            return Words("FileSystem", "недостаточно памяти");
         case EINTR:
-            return "прервано сигналом";
+            return Words("FileSystem", "прервано сигналом");
         case ENXIO:
         case ENODEV:
-            return "нет такого устройства";
+            return Words("FileSystem", "нет такого устройства");
         case EBADF:
-            return "файл не открыт";
+            return Words("FileSystem", "файл не открыт");
         case EINVAL:
-            return "файловая система не поддерживает это действие";
+            return Words("FileSystem", "файловая система не поддерживает это действие");
         case EAGAIN:
-            return "ресурс временно недоступен";
+            return Words("FileSystem", "ресурс временно недоступен");
         case EOVERFLOW:
-            return "файл слишком велик для этой программы";
+            return Words("FileSystem", "файл слишком велик для этой программы");
         default:
-            return "системная ошибка " + std::to_string(error);
+            return Words("FileSystem", "системная ошибка ") + std::to_string(error);
     }
 }
 
@@ -130,12 +132,12 @@ InputFile::InputFile(const std::string& fileName) {
     // Without O_NONBLOCK, opening a pipe would wait for a writer.
     fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd_ < 0) {
-        refusal_ = "не удаётся открыть файл";
+        refusal_ = Words("FileSystem", "не удаётся открыть файл");
         return;
     }
     struct stat status {};
     if (::fstat(fd_, &status) != 0) {
-        refusal_ = "не удаётся открыть файл";
+        refusal_ = Words("FileSystem", "не удаётся открыть файл");
     } else if (const auto kind = NotARegularFile(status.st_mode)) {
         refusal_ = *kind;
     }
@@ -241,7 +243,7 @@ std::optional<std::string> FileReplacement::Open() {
         }
     }
     if (fd < 0) {
-        return Failure("не удаётся создать файл", errno);
+        return Failure(Words("FileSystem", "не удаётся создать файл"), errno);
     }
     fd_ = fd;
     temporary_ = temporary;
@@ -253,12 +255,12 @@ std::optional<std::string> FileReplacement::Open() {
 
 std::optional<std::string> FileReplacement::Append(std::string_view bytes) {
     if (fd_ < 0) {
-        return Failure("ошибка записи в файл", EBADF);
+        return Failure(Words("FileSystem", "ошибка записи в файл"), EBADF);
     }
     if (!WriteAll(calls_, fd_, bytes)) {
         const int error = errno;
         Abandon();
-        return Failure("ошибка записи в файл", error);
+        return Failure(Words("FileSystem", "ошибка записи в файл"), error);
     }
     return std::nullopt;
 }
@@ -266,22 +268,22 @@ std::optional<std::string> FileReplacement::Append(std::string_view bytes) {
 std::optional<std::string> FileReplacement::Commit() {
     namespace fs = std::filesystem;
     if (fd_ < 0) {
-        return Failure("ошибка записи в файл", EBADF);
+        return Failure(Words("FileSystem", "ошибка записи в файл"), EBADF);
     }
     auto abandon = [&](const char* what, int error) {
         Abandon();
         return Failure(what, error);
     };
     if (calls_.Fsync(fd_) != 0) {
-        return abandon("ошибка записи в файл", errno);
+        return abandon(Words("FileSystem", "ошибка записи в файл"), errno);
     }
     const int fd = fd_;
     fd_ = -1;
     if (calls_.Close(fd) != 0) {
-        return abandon("ошибка записи в файл", errno);
+        return abandon(Words("FileSystem", "ошибка записи в файл"), errno);
     }
     if (calls_.Rename(temporary_, target_) != 0) {
-        return abandon("не удаётся заменить файл", errno);
+        return abandon(Words("FileSystem", "не удаётся заменить файл"), errno);
     }
     temporary_.clear();
 
@@ -319,17 +321,19 @@ std::optional<std::string> ReadWholeFile(const std::string& fileName, std::strin
     while (true) {
         const std::ptrdiff_t n = in.Read(buffer, sizeof buffer);
         if (n < 0) {
-            return "ошибка чтения файла";
+            return Words("FileSystem", "ошибка чтения файла");
         }
         if (n == 0) {
             return std::nullopt;
         }
         if (bytes.size() + static_cast<std::size_t>(n) > largest) {
             constexpr std::size_t kMebibyte = std::size_t{1} << 20;
-            return "файл больше " +
-                   (largest % (kMebibyte << 10) == 0 ? std::to_string(largest >> 30) + " ГиБ"
-                    : largest % kMebibyte == 0       ? std::to_string(largest >> 20) + " МиБ"
-                                                     : std::to_string(largest) + " байт");
+            return Words("FileSystem", "файл больше ") +
+                   (largest % (kMebibyte << 10) == 0
+                        ? std::to_string(largest >> 30) + Words("FileSystem", " ГиБ")
+                    : largest % kMebibyte == 0
+                        ? std::to_string(largest >> 20) + Words("FileSystem", " МиБ")
+                        : std::to_string(largest) + Words("FileSystem", " байт"));
         }
         bytes.append(buffer, static_cast<std::size_t>(n));
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "persist/continuation_lines.h"
+#include "sim/words.h"
 
 namespace tirhan {
 
@@ -49,17 +50,20 @@ bool ReadSample(Lines& lines, std::uint64_t tick, RecordedSample& s) {
         return false;
     }
     if (v.size() < 6 || v.size() % 2 != 0) {
-        return lines.Fail("в строке образца должно быть шесть чисел и пары «цвет число», а их " +
-                          Number(v.size()));
+        return lines.Fail(
+            Words("ObservationRecord",
+                  "в строке образца должно быть шесть чисел и пары «цвет число», а их ") +
+            Number(v.size()));
     }
     if (v[0] != tick) {
-        return lines.Fail("образец такта " + Number(v[0]) + " стоит там, где ждали такт " +
-                          Number(tick));
+        return lines.Fail(Words("ObservationRecord", "образец такта ") + Number(v[0]) +
+                          Words("ObservationRecord", " стоит там, где ждали такт ") + Number(tick));
     }
     for (std::size_t k = 1; k < 6; ++k) {
         if (v[k] > (k <= 2 ? kWordMost : kCountMost)) {
-            return lines.Fail("число " + Number(v[k]) + " в образце такта " + Number(tick) +
-                              " слишком велико");
+            return lines.Fail(Words("ObservationRecord", "число ") + Number(v[k]) +
+                              Words("ObservationRecord", " в образце такта ") + Number(tick) +
+                              Words("ObservationRecord", " слишком велико"));
         }
     }
     s.tick = v[0];
@@ -72,20 +76,23 @@ bool ReadSample(Lines& lines, std::uint64_t tick, RecordedSample& s) {
     std::uint64_t next = 0;  // the least colour the next pair may name
     for (std::size_t k = 6; k < v.size(); k += 2) {
         if (v[k] >= kRecordedColours || v[k] < next) {
-            return lines.Fail("цвет " + Number(v[k]) + " в образце такта " + Number(tick) +
-                              " вне пределов или не по порядку");
+            return lines.Fail(Words("ObservationRecord", "цвет ") + Number(v[k]) +
+                              Words("ObservationRecord", " в образце такта ") + Number(tick) +
+                              Words("ObservationRecord", " вне пределов или не по порядку"));
         }
         if (v[k + 1] == 0 || v[k + 1] > kWordMost) {
-            return lines.Fail("число Чудиков цвета " + Number(v[k]) + " в образце такта " +
-                              Number(tick) + " вне пределов 1..65535");
+            return lines.Fail(Words("ObservationRecord", "число Чудиков цвета ") + Number(v[k]) +
+                              Words("ObservationRecord", " в образце такта ") + Number(tick) +
+                              Words("ObservationRecord", " вне пределов 1..65535"));
         }
         s.counts[v[k]] = static_cast<std::uint32_t>(v[k + 1]);
         sum += v[k + 1];
         next = v[k] + 1;
     }
     if (sum != s.creatures) {
-        return lines.Fail("в образце такта " + Number(tick) + " Чудиков " + Number(s.creatures) +
-                          ", а по цветам " + Number(sum));
+        return lines.Fail(Words("ObservationRecord", "в образце такта ") + Number(tick) +
+                          Words("ObservationRecord", " Чудиков ") + Number(s.creatures) +
+                          Words("ObservationRecord", ", а по цветам ") + Number(sum));
     }
     return true;
 }
@@ -115,10 +122,13 @@ bool ReadSamples(Lines& lines, ObservationRecord& r) {
     const SampleGrid grid{r.interval, r.early};
     const std::uint64_t expected = KeptSamples(grid, r.tick, count);
     if (count != expected) {
-        return lines.Fail("образцов должно быть " +
-                          std::string(!grid.Uniform() && expected > count ? "не меньше " : "") +
-                          Number(expected) + " (такт " + Number(r.tick) + ", шаг " +
-                          Number(r.interval) + "), а не " + Number(count));
+        return lines.Fail(
+            Words("ObservationRecord", "образцов должно быть ") +
+            (!grid.Uniform() && expected > count ? Words("ObservationRecord", "не меньше ")
+                                                 : std::string()) +
+            Number(expected) + Words("ObservationRecord", " (такт ") + Number(r.tick) +
+            Words("ObservationRecord", ", шаг ") + Number(r.interval) +
+            Words("ObservationRecord", "), а не ") + Number(count));
     }
     std::uint64_t tick = 0;
     for (std::uint64_t k = 0; k < count; ++k) {
@@ -151,9 +161,10 @@ bool ReadAccounts(Lines& lines, ObservationRecord& r) {
         if (!lines.Numbers(v, 10, kAnyMost)) {
             return false;
         }
-        const std::string text = "запись Чудика " + Number(v[0]);
+        const std::string text = Words("ObservationRecord", "запись Чудика ") + Number(v[0]);
         if (v[0] == 0 || (!r.accounts.empty() && r.accounts.back().id >= v[0])) {
-            return lines.Fail(text + ": номер 0, повторяется или стоит не по порядку");
+            return lines.Fail(text + Words("ObservationRecord",
+                                           ": номер 0, повторяется или стоит не по порядку"));
         }
         RecordedAccount a;
         a.id = v[0];
@@ -162,17 +173,18 @@ bool ReadAccounts(Lines& lines, ObservationRecord& r) {
         if (a.parent != 0) {
             const std::size_t p = Find(r.accounts, a.parent);
             if (p == r.accounts.size()) {
-                return lines.Fail(text + ": нет записи родителя " + Number(a.parent));
+                return lines.Fail(text + Words("ObservationRecord", ": нет записи родителя ") +
+                                  Number(a.parent));
             }
             generation = std::uint64_t{r.accounts[p].generation} + 1;
         }
         if (v[4] != generation) {
-            return lines.Fail(text + ": поколение " + Number(v[4]) + ", а по родителю " +
-                              Number(generation));
+            return lines.Fail(text + Words("ObservationRecord", ": поколение ") + Number(v[4]) +
+                              Words("ObservationRecord", ", а по родителю ") + Number(generation));
         }
         if (v[5] > kCountMost || v[6] > kCountMost || v[7] > kWordMost || v[8] > kWordMost ||
             v[9] > kStarved) {
-            return lines.Fail(text + ": число вне пределов");
+            return lines.Fail(text + Words("ObservationRecord", ": число вне пределов"));
         }
         a.bornTick = v[2];
         a.deathTick = v[3];
@@ -184,7 +196,8 @@ bool ReadAccounts(Lines& lines, ObservationRecord& r) {
         a.alive = v[9] == kAlive;
         a.cause = v[9] == kEaten ? DeathCause::Eaten : DeathCause::Starved;
         if (a.alive && a.deathTick != 0) {
-            return lines.Fail(text + ": живой Чудик с тактом гибели " + Number(a.deathTick));
+            return lines.Fail(text + Words("ObservationRecord", ": живой Чудик с тактом гибели ") +
+                              Number(a.deathTick));
         }
         r.accounts.push_back(a);
     }
@@ -198,7 +211,8 @@ bool ReadLiving(Lines& lines, std::size_t creatures, ObservationRecord& r) {
         return false;
     }
     if (count != creatures && !(count == 0 && r.lastDeathTold && creatures <= 1)) {
-        return lines.Fail("живых Чудиков " + Number(count) + ", а в мире " + Number(creatures));
+        return lines.Fail(Words("ObservationRecord", "живых Чудиков ") + Number(count) +
+                          Words("ObservationRecord", ", а в мире ") + Number(creatures));
     }
     std::vector<bool> named(r.accounts.size(), false);
     for (std::uint64_t k = 0; k < count; ++k) {
@@ -208,8 +222,9 @@ bool ReadLiving(Lines& lines, std::size_t creatures, ObservationRecord& r) {
         }
         const std::size_t a = Find(r.accounts, id);
         if (a == r.accounts.size() || !r.accounts[a].alive || named[a]) {
-            return lines.Fail("Чудик " + Number(k) + ": запись " + Number(id) +
-                              " не живая, её нет или она уже названа");
+            return lines.Fail(Words("ObservationRecord", "Чудик ") + Number(k) +
+                              Words("ObservationRecord", ": запись ") + Number(id) +
+                              Words("ObservationRecord", " не живая, её нет или она уже названа"));
         }
         named[a] = true;
         r.living.push_back(id);
@@ -221,14 +236,16 @@ bool ReadLiving(Lines& lines, std::size_t creatures, ObservationRecord& r) {
     r.nextId = v[0];
     r.selected = v[1];
     if (!r.accounts.empty() && r.nextId <= r.accounts.back().id) {
-        return lines.Fail("следующий номер записи " + Number(r.nextId) + " уже занят");
+        return lines.Fail(Words("ObservationRecord", "следующий номер записи ") + Number(r.nextId) +
+                          Words("ObservationRecord", " уже занят"));
     }
     if (r.nextId == 0) {
-        return lines.Fail("следующий номер записи не может быть 0");
+        return lines.Fail(Words("ObservationRecord", "следующий номер записи не может быть 0"));
     }
     const std::size_t selected = Find(r.accounts, r.selected);
     if (r.selected != 0 && selected == r.accounts.size()) {
-        return lines.Fail("нет записи выбранного Чудика " + Number(r.selected));
+        return lines.Fail(Words("ObservationRecord", "нет записи выбранного Чудика ") +
+                          Number(r.selected));
     }
     // From the newest account back: each is held by itself alive, its held children, the
     // selection; an account nobody holds would have been let go.
@@ -236,11 +253,13 @@ bool ReadLiving(Lines& lines, std::size_t creatures, ObservationRecord& r) {
     for (std::size_t k = r.accounts.size(); k-- > 0;) {
         const RecordedAccount& a = r.accounts[k];
         if (a.alive && !named[k]) {
-            return lines.Fail("живая запись " + Number(a.id) + " не названа среди живых");
+            return lines.Fail(Words("ObservationRecord", "живая запись ") + Number(a.id) +
+                              Words("ObservationRecord", " не названа среди живых"));
         }
         held[k] = held[k] || a.alive || k == selected;
         if (!held[k]) {
-            return lines.Fail("запись " + Number(a.id) + " ничем не удержана");
+            return lines.Fail(Words("ObservationRecord", "запись ") + Number(a.id) +
+                              Words("ObservationRecord", " ничем не удержана"));
         }
         if (a.parent != 0) {
             held[Find(r.accounts, a.parent)] = true;
@@ -320,7 +339,8 @@ bool ReadObservationRecord(Lines& lines, std::size_t creatures, ObservationRecor
         return false;
     }
     if (version == 0 || version > kObservationVersion) {
-        return lines.Fail("неизвестная версия истории наблюдения: " + Number(version));
+        return lines.Fail(Words("ObservationRecord", "неизвестная версия истории наблюдения: ") +
+                          Number(version));
     }
     std::uint64_t clock[3] = {};
     std::uint64_t events[4] = {};
@@ -332,7 +352,8 @@ bool ReadObservationRecord(Lines& lines, std::size_t creatures, ObservationRecor
     r.interval = clock[1];
     r.early = clock[2];
     if (!std::has_single_bit(r.interval)) {
-        return lines.Fail("шаг образцов " + Number(r.interval) + " не степень двойки");
+        return lines.Fail(Words("ObservationRecord", "шаг образцов ") + Number(r.interval) +
+                          Words("ObservationRecord", " не степень двойки"));
     }
     if (version > 1 && r.interval == 1) {
         return lines.Fail("история с шагом образцов 1 пишется в версии 1");
@@ -344,7 +365,8 @@ bool ReadObservationRecord(Lines& lines, std::size_t creatures, ObservationRecor
         return false;
     }
     if (events[3] > 1) {
-        return lines.Fail("число «" + Number(events[3]) + "» вне пределов 0..1");
+        return lines.Fail(Words("ObservationRecord", "число «") + Number(events[3]) +
+                          Words("ObservationRecord", "» вне пределов 0..1"));
     }
     r.born = static_cast<std::uint32_t>(events[0]);
     r.eaten = static_cast<std::uint32_t>(events[1]);

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "persist/file_system.h"
+#include "sim/words.h"
 
 namespace tirhan {
 
@@ -73,7 +74,7 @@ std::optional<std::string> UsableFolder(const std::string& folder) {
         return SystemReason(found.error);
     }
     if (!S_ISDIR(found.status.st_mode)) {
-        return "часть пути не папка";
+        return Words("OutputCheck", "часть пути не папка");
     }
     return ProbeFolder(folder);
 }
@@ -93,7 +94,7 @@ std::optional<std::string> FileRefusal(const std::string& path) {
         return SystemReason(found.error);
     }
     if (!path.empty() && path.back() == '/') {
-        return "имя файла кончается косой чертой";
+        return Words("OutputCheck", "имя файла кончается косой чертой");
     }
     return UsableFolder(FolderOf(fs::path(path)));
 }
@@ -102,7 +103,7 @@ std::optional<std::string> FolderRefusal(const std::string& path) {
     const Found found = Look(path);
     if (found.Exists()) {
         if (!S_ISDIR(found.status.st_mode)) {
-            return S_ISREG(found.status.st_mode) ? "это файл, а не папка"
+            return S_ISREG(found.status.st_mode) ? Words("OutputCheck", "это файл, а не папка")
                                                  : *NotARegularFile(found.status.st_mode);
         }
         return ProbeFolder(path);
@@ -120,7 +121,7 @@ std::optional<std::string> FolderRefusal(const std::string& path) {
         const Found up = Look(above.string());
         if (up.Exists()) {
             if (!S_ISDIR(up.status.st_mode)) {
-                return "часть пути не папка";
+                return Words("OutputCheck", "часть пути не папка");
             }
             return ProbeFolder(above.string());
         }
@@ -146,11 +147,12 @@ std::optional<std::string> ProbeFolder(const std::string& folder) {
             return std::nullopt;
         }
         if (errno != EEXIST) {
-            return "в папке \"" + folder + "\" нельзя создавать файлы (" + SystemReason(errno) +
-                   ")";
+            return Words("OutputCheck", "в папке \"") + folder +
+                   Words("OutputCheck", "\" нельзя создавать файлы (") + SystemReason(errno) + ")";
         }
     }
-    return "в папке \"" + folder + "\" нельзя создавать файлы (" + SystemReason(EEXIST) + ")";
+    return Words("OutputCheck", "в папке \"") + folder +
+           Words("OutputCheck", "\" нельзя создавать файлы (") + SystemReason(EEXIST) + ")";
 }
 
 OutputCheck& OutputCheck::Input(std::string path) {
@@ -182,7 +184,8 @@ std::optional<std::string> OutputCheck::First(bool collisionsOnly) const {
         if (e.use == Use::kInput) {
             continue;
         }
-        const std::string what = e.use == Use::kFile ? "Файл" : "Папка";
+        const std::string what =
+            e.use == Use::kFile ? Words("OutputCheck", "Файл") : Words("OutputCheck", "Папка");
         for (std::size_t j = 0; j < entries_.size(); ++j) {
             const Entry& other = entries_[j];
             if (j == i || (other.use != Use::kInput && j > i) ||
@@ -191,10 +194,13 @@ std::optional<std::string> OutputCheck::First(bool collisionsOnly) const {
             }
             if (SamePlace(e.path, other.path)) {
                 if (other.use == Use::kInput) {
-                    return Named(what, e.path, e.option) + "это входной файл команды";
+                    return Named(what, e.path, e.option) +
+                           Words("OutputCheck", "это входной файл команды");
                 }
-                return Named(what, e.path, e.option) + "туда же пишет " +
-                       (other.option.empty() ? std::string("другой выход команды") : other.option);
+                return Named(what, e.path, e.option) + Words("OutputCheck", "туда же пишет ") +
+                       (other.option.empty()
+                            ? std::string(Words("OutputCheck", "другой выход команды"))
+                            : other.option);
             }
         }
         if (collisionsOnly) {

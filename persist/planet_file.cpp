@@ -15,6 +15,7 @@
 #include "persist/value_reader.h"
 #include "sim/number_text.h"
 #include "sim/simulation.h"
+#include "sim/words.h"
 
 namespace tirhan {
 
@@ -243,7 +244,12 @@ void Install(World& w, PlanetImage& image, ContactMatrix& contacts) {
     w.TicksSinceSeeding = 0;
 }
 
+// The form of a counted word for `n`: in Russian one of three, in English `one` for 1 and `many`
+// (its translation) otherwise.
 const char* RussianPlural(std::uint64_t n, const char* one, const char* few, const char* many) {
+    if (ChosenLanguage() == Language::kEnglish) {
+        return n == 1 ? one : many;
+    }
     const std::uint64_t lastTwo = n % 100;
     const std::uint64_t last = n % 10;
     if (lastTwo >= 11 && lastTwo <= 14) {
@@ -281,32 +287,36 @@ std::optional<FileError> LoadFrom(World& w, ByteSource& in, const std::string& f
     PlanetImage image;
     const bool complete = ReadImage(values, image);
     if (values.ReadFailed()) {
-        return FileError{fileName, 0, "ошибка чтения файла"};
+        return FileError{fileName, 0, Words("PlanetFile", "ошибка чтения файла")};
     }
     if (!complete) {
         if (values.Stop() == ReadStop::kBadNumber) {
             return FileError{fileName, values.Line(),
-                             "неверный формат числа «" + values.Token() + "»"};
+                             Words("PlanetFile", "неверный формат числа «") + values.Token() + "»"};
         }
         if (values.Stop() == ReadStop::kOutOfRange) {
             return FileError{fileName, values.Line(),
-                             "число «" + values.Token() + "» вне допустимого диапазона"};
+                             Words("PlanetFile", "число «") + values.Token() +
+                                 Words("PlanetFile", "» вне допустимого диапазона")};
         }
         const std::uint64_t read = values.ValuesRead();
         const std::uint64_t expected =
             read == 0 ? kHeaderLines
                       : kHeaderLines + kLinesPerCreature * std::uint64_t{Low16(image.header[0])};
-        return FileError{fileName, values.Line(),
-                         "файл кончился раньше времени: прочитано " + std::to_string(read) + " " +
-                             RussianPlural(read, "значение", "значения", "значений") + " из " +
-                             std::to_string(expected)};
+        return FileError{
+            fileName, values.Line(),
+            Words("PlanetFile", "файл кончился раньше времени: прочитано ") + std::to_string(read) +
+                " " +
+                RussianPlural(read, Words("PlanetFile", "значение"),
+                              Words("PlanetFile", "значения"), Words("PlanetFile", "значений")) +
+                Words("PlanetFile", " из ") + std::to_string(expected)};
     }
 
     ContinuationRead continuation;
     if (use == ContinuationUse::kRead) {
         continuation = ReadContinuation(values, image.creatures.size());
         if (values.ReadFailed()) {
-            return FileError{fileName, 0, "ошибка чтения файла"};
+            return FileError{fileName, 0, Words("PlanetFile", "ошибка чтения файла")};
         }
         if (continuation.fault) {
             return FileError{fileName, continuation.fault->line, continuation.fault->cause};
@@ -352,14 +362,14 @@ std::optional<FileError> LoadWorldFromText(World& w, std::string_view text, cons
         TextSource in(text);
         return LoadFrom(w, in, name, ContinuationUse::kRead, observation);
     } catch (const std::bad_alloc&) {
-        return FileError{name, 0, "недостаточно памяти"};
+        return FileError{name, 0, Words("PlanetFile", "недостаточно памяти")};
     }
 }
 
 std::string FileError::Message() const {
-    std::string text = "Файл \"" + fileName + "\"";
+    std::string text = Words("PlanetFile", "Файл \"") + fileName + "\"";
     if (line > 0) {
-        text += ", строка " + std::to_string(line);
+        text += Words("PlanetFile", ", строка ") + std::to_string(line);
     }
     text += ": " + cause;
     return text;
@@ -372,7 +382,7 @@ std::optional<FileError> SaveWorld(const World& w, const std::string& fileName) 
         }
         return std::nullopt;
     } catch (const std::bad_alloc&) {
-        return FileError{fileName, 0, "недостаточно памяти"};
+        return FileError{fileName, 0, Words("PlanetFile", "недостаточно памяти")};
     }
 }
 
@@ -385,7 +395,7 @@ std::optional<FileError> SaveExperiment(const World& w, const std::string& fileN
         }
         return std::nullopt;
     } catch (const std::bad_alloc&) {
-        return FileError{fileName, 0, "недостаточно памяти"};
+        return FileError{fileName, 0, Words("PlanetFile", "недостаточно памяти")};
     }
 }
 
@@ -394,7 +404,7 @@ std::optional<FileError> LoadWorld(World& w, const std::string& fileName, Contin
     try {
         return LoadInto(w, fileName, use, observation);
     } catch (const std::bad_alloc&) {
-        return FileError{fileName, 0, "недостаточно памяти"};
+        return FileError{fileName, 0, Words("PlanetFile", "недостаточно памяти")};
     }
 }
 

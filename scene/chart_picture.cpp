@@ -9,6 +9,7 @@
 #include <QSvgGenerator>
 
 #include "persist/file_system.h"
+#include "scene/translate.h"
 
 namespace tirhan {
 
@@ -38,7 +39,7 @@ std::optional<QString> WriteChartPicture(const QString& fileName, QSize size,
                                             : QImage(1, 1, QImage::Format_RGB32).logicalDpiY());
         QPainter painter;
         if (!painter.begin(&svg)) {
-            return QStringLiteral("не удаётся нарисовать SVG");
+            return Tr("ChartPicture", "не удаётся нарисовать SVG");
         }
         paint(painter);
         painter.end();
@@ -50,7 +51,7 @@ std::optional<QString> WriteChartPicture(const QString& fileName, QSize size,
             paint(painter);
         }
         if (!(pixels != nullptr ? *pixels : painted).save(&file, "PNG")) {
-            return QStringLiteral("не удаётся закодировать PNG");
+            return Tr("ChartPicture", "не удаётся закодировать PNG");
         }
     }
     if (const auto cause = ReplaceFile(

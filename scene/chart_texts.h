@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QString>
 
+#include "scene/translate.h"
+
 namespace tirhan {
 
 // The words of the charts: titles, axes and the names of the lines, and the locale of numbers.
@@ -34,9 +36,9 @@ struct ChartTexts {
     QString marker;  // the picked tick's line
     QString branch;  // the lines of a branch the run has left
     // The short forms of large numbers of ticks: "250 тыс.", "10 млн", "2 млрд".
-    QString thousands = QStringLiteral("тыс.");
-    QString millions = QStringLiteral("млн");
-    QString billions = QStringLiteral("млрд");
+    QString thousands = Tr("ChartWords", "тыс.");
+    QString millions = Tr("ChartWords", "млн");
+    QString billions = Tr("ChartWords", "млрд");
     QLocale locale = QLocale::c();
 };
 

@@ -7,37 +7,38 @@
 #include <QString>
 
 #include "scene/history_charts.h"
+#include "scene/translate.h"
 
 namespace tirhan {
 
 // Every word of the charts, as the observation window and `tirhan-sim chart` show them.
 inline ChartTexts ChartWords() {
     ChartTexts t;
-    t.nowTitle = QStringLiteral("Население сейчас и шанс уцелеть");
-    t.coloursTitle = QStringLiteral("Цвета во времени");
-    t.totalsTitle = QStringLiteral("Чудики, корм и гибель");
-    t.meanTitle = QStringLiteral("Средний цвет и разброс");
-    t.colourAxis = QStringLiteral("цвет");
-    t.creaturesAxis = QStringLiteral("Чудиков");
-    t.sparedAxis = QStringLiteral("шанс уцелеть за один<br>проход у дна, %");
-    t.tickAxis = QStringLiteral("такт");
-    t.shareAxis = QStringLiteral("доля, %");
-    t.foodAxis = QStringLiteral("корм");
-    t.rateAxis = QStringLiteral("за 1000 тактов");
-    t.generationAxis = QStringLiteral("поколения (оценка)");
-    t.generationRateAxis = QStringLiteral("за поколение");
-    t.sparedGenerationAxis = QStringLiteral("шанс за поколение, %<br>(проходов у дна: %1)");
-    t.spared = QStringLiteral("шанс уцелеть");
-    t.creatures = QStringLiteral("Чудиков");
-    t.food = QStringLiteral("корм");
-    t.born = QStringLiteral("родилось");
-    t.eaten = QStringLiteral("съедено");
-    t.starved = QStringLiteral("от голода");
-    t.meanColour = QStringLiteral("средний цвет");
-    t.spread = QStringLiteral("среднее ± отклонение");
-    t.marker = QStringLiteral("выбранный такт");
-    t.branch = QStringLiteral("прежний ход событий");
-    t.locale = QLocale(QLocale::Russian, QLocale::Russia);
+    t.nowTitle = Tr("ChartWords", "Население сейчас и шанс уцелеть");
+    t.coloursTitle = Tr("ChartWords", "Цвета во времени");
+    t.totalsTitle = Tr("ChartWords", "Чудики, корм и гибель");
+    t.meanTitle = Tr("ChartWords", "Средний цвет и разброс");
+    t.colourAxis = Tr("ChartWords", "цвет");
+    t.creaturesAxis = Tr("ChartWords", "Чудиков");
+    t.sparedAxis = Tr("ChartWords", "шанс уцелеть за один<br>проход у дна, %");
+    t.tickAxis = Tr("ChartWords", "такт");
+    t.shareAxis = Tr("ChartWords", "доля, %");
+    t.foodAxis = Tr("ChartWords", "корм");
+    t.rateAxis = Tr("ChartWords", "за 1000 тактов");
+    t.generationAxis = Tr("ChartWords", "поколения (оценка)");
+    t.generationRateAxis = Tr("ChartWords", "за поколение");
+    t.sparedGenerationAxis = Tr("ChartWords", "шанс за поколение, %<br>(проходов у дна: %1)");
+    t.spared = Tr("ChartWords", "шанс уцелеть");
+    t.creatures = Tr("ChartWords", "Чудиков");
+    t.food = Tr("ChartWords", "корм");
+    t.born = Tr("ChartWords", "родилось");
+    t.eaten = Tr("ChartWords", "съедено");
+    t.starved = Tr("ChartWords", "от голода");
+    t.meanColour = Tr("ChartWords", "средний цвет");
+    t.spread = Tr("ChartWords", "среднее ± отклонение");
+    t.marker = Tr("ChartWords", "выбранный такт");
+    t.branch = Tr("ChartWords", "прежний ход событий");
+    t.locale = TextLocale();
     return t;
 }
 

@@ -16,6 +16,7 @@
 
 #include "scene/chart_words.h"
 #include "scene/history_charts.h"
+#include "scene/translate.h"
 
 namespace tirhan {
 
@@ -31,15 +32,9 @@ QFont PixelFont(double pixels, bool bold = false) {
     return font;
 }
 
-// "1 условие", "2 условия", "5 условий".
+// "1 условие", "2 условия", "5 условий" (in English "1 condition", "2 conditions").
 QString Counted(std::size_t n, const char* one, const char* few, const char* many) {
-    const std::size_t tens = n % 100;
-    const std::size_t units = n % 10;
-    const char* word = (tens >= 11 && tens <= 14)   ? many
-                       : units == 1                 ? one
-                       : (units >= 2 && units <= 4) ? few
-                                                    : many;
-    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(word);
+    return QString::number(n) + QLatin1Char(' ') + Tr("LabCharts", CountedForm(n, one, few, many));
 }
 
 // A series the legend does not list.
@@ -58,7 +53,7 @@ void Attach(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractA
 // The colour axis over [low, high], widened to whole colours with a little room, within 0..47.
 QValueAxis* ColourAxis(double low, double high, const QFont& labels, const QFont& title) {
     auto* axis = new QValueAxis;
-    axis->setTitleText(QStringLiteral("средний цвет"));
+    axis->setTitleText(Tr("LabCharts", "средний цвет"));
     axis->setLabelFormat(QStringLiteral("%.0f"));
     axis->setLabelsFont(labels);
     axis->setTitleFont(title);
@@ -129,7 +124,7 @@ QString PText(double p, const QLocale& locale) {
 
 LabCharts::LabCharts(const LabFolder& lab, QSize size)
     : lab_(lab), size_(size), scale_(std::min(size.width() / 1600.0, size.height() / 1000.0)) {
-    title_ = lab.name.empty() ? QStringLiteral("Опыт") : QString::fromStdString(lab.name);
+    title_ = lab.name.empty() ? Tr("LabCharts", "Опыт") : QString::fromStdString(lab.name);
     std::vector<std::size_t> runs(lab.conditions.size());
     for (const LabFolderRun& run : lab.runs) {
         if (run.condition < runs.size()) {
@@ -139,15 +134,22 @@ LabCharts::LabCharts(const LabFolder& lab, QSize size)
     const std::size_t most = runs.empty() ? 0 : *std::max_element(runs.begin(), runs.end());
     const std::size_t least = runs.empty() ? 0 : *std::min_element(runs.begin(), runs.end());
     subtitle_ =
-        Counted(lab.conditions.size(), "условие", "условия", "условий") + QStringLiteral(", ") +
-        (most == least ? Counted(most, "повтор", "повтора", "повторов")
+        Counted(lab.conditions.size(), QT_TRANSLATE_NOOP("LabCharts", "условие"),
+                QT_TRANSLATE_NOOP("LabCharts", "условия"),
+                QT_TRANSLATE_NOOP("LabCharts", "условий")) +
+        QStringLiteral(", ") +
+        (most == least ? Counted(most, QT_TRANSLATE_NOOP("LabCharts", "повтор"),
+                                 QT_TRANSLATE_NOOP("LabCharts", "повтора"),
+                                 QT_TRANSLATE_NOOP("LabCharts", "повторов"))
                        : QString::number(least) + QStringLiteral("–") +
-                             Counted(most, "повтор", "повтора", "повторов")) +
-        QStringLiteral(" в каждом; образец — «") +
+                             Counted(most, QT_TRANSLATE_NOOP("LabCharts", "повтор"),
+                                     QT_TRANSLATE_NOOP("LabCharts", "повтора"),
+                                     QT_TRANSLATE_NOOP("LabCharts", "повторов"))) +
+        Tr("LabCharts", " в каждом; образец — «") +
         QString::fromStdString(lab.conditions.empty() ? std::string() : lab.conditions.front()) +
-        QStringLiteral(
-            "». Линия — среднее по повторам, полоса — его 95 % доверительный "
-            "интервал, тонкие линии — отдельные повторы.");
+        Tr("LabCharts",
+           "». Линия — среднее по повторам, полоса — его 95 % доверительный интервал, тонкие линии "
+           "— отдельные повторы.");
     CreateTimeChart(kByTicks);
     CreateTimeChart(kByGenerations);
     CreateFinalChart();
@@ -166,8 +168,8 @@ void LabCharts::CreateTimeChart(int index) {
     const bool byTicks = index == kByTicks;
     const QFont labels = PixelFont(15 * scale_);
     const QFont axisTitle = PixelFont(16 * scale_);
-    QChart* chart = NewChart(byTicks ? QStringLiteral("Средний цвет по тактам")
-                                     : QStringLiteral("Средний цвет по поколениям"),
+    QChart* chart = NewChart(byTicks ? Tr("LabCharts", "Средний цвет по тактам")
+                                     : Tr("LabCharts", "Средний цвет по поколениям"),
                              PixelFont(20 * scale_, true), PixelFont(15 * scale_));
     charts_[static_cast<std::size_t>(index)] = chart;
 
@@ -201,7 +203,7 @@ void LabCharts::CreateTimeChart(int index) {
     QAbstractAxis* xAxis = nullptr;
     if (byTicks) {
         auto* axis = new QCategoryAxis;
-        axis->setTitleText(QStringLiteral("такт"));
+        axis->setTitleText(Tr("LabCharts", "такт"));
         axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
         axis->setLabelsFont(labels);
         axis->setTitleFont(axisTitle);
@@ -214,7 +216,7 @@ void LabCharts::CreateTimeChart(int index) {
         xAxis = axis;
     } else {
         auto* axis = new QValueAxis;
-        axis->setTitleText(QStringLiteral("поколений прошло (оценка)"));
+        axis->setTitleText(Tr("LabCharts", "поколений прошло (оценка)"));
         axis->setLabelFormat(last < 5 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
         axis->setLabelsFont(labels);
         axis->setTitleFont(axisTitle);
@@ -283,7 +285,7 @@ void LabCharts::CreateTimeChart(int index) {
 void LabCharts::CreateFinalChart() {
     const QFont labels = PixelFont(15 * scale_);
     const QFont axisTitle = PixelFont(16 * scale_);
-    QChart* chart = NewChart(QStringLiteral("Средний цвет в конце прогонов"),
+    QChart* chart = NewChart(Tr("LabCharts", "Средний цвет в конце прогонов"),
                              PixelFont(20 * scale_, true), PixelFont(15 * scale_));
     charts_[kFinal] = chart;
     chart->legend()->setVisible(false);
@@ -366,10 +368,10 @@ void LabCharts::CreateFinalChart() {
 }
 
 void LabCharts::CreateTable() {
-    tableRows_.push_back({QStringLiteral("условие"), QStringLiteral("когда"),
-                          QStringLiteral("разность ± ош."), QStringLiteral("t"),
-                          QStringLiteral("df"), QStringLiteral("p (Уэлч)"),
-                          QStringLiteral("пары + / − / ="), QStringLiteral("p (знаки)")});
+    tableRows_.push_back({Tr("LabCharts", "условие"), Tr("LabCharts", "когда"),
+                          Tr("LabCharts", "разность ± ош."), QStringLiteral("t"),
+                          QStringLiteral("df"), Tr("LabCharts", "p (Уэлч)"),
+                          Tr("LabCharts", "пары + / − / ="), Tr("LabCharts", "p (знаки)")});
     tableStrong_.push_back(false);
     const ChartTexts words = ChartWords();
     auto number = [this](const std::optional<double>& v, int decimals, bool sign = false) {
@@ -386,8 +388,8 @@ void LabCharts::CreateTable() {
         }
         tableRows_.push_back(
             {QString::fromStdString(row.condition),
-             row.tick ? QStringLiteral("такт ") + ShortTicks(static_cast<double>(*row.tick), words)
-                      : QStringLiteral("в конце"),
+             row.tick ? Tr("LabCharts", "такт ") + ShortTicks(static_cast<double>(*row.tick), words)
+                      : Tr("LabCharts", "в конце"),
              difference, number(row.t, 2), number(row.df, 1),
              row.p ? PText(*row.p, locale_) : QStringLiteral("—"),
              QString::number(row.plus) + QStringLiteral(" / ") + QString::number(row.minus) +
@@ -421,7 +423,7 @@ void LabCharts::PaintTable(QPainter& painter, QRectF area) const {
     painter.setPen(Qt::black);
     painter.setFont(PixelFont(20 * scale_, true));
     const QString heading =
-        QStringLiteral("Сравнение с образцом «") +
+        Tr("LabCharts", "Сравнение с образцом «") +
         QString::fromStdString(lab_.conditions.empty() ? std::string() : lab_.conditions.front()) +
         QStringLiteral("»");
     const double headingHeight = QFontMetricsF(painter.font()).height() * 1.4;
@@ -491,13 +493,16 @@ void LabCharts::PaintTable(QPainter& painter, QRectF area) const {
     painter.setPen(Qt::black);
     painter.setFont(PixelFont(pixels * 0.9));
     const double y = area.top() + static_cast<double>(shown) * rowHeight;
-    QString note = tableRows_.size() == 1
-                       ? QStringLiteral("Одно условие: сравнивать не с чем.")
-                       : QStringLiteral("Жирным — p (Уэлч) < 0,05. Пары — повторы с одним зерном.");
+    QString note =
+        tableRows_.size() == 1
+            ? Tr("LabCharts", "Одно условие: сравнивать не с чем.")
+            : Tr("LabCharts", "Жирным — p (Уэлч) < 0,05. Пары — повторы с одним зерном.");
     if (shown < tableRows_.size()) {
-        note = QStringLiteral("… и ещё ") +
-               Counted(tableRows_.size() - shown, "строка", "строки", "строк") +
-               QStringLiteral(" в contrasts.csv. ") + note;
+        note = Tr("LabCharts", "… и ещё ") +
+               Counted(tableRows_.size() - shown, QT_TRANSLATE_NOOP("LabCharts", "строка"),
+                       QT_TRANSLATE_NOOP("LabCharts", "строки"),
+                       QT_TRANSLATE_NOOP("LabCharts", "строк")) +
+               Tr("LabCharts", " в contrasts.csv. ") + note;
     }
     painter.drawText(QRectF(area.left(), y, area.width(), area.bottom() - y),
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, note);
@@ -519,8 +524,8 @@ void LabCharts::PaintExtinct(QPainter& painter) const {
         const std::size_t runs = static_cast<std::size_t>(
             std::count_if(lab_.runs.begin(), lab_.runs.end(),
                           [c](const LabFolderRun& run) { return run.condition == c; }));
-        const QString text = QStringLiteral("вымерли: ") + QString::number(extinct_[c]) +
-                             QStringLiteral(" из ") + QString::number(runs);
+        const QString text = Tr("LabCharts", "вымерли: ") + QString::number(extinct_[c]) +
+                             Tr("LabCharts", " из ") + QString::number(runs);
         const QPointF foot =
             chart->mapToPosition(QPointF(static_cast<double>(c), finalColourAxis_->min())) + corner;
         painter.setPen(ConditionColour(c));

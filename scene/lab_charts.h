@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "observe/lab_folder.h"
+#include "scene/translate.h"
 
 class QGraphicsScene;
 class QValueAxis;
@@ -60,7 +61,7 @@ private:
     const LabFolder& lab_;
     QSize size_;
     double scale_;  // the fonts' size against a picture of 1600 x 1000
-    QLocale locale_{QLocale::Russian, QLocale::Russia};
+    QLocale locale_ = TextLocale();
     QString title_;
     QString subtitle_;
     std::array<QChart*, kChartCount> charts_{};

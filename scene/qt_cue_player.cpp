@@ -33,6 +33,8 @@
 #include <vector>
 
 #include "scene/sound.h"
+#include "scene/translate.h"
+#include "sim/words.h"
 
 namespace tirhan {
 
@@ -179,7 +181,7 @@ public:
 
     SoundReadiness Readiness(std::string& error) override {
         if (current_ == nullptr) {
-            error = "Звуковой файл не открыт";
+            error = Words("Sound", "Звуковой файл не открыт");
             return SoundReadiness::Failed;
         }
         const SoundReadiness state = StateOf(*current_);
@@ -191,7 +193,8 @@ public:
 
     bool Play(std::string& error) override {
         if (current_ == nullptr || StateOf(*current_) != SoundReadiness::Ready) {
-            error = current_ == nullptr ? "Звуковой файл не открыт" : "Звуковой файл не загружен";
+            error = current_ == nullptr ? Words("Sound", "Звуковой файл не открыт")
+                                        : Words("Sound", "Звуковой файл не загружен");
             return false;
         }
         Sound& sound = *current_;
@@ -203,7 +206,7 @@ public:
         sound.clock.start();
         sound.positionAge.invalidate();
         if (sound.failed || sound.player.mediaStatus() == QMediaPlayer::InvalidMedia) {
-            error = "Не удалось воспроизвести звук: " + sound.error.toStdString();
+            error = Words("Sound", "Не удалось воспроизвести звук: ") + sound.error.toStdString();
             return false;
         }
         return true;
@@ -264,17 +267,17 @@ private:
     // No application, no output device or no GStreamer playback plug-in: no sound at all.
     bool CanPlay(std::string& error) {
         if (QCoreApplication::instance() == nullptr) {
-            error = "Звук недоступен: приложение не запущено";
+            error = Words("Sound", "Звук недоступен: приложение не запущено");
             return false;
         }
         if (QMediaDevices::audioOutputs().isEmpty()) {
-            error = "Нет устройства вывода звука";
+            error = Words("Sound", "Нет устройства вывода звука");
             return false;
         }
         if (qgetenv("QT_MEDIA_BACKEND") == "gstreamer" && !CheckedGStreamer()) {
-            error =
-                "Звук недоступен: не установлены модули GStreamer "
-                "(gstreamer1.0-plugins-base и gstreamer1.0-plugins-good)";
+            error = Words("Sound",
+                          "Звук недоступен: не установлены модули GStreamer "
+                          "(gstreamer1.0-plugins-base и gstreamer1.0-plugins-good)");
             return false;
         }
         return true;
@@ -288,7 +291,7 @@ private:
         }
         const QString path = QString::fromStdString(fileName);
         if (!QFileInfo(path).isFile()) {
-            error = "Звуковой файл не найден: " + fileName;
+            error = Words("Sound", "Звуковой файл не найден: ") + fileName;
             return nullptr;
         }
         if (loaded_.size() >= kMaxLoaded) {
@@ -335,10 +338,11 @@ private:
         QString cause = sound.error;
         if (cause.isEmpty()) {
             cause = sound.player.mediaStatus() == QMediaPlayer::LoadedMedia
-                        ? QStringLiteral("длина звука неизвестна")
-                        : QStringLiteral("файл не загрузился");
+                        ? Tr("Sound", "длина звука неизвестна")
+                        : Tr("Sound", "файл не загрузился");
         }
-        return "Не удалось открыть звуковой файл " + fileName + ": " + cause.toStdString();
+        return Words("Sound", "Не удалось открыть звуковой файл ") + fileName + ": " +
+               cause.toStdString();
     }
 
     // Whether the sound has played to its end: signalled, reached, or its length long run out.

@@ -12,6 +12,8 @@
 #include "persist/file_system.h"
 #include "scene/asset_folder.h"
 #include "scene/palette.h"
+#include "scene/translate.h"
+#include "sim/words.h"
 
 namespace tirhan {
 
@@ -114,8 +116,9 @@ std::vector<std::string> Scene::LoadDaytimePictures(const std::string& sourceDir
                 const bool missing = reader.error() == QImageReader::FileNotFoundError ||
                                      reader.error() == QImageReader::DeviceError;
                 errors.push_back((missing
-                                      ? "Не удаётся открыть файл \"" + path + "\""
-                                      : "Файл \"" + path + "\" не является правильным рисунком"));
+                                      ? Words("Scene", "Не удаётся открыть файл \"") + path + "\""
+                                      : Words("Scene", "Файл \"") + path +
+                                            Words("Scene", "\" не является правильным рисунком")));
                 continue;
             }
             read = {file.size(), modifiedMs, picture.convertToFormat(QImage::Format_RGB32), {}};
@@ -276,9 +279,9 @@ void Scene::DrawStatistics(const World& w) {
     painter_.setPen(QColor(255, 255, 0));
     painter_.setBrush(Qt::NoBrush);
     const QString lines[3] = {
-        QStringLiteral("Запас корма: ") + QString::number(w.FoodStock),
-        QStringLiteral("Чудиков: ") + QString::number(w.CreatureCount),
-        QStringLiteral("Умерло: ") + QString::number(w.DeathCount),
+        Tr("Scene", "Запас корма: ") + QString::number(w.FoodStock),
+        Tr("Scene", "Чудиков: ") + QString::number(w.CreatureCount),
+        Tr("Scene", "Умерло: ") + QString::number(w.DeathCount),
     };
     for (int k = 0; k < 3; ++k) {
         painter_.drawText(QRect(kTextLeft, 20 * k, kWidth - kTextLeft, 40),
@@ -295,7 +298,7 @@ std::optional<std::string> WriteEncoded(const QImage& image, const std::string& 
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
     if (!writer.write(image.convertToFormat(QImage::Format_RGB32))) {
-        return "не удаётся закодировать рисунок";
+        return Words("Scene", "не удаётся закодировать рисунок");
     }
     return ReplaceFile(fileName,
                        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "scene/asset_folder.h"
+#include "sim/words.h"
 
 namespace tirhan {
 
@@ -14,8 +15,8 @@ constexpr const char* kSoundFiles[] = {"Go.Wav", "Food.Wav", "Div.Wav"};
 
 // What a player failure is called when the player gives no text of its own: at start-up, and
 // during the run.
-constexpr const char* kNoSound = "Звук недоступен";
-constexpr const char* kPlayerFailure = "Ошибка воспроизведения звука";
+constexpr const char* kNoSound = TIRHAN_WORD("Sound", "Звук недоступен");
+constexpr const char* kPlayerFailure = TIRHAN_WORD("Sound", "Ошибка воспроизведения звука");
 
 // The file behind a full cue name: the folder part as given, the name matched in that folder
 // without regard to letter case.
@@ -40,8 +41,8 @@ void SoundCues::StartUp(World& w, const std::string& programPath) {
     for (const char* name : kSoundFiles) {
         if (!AssetExists(w.SourceDir, name)) {
             w.SoundOn = 0;
-            missing += (missing.empty() ? "" : "\n") + std::string("Нет звукового файла ") +
-                       w.SourceDir + name;
+            missing += (missing.empty() ? "" : "\n") +
+                       std::string(Words("Sound", "Нет звукового файла ")) + w.SourceDir + name;
         }
     }
     available_ = false;
@@ -58,7 +59,7 @@ void SoundCues::StartUp(World& w, const std::string& programPath) {
     std::string error;
     if (!player_->Preload(files, kStartUpLoadWait, error) ||
         !player_->Open(FileToOpen(fileName_), error)) {
-        MakeUnavailable(w, error, kNoSound);
+        MakeUnavailable(w, error, Words("Sound", kNoSound));
         return;
     }
     available_ = true;
@@ -112,7 +113,7 @@ void SoundCues::MakeUnavailable(World& w, const std::string& reason, const char*
 
 // Called at most once a run: afterwards sound is unavailable and PlayCue returns at once.
 void SoundCues::Fail(World& w, const std::string& error) {
-    MakeUnavailable(w, error, kPlayerFailure);
+    MakeUnavailable(w, error, Words("Sound", kPlayerFailure));
     w.Menu.N15 = false;
     player_->Close();
     if (reportError_) {

@@ -14,13 +14,15 @@ set -euo pipefail
 # of planets with xdg-mime (xdg-utils, which reads it with libfile-mimeinfo-perl) on the databases
 # of shared-mime-info and desktop-file-utils; the PNG icons are made from their SVG with
 # rsvg-convert (librsvg2-bin). The runner reads its command line with cxxopts (header-only). A lab's
-# shards run at once through GNU parallel (scripts/lab_parallel.sh).
+# shards run at once through GNU parallel (scripts/lab_parallel.sh). The English catalogue is made
+# and checked with Qt's lrelease and lupdate (qt6-l10n-tools), found by CMake through Qt's
+# LinguistTools package (qt6-tools-dev).
 packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev libcxxopts-dev
   qt6-base-dev qt6-multimedia-dev qt6-translations-l10n qt6-charts-dev libqt6opengl6-dev qt6-svg-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-dejavu-core xvfb xauth openbox xdotool x11-utils pulseaudio pulseaudio-utils
   dpkg-dev file desktop-file-utils appstream xdg-utils libfile-mimeinfo-perl shared-mime-info
-  librsvg2-bin parallel)
+  librsvg2-bin parallel qt6-l10n-tools qt6-tools-dev)
 
 missing=()
 for p in "${packages[@]}"; do

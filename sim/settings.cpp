@@ -6,6 +6,7 @@
 
 #include "sim/number_text.h"
 #include "sim/simulation.h"
+#include "sim/words.h"
 
 namespace tirhan {
 
@@ -13,11 +14,11 @@ namespace {
 
 constexpr std::array<SettingBar, 6> kBars = {{
     {"", nullptr, 0, 1, 0, false},
-    {"Период роста корма", &World::FoodPeriod, 100, 1, 100, true},
-    {"Аппетит Чудиков", &World::CreatureAppetite, -1, 1, 1, false},
-    {"Аппетит Чудищ", &World::MonsterAppetite, 29, 1, 29, true},
-    {"Амплитуда мутации", &World::MutationAmplitude, 9, 1, 1, false},
-    {"Время голодания", &World::StarveTime, 4000, 10, 20, false},
+    {TIRHAN_WORD("Settings", "Период роста корма"), &World::FoodPeriod, 100, 1, 100, true},
+    {TIRHAN_WORD("Settings", "Аппетит Чудиков"), &World::CreatureAppetite, -1, 1, 1, false},
+    {TIRHAN_WORD("Settings", "Аппетит Чудищ"), &World::MonsterAppetite, 29, 1, 29, true},
+    {TIRHAN_WORD("Settings", "Амплитуда мутации"), &World::MutationAmplitude, 9, 1, 1, false},
+    {TIRHAN_WORD("Settings", "Время голодания"), &World::StarveTime, 4000, 10, 20, false},
 }};
 
 enum class Kind { kBar, kCurve, kSwitch };
@@ -75,7 +76,7 @@ std::optional<std::string> Check(const World& w, const Named& n, std::string_vie
                                  int& stored) {
     const ParsedNumber<std::int32_t> parsed = ParseDecimalInt32(value);
     if (parsed.fault == NumberFault::kSyntax) {
-        return "Неверный формат числа!";
+        return Words("Settings", "Неверный формат числа!");
     }
     // A number beyond 32 bits lies beyond every control's range on its side: refused with it.
     const std::int32_t v = parsed                   ? parsed.value
@@ -84,29 +85,31 @@ std::optional<std::string> Check(const World& w, const Named& n, std::string_vie
     switch (n.kind) {
         case Kind::kSwitch:
             if (v != 0 && v != 1) {
-                return "Значение переключателя: 0 или 1!";
+                return Words("Settings", "Значение переключателя: 0 или 1!");
             }
             break;
         case Kind::kCurve:
             if (v < 0 || v > n.curveMaximum) {
-                return "Кривая выживания: от 0 до " + std::to_string(n.curveMaximum) + "!";
+                return Fill(Words("Settings", "Кривая выживания: от 0 до %1!"),
+                            {std::to_string(n.curveMaximum)});
             }
             break;
         case Kind::kBar: {
             const SettingBar& bar = kBars[static_cast<std::size_t>(n.bar)];
             const int maximum = SettingBarMaximum(n.bar, w);
             if (maximum < 0) {
-                return std::string(kCreatureAppetiteRefusal);
+                return std::string(Words("Settings", kCreatureAppetiteRefusal.data()));
             }
             const int first = SettingBarValue(n.bar, 0);
             const int last = SettingBarValue(n.bar, maximum);
             const int low = first < last ? first : last;
             const int high = first < last ? last : first;
             if (v < low || v > high || (v - bar.offset) % bar.step != 0) {
-                std::string text = std::string(bar.label) + ": от " + std::to_string(low) + " до " +
-                                   std::to_string(high);
+                std::string text =
+                    Fill(Words("Settings", "%1: от %2 до %3"),
+                         {Words("Settings", bar.label), std::to_string(low), std::to_string(high)});
                 if (bar.step != 1) {
-                    text += " через " + std::to_string(bar.step);
+                    text += Fill(Words("Settings", " через %1"), {std::to_string(bar.step)});
                 }
                 return text + "!";
             }
@@ -156,7 +159,7 @@ std::optional<std::string> CheckSetting(const World& w, std::string_view name,
                                         std::string_view value) {
     const Named* n = Find(name);
     if (n == nullptr) {
-        return "Нет такой настройки «" + std::string(name) + "»!";
+        return Fill(Words("Settings", "Нет такой настройки «%1»!"), {name});
     }
     int stored = 0;
     return Check(w, *n, value, stored);
@@ -165,7 +168,7 @@ std::optional<std::string> CheckSetting(const World& w, std::string_view name,
 std::optional<std::string> ApplySetting(World& w, std::string_view name, std::string_view value) {
     const Named* n = Find(name);
     if (n == nullptr) {
-        return "Нет такой настройки «" + std::string(name) + "»!";
+        return Fill(Words("Settings", "Нет такой настройки «%1»!"), {name});
     }
     int stored = 0;
     if (auto refusal = Check(w, *n, value, stored)) {

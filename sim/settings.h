@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/words.h"
 #include "sim/world.h"
 
 namespace tirhan {
@@ -44,9 +45,9 @@ int SettingBarValue(int bar, int position);
 int SettingBarPosition(int bar, Word value);
 
 // The refusal of the creatures' appetite bar for a world whose creatures cannot grow (MaxSize 3
-// or less).
-inline constexpr std::string_view kCreatureAppetiteRefusal =
-    "Максимальный размер Чудиков меньше 3: аппетит Чудиков настроить нельзя!";
+// or less); shown through Words("Settings", ...) (sim/words.h).
+inline constexpr std::string_view kCreatureAppetiteRefusal = TIRHAN_WORD(
+    "Settings", "Максимальный размер Чудиков меньше 3: аппетит Чудиков настроить нельзя!");
 
 // --- The survival curve's bars ------------------------------------------------------------------
 

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "sim/words.h"
+
 namespace tirhan {
 
 StartFields DefaultStartFields() {
@@ -21,7 +23,7 @@ StartCheck CheckStartFields(const StartFields& fields) {
     for (int c = 0; c < kColorCount; ++c) {
         const auto value = ParseWholeNumber(fields.counts[static_cast<std::size_t>(c)]);
         if (!value) {
-            result.message = "Неверный формат числа!";
+            result.message = Words("StartInput", "Неверный формат числа!");
             return result;
         }
         raw[static_cast<std::size_t>(c)] = *value;
@@ -29,7 +31,7 @@ StartCheck CheckStartFields(const StartFields& fields) {
     const auto food = ParseWholeNumber(fields.food);
     const auto maxSize = ParseWholeNumber(fields.maxSize);
     if (!food || !maxSize) {
-        result.message = "Неверный формат числа!";
+        result.message = Words("StartInput", "Неверный формат числа!");
         return result;
     }
 
@@ -41,12 +43,13 @@ StartCheck CheckStartFields(const StartFields& fields) {
         total = static_cast<Word>(total + values.counts[c]);
     }
     if (total > 480) {
-        result.message = "Чудиков не должно быть больше 480!";
+        result.message = Words("StartInput", "Чудиков не должно быть больше 480!");
         return result;
     }
     for (const Word count : values.counts) {
         if (count > 30) {
-            result.message = "Число Чудиков каждого цвета не должно превышать 30!";
+            result.message =
+                Words("StartInput", "Число Чудиков каждого цвета не должно превышать 30!");
             return result;
         }
     }
@@ -55,20 +58,20 @@ StartCheck CheckStartFields(const StartFields& fields) {
         anyCreature = anyCreature || count != 0;
     }
     if (!anyCreature) {
-        result.message = "Число Чудиков равно 0!";
+        result.message = Words("StartInput", "Число Чудиков равно 0!");
         return result;
     }
     if (*food > 60000) {
-        result.message = "Еды не должно быть больше 60000!";
+        result.message = Words("StartInput", "Еды не должно быть больше 60000!");
         return result;
     }
     // A negative stock has no meaning for the unsigned food counter: refused rather than wrapped.
     if (*food < 0) {
-        result.message = "Еды не должно быть меньше 0!";
+        result.message = Words("StartInput", "Еды не должно быть меньше 0!");
         return result;
     }
     if (*maxSize > 15 || *maxSize < 4) {
-        result.message = "Размер чудиков не должен быть меньше 4 и больше 15!";
+        result.message = Words("StartInput", "Размер чудиков не должен быть меньше 4 и больше 15!");
         return result;
     }
 

@@ -65,6 +65,10 @@ TEST(DesktopOptions, HelpNamesEveryOptionAndNeedsNoDisplay) {
     }
 }
 
+TEST(DesktopOptions, HelpNamesTheLanguage) {
+    EXPECT_NE(OutputWithoutDisplay("--help").text.find("--language <en|ru>"), std::string::npos);
+}
+
 class TicksPerSecond : public ::testing::TestWithParam<PaceCase> {};
 
 TEST_P(TicksPerSecond, TakesOneToOneHundredThousandOrMax) {
@@ -119,7 +123,12 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"UnknownOption", "--fast", kRefused},
         LineCase{"UnknownShortOption", "-x", kRefused},
         LineCase{"PaceWithoutValue", "--ticks-per-second", kRefused},
-        LineCase{"TwoPlanets", "a.yelt b.yelt", kRefused}),
+        LineCase{"TwoPlanets", "a.yelt b.yelt", kRefused},
+        LineCase{"English", "--language en p.yelt", kAccepted},
+        LineCase{"RussianAfterEquals", "--language=ru", kAccepted},
+        LineCase{"LanguageUnknown", "--language de", kRefused},
+        LineCase{"LanguageInCapitals", "--language EN", kRefused},
+        LineCase{"LanguageWithoutValue", "--language", kRefused}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

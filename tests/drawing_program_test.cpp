@@ -95,6 +95,71 @@ TEST_F(DrawingProgramTest, EveryDrawingCommandLineGivesTheInProcessBytes) {
     }
 }
 
+// The messages in the language of --language, wherever it stands: Russian by default and with
+// "ru", English with "en"; the drawing program gets it too (its charts' words differ).
+TEST_F(DrawingProgramTest, LanguageOfTheMessagesFollowsTheLine) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string russian;
+        std::string english;
+    } const cases[] = {
+        {{"new", "--out", Path("o.yelt"), "--set", "curve-left=81"},
+         "--set curve-left=81: Кривая выживания: от 0 до 80!\n",
+         "--set curve-left=81: Survival curve: from 0 to 80!\n"},
+        {{"new", "--out", Path("o.yelt"), "--counts",
+          Counts([](int c) { return c == 0 ? "31" : "0"; })},
+         "Число Чудиков каждого цвета не должно превышать 30!",
+         "The number of creatures of each colour must not exceed 30!"},
+        {{"run", Path("none.yelt"), "--ticks", "1", "--out", Path("o.yelt")},
+         ": не удаётся открыть файл\n",
+         ": cannot open the file\n"},
+        {{"render", Path("none.yelt"), "--out", Path("o.bmp")},
+         ": не удаётся открыть файл\n",
+         ": cannot open the file\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + c.args[1]);
+        const ProcessResult plain = Program(TIRHAN_SIM_EXE, c.args, dir_);
+        EXPECT_NE(plain.err.find(c.russian), std::string::npos) << plain.err;
+        std::vector<std::string> russian = c.args;
+        russian.insert(russian.begin() + 1, {"--language", "ru"});
+        EXPECT_EQ(Program(TIRHAN_SIM_EXE, russian, dir_).err, plain.err);
+        std::vector<std::string> english = c.args;
+        english.push_back("--language=en");
+        const ProcessResult translated = Program(TIRHAN_SIM_EXE, english, dir_);
+        EXPECT_EQ(translated.code, plain.code);
+        EXPECT_NE(translated.err.find(c.english), std::string::npos) << translated.err;
+        std::vector<std::string> before = c.args;
+        before.insert(before.begin(), {"--language", "en"});
+        EXPECT_EQ(Program(TIRHAN_SIM_EXE, before, dir_).err, translated.err);
+    }
+
+    // The charts' words: English gives another picture, "ru" the default one.
+    const auto chart = [&](const std::vector<std::string>& language) {
+        std::vector<std::string> args = {"chart", Path("table.csv"), "--out", Path("c.png")};
+        args.insert(args.end(), language.begin(), language.end());
+        EXPECT_EQ(Program(TIRHAN_SIM_EXE, args, dir_).code, 0);
+        return ReadBytes(Path("c.png"));
+    };
+    const std::string russianChart = chart({});
+    EXPECT_EQ(chart({"--language", "ru"}), russianChart);
+    EXPECT_TRUE(chart({"--language", "en"}) != russianChart);
+
+    // A language the programs do not speak, or none, is a usage error.
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"new", "--out", Path("o.yelt"), "--language", "de"},
+             {"--language=EN", "new", "--out", Path("o.yelt")},
+             {"new", "--out", Path("o.yelt"), "--language"},
+             {"chart", Path("table.csv"), "--out", Path("c.png"), "--language="}}) {
+        SCOPED_TRACE(args.back());
+        const ProcessResult refused = Program(TIRHAN_SIM_EXE, args, dir_);
+        EXPECT_EQ(refused.code, 2);
+        EXPECT_NE(refused.err.find("tirhan-sim: "), std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find("en or ru"), std::string::npos) << refused.err;
+    }
+    EXPECT_NE(Program(TIRHAN_SIM_EXE, {"--help"}, dir_).out.find("--language"), std::string::npos);
+}
+
 // A tirhan-sim without tirhan-draw beside it computes as before and refuses only to draw.
 TEST_F(DrawingProgramTest, WithoutTheDrawingProgramOnlyDrawingFails) {
     fs::create_directories(dir_ / "alone");

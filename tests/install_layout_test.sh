@@ -52,8 +52,11 @@ share/tirhan/NightGround.bmp
 share/tirhan/Go.wav
 share/tirhan/Food.wav
 share/tirhan/Div.wav
+share/tirhan/tirhan_en.qm
 share/tirhan/YeltHelp.htm -> ../help/ru/tirhan/YeltHelp.htm
+share/tirhan/YeltHelp_en.htm -> ../help/en/tirhan/YeltHelp_en.htm
 share/help/ru/tirhan/YeltHelp.htm
+share/help/en/tirhan/YeltHelp_en.htm
 share/applications/tirhan.desktop
 share/mime/packages/tirhan.xml
 share/metainfo/example.tirhan.tirhan.metainfo.xml

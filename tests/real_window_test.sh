@@ -1069,6 +1069,67 @@ lab_run_end() {
   export DISPLAY=$old_display
 }
 
+# The program in English (--language en) on a screen of each size, with and without a window
+# manager: the start dialog, the simulation window, the observation window and the about box come
+# with their English titles; their screenshots (english-*) are there to be looked at for words
+# cut short.
+english_windows() {
+  local size=$1 wm=$2 display_file="$work/display-en-$1-${2:-plain}"
+  label="English at $size, ${wm:-no window manager}"
+  new_session "english-$size-${wm:-plain}"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -noreset -nolisten tcp 3>"$display_file" \
+    >"$session/xvfb.log" 2>&1 &
+  local xvfb=$! waited
+  for waited in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+  local old_display=$DISPLAY
+  export DISPLAY=:$(cat "$display_file")
+  local wm_pid=""
+  if [ -n "$wm" ]; then
+    openbox >"$session/openbox.log" 2>&1 &
+    wm_pid=$!
+    sleep 1
+  fi
+  start_program --language en
+  local id main_id obs_id about_id
+  if id=$(wait_for_window "$pid" "Input..."); then
+    pass "$label: the start dialog is \"Input...\""
+    sleep 1
+    shot english-start
+    press "$id" Return
+    if main_id=$(wait_for_window "$pid" "Tirhan." 10000); then
+      pass "$label: Ok opens the simulation window \"Tirhan.\""
+      sleep 1
+      press "$main_id" ctrl+o
+      if obs_id=$(wait_for_window "$pid" "Observation" 10000); then
+        pass "$label: Ctrl+O opens the observation window \"Observation\""
+        shot_observation "$obs_id" english-observation
+      else
+        fail "$label: Ctrl+O opens no window \"Observation\""
+      fi
+      press "$main_id" F1
+      if about_id=$(wait_for_window "$pid" "About..." 10000); then
+        pass "$label: F1 opens the about box \"About...\""
+        xdotool windowraise "$about_id" 2>/dev/null
+        sleep 1
+        shot english-about
+      else
+        fail "$label: F1 opens no window \"About...\""
+      fi
+    else
+      fail "$label: Ok opens no window \"Tirhan.\""
+      shot english-no-simulation-window
+    fi
+  else
+    fail "$label: no start dialog \"Input...\""
+    shot english-no-start-dialog
+  fi
+  stop_program
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+  export DISPLAY=$old_display
+}
+
 new_session plain
 titles_in_every_locale
 run_scenarios ""
@@ -1085,6 +1146,11 @@ if command -v openbox >/dev/null; then
 else
   echo "skipped: the scenarios under a window manager (openbox is not installed)"
 fi
+
+for size in 1024x768 1280x1024; do
+  english_windows "$size" ""
+  command -v openbox >/dev/null && english_windows "$size" openbox
+done
 
 for screen in "1024x768 no-room" "1280x1024 no-room" "1920x1080 room"; do
   observation_on_screen "${screen% *}" "" "${screen#* }"

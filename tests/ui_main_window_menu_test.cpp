@@ -157,7 +157,8 @@ void MainWindowMenuTest::menuOrder_data() {
                                 << QStringList{"N27", "N28", "N34", "N35", "N36", "N37", "N39"};
     QTest::newRow("N29 Другие") << "N29" << QStringList{"N3",  "N5",  "N15", "N30", "N38", "N40",
                                                         "N41", "N17", "N16", "N31", "N32", "N33"};
-    QTest::newRow("N2 Справка") << "N2" << QStringList{"N14", "N13", "N12"};
+    QTest::newRow("N2 Справка") << "N2" << QStringList{"N14", "N13", "N12", "N59"};
+    QTest::newRow("N59 Язык") << "N59" << QStringList{"N60", "N61"};
 }
 
 void MainWindowMenuTest::menuOrder() {

@@ -12,6 +12,7 @@
 #include "persist/planet_file.h"
 #include "scene/chart_words.h"
 #include "scene/history_charts.h"
+#include "sim/words.h"
 #include "tools/experiment.h"
 #include "tools/headless_app.h"
 #include "tools/options.h"
@@ -127,7 +128,8 @@ int RunChart(const std::vector<std::string>& args, std::ostream& out, std::ostre
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!picture.save(&buffer, "PNG")) {
-        err << FileError{*outFile, 0, "не удаётся закодировать PNG"}.Message() << "\n";
+        err << FileError{*outFile, 0, Words("Runner", "не удаётся закодировать PNG")}.Message()
+            << "\n";
         return kExitFileError;
     }
     if (const auto cause = ReplaceFile(

@@ -5,6 +5,7 @@
 
 #include "scene/chart_picture.h"
 #include "scene/lab_charts.h"
+#include "sim/words.h"
 #include "tools/headless_app.h"
 #include "tools/lab_folder.h"
 #include "tools/options.h"
@@ -47,7 +48,7 @@ int RunCompare(const std::vector<std::string>& args, std::ostream& out, std::ost
         throw UsageError("compare needs --out PICTURE.png or PICTURE.svg");
     }
     if (const auto cause = NotAFolder(folder)) {
-        throw InputRefused("Папка \"" + folder + "\": " + *cause);
+        throw InputRefused(Words("Runner", "Папка \"") + folder + "\": " + *cause);
     }
     RequireOutputs(OutputCheck()
                        .Input(folder + "/summary.csv")

@@ -6,6 +6,7 @@
 #include "observe/observing_host.h"
 #include "observe/series.h"
 #include "sim/simulation.h"
+#include "sim/words.h"
 #include "tools/stop_signals.h"
 
 namespace tirhan {
@@ -17,7 +18,7 @@ void RunnerHost::ShowExtinctionNotice() {
     if (progress_ != nullptr) {
         progress_->Clear();
     }
-    *err_ << "Все Чудики вымерли!\n";
+    *err_ << Words("Runner", "Все Чудики вымерли!\n");
 }
 
 World MainWindowWorld() {

@@ -1,6 +1,11 @@
 #include "tools/headless_app.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "scene/asset_folder.h"
+#include "sim/words.h"
 
 namespace tirhan {
 
@@ -20,6 +25,14 @@ HeadlessApplication::HeadlessApplication() {
         }
     });
     app_.emplace(argc, argv);
+    if (ChosenLanguage() == Language::kEnglish) {
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+        english_.emplace();
+        if (english_->load(QStringLiteral("tirhan_en"),
+                           QString::fromStdString(SourceDirFor(self)))) {
+            QCoreApplication::installTranslator(&*english_);
+        }
+    }
 }
 
 }  // namespace tirhan

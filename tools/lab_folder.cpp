@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "persist/file_system.h"
+#include "sim/words.h"
 
 namespace tirhan {
 
@@ -21,10 +22,10 @@ std::optional<std::string> NotAFolder(const std::string& folder) {
     std::error_code error;
     const fs::file_status status = fs::status(folder, error);
     if (!fs::exists(status)) {
-        return "нет такой папки";
+        return Words("Runner", "нет такой папки");
     }
     if (!fs::is_directory(status)) {
-        return "это не папка";
+        return Words("Runner", "это не папка");
     }
     return std::nullopt;
 }
@@ -92,8 +93,9 @@ std::variant<LabFolder, FileError> ReadLabFolder(const std::string& folder) {
             std::find(lab.conditions.begin(), lab.conditions.end(), row.condition) ==
                 lab.conditions.end()) {
             return FileError{contrastsFile, 0,
-                             "условия «" + row.condition + "» и «" + row.reference +
-                                 "» не те, что в сводке опыта"};
+                             Words("Runner", "условия «") + row.condition +
+                                 Words("Runner", "» и «") + row.reference +
+                                 Words("Runner", "» не те, что в сводке опыта")};
         }
     }
 
@@ -112,11 +114,12 @@ std::variant<LabFolder, FileError> ReadLabFolder(const std::string& folder) {
     for (LabFolderRun& run : lab.runs) {
         const auto at = tables.find(run.index);
         if (at == tables.end() || at->second.empty()) {
-            return FileError{folder, 0,
-                             at == tables.end()
-                                 ? "нет таблицы прогона " + std::to_string(run.index) + " (run-" +
-                                       std::to_string(run.index) + ".csv)"
-                                 : "две таблицы прогона " + std::to_string(run.index)};
+            return FileError{
+                folder, 0,
+                at == tables.end()
+                    ? Words("Runner", "нет таблицы прогона ") + std::to_string(run.index) +
+                          " (run-" + std::to_string(run.index) + ".csv)"
+                    : Words("Runner", "две таблицы прогона ") + std::to_string(run.index)};
         }
         bytes.clear();
         if (auto error = read(at->second, bytes)) {

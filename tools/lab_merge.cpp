@@ -8,6 +8,7 @@
 #include "persist/file_system.h"
 #include "persist/planet_file.h"
 #include "sim/number_text.h"
+#include "sim/words.h"
 #include "tools/lab_plan.h"
 #include "tools/lab_tables.h"
 #include "tools/options.h"
@@ -156,13 +157,16 @@ int RunMerge(const std::vector<std::string>& args, std::ostream& out, std::ostre
             const std::size_t end = text->find("\r\n", start);
             ++line;
             if (end == std::string::npos) {
-                return fail(FileError{runsFile.string(), line, "строка без CR LF"}.Message());
+                return fail(FileError{runsFile.string(), line, Words("Runner", "строка без CR LF")}
+                                .Message());
             }
             const std::string row = text->substr(start, end + 2 - start);
             start = end + 2;
             if (row.starts_with("index,")) {
                 if (row != header) {
-                    return fail(FileError{runsFile.string(), line, "не тот заголовок"}.Message());
+                    return fail(
+                        FileError{runsFile.string(), line, Words("Runner", "не тот заголовок")}
+                            .Message());
                 }
                 continue;
             }
@@ -170,13 +174,14 @@ int RunMerge(const std::vector<std::string>& args, std::ostream& out, std::ostre
             if (!index || index.value >= plan.total || index.value % s.n != s.k ||
                 !rows.emplace(index.value, row).second) {
                 return fail(
-                    FileError{runsFile.string(), line, "строка не этого участка"}.Message());
+                    FileError{runsFile.string(), line, Words("Runner", "строка не этого участка")}
+                        .Message());
             }
         }
     }
     if (rows.size() != plan.total) {
-        return fail("в участках " + std::to_string(rows.size()) + " прогонов из " +
-                    std::to_string(plan.total));
+        return fail(Words("Runner", "в участках ") + std::to_string(rows.size()) +
+                    Words("Runner", " прогонов из ") + std::to_string(plan.total));
     }
     std::string all;
     for (const auto& [index, row] : rows) {

@@ -7,6 +7,7 @@
 
 #include "sim/number_text.h"
 #include "sim/settings.h"
+#include "sim/words.h"
 
 namespace tirhan {
 
@@ -76,6 +77,39 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, std::size_t fir
         }
     }
     return parsed;
+}
+
+void TakeLanguage(std::vector<std::string>& args) {
+    constexpr std::string_view kOption = "--language";
+    std::vector<std::string> kept;
+    std::optional<Language> language;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--") {
+            kept.insert(kept.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+            break;
+        }
+        std::optional<std::string> value;
+        if (arg == kOption) {
+            if (i + 1 == args.size()) {
+                throw UsageError("option '--language' needs a value: en or ru");
+            }
+            value = args[++i];
+        } else if (arg.starts_with("--language=")) {
+            value = arg.substr(kOption.size() + 1);
+        } else {
+            kept.push_back(arg);
+            continue;
+        }
+        language = LanguageNamed(*value);
+        if (!language) {
+            throw UsageError("--language takes en or ru, got '" + *value + "'");
+        }
+    }
+    if (language) {
+        ChooseLanguage(*language);
+    }
+    args = std::move(kept);
 }
 
 std::uint64_t ParseUnsigned64(const std::string& text, std::string_view option) {

@@ -62,6 +62,12 @@ struct ParsedOptions {
 ParsedOptions ParseOptions(const std::vector<std::string>& args, std::size_t first,
                            const std::vector<OptionRule>& rules);
 
+// Takes every "--language L" or "--language=L" out of `args` (before a "--" that ends the
+// options) and chooses the last L for this process's texts (sim/words.h): "en" or "ru". Throws
+// UsageError for another L or a missing one. Both programs of the runner read it first, anywhere
+// on the line.
+void TakeLanguage(std::vector<std::string>& args);
+
 // A plain decimal number: digits only, at least one, no sign or spaces, within 64 bits.
 std::uint64_t ParseUnsigned64(const std::string& text, std::string_view option);
 

@@ -15,6 +15,7 @@
 #include "persist/file_system.h"
 #include "persist/planet_file.h"
 #include "sim/start_input.h"
+#include "sim/words.h"
 #include "sim/world.h"
 #include "tools/experiment.h"
 #include "tools/lab_merge.h"
@@ -226,10 +227,11 @@ int RunRun(const std::vector<std::string>& args, std::ostream& out, std::ostream
     progress.Clear();
     if (outcome.interrupted) {
         table.reset();  // its temporary file goes
-        err << "Остановлено сигналом " << SignalName(StopSignal()) << " после такта "
-            << outcome.ticksRun << " из " << plan.ticks << ": ничего не записано, \"" << *outFile
-            << "\"" << (csvFile ? " и \"" + *csvFile + "\"" : std::string())
-            << " остались как были\n";
+        err << Words("Runner", "Остановлено сигналом ") << SignalName(StopSignal())
+            << Words("Runner", " после такта ") << outcome.ticksRun << Words("Runner", " из ")
+            << plan.ticks << Words("Runner", ": ничего не записано, \"") << *outFile << "\""
+            << (csvFile ? Words("Runner", " и \"") + *csvFile + "\"" : std::string())
+            << Words("Runner", " остались как были\n");
         return SignalExitCode(StopSignal());
     }
     if (outcome.csvError) {
@@ -263,7 +265,7 @@ int RunGuarded(std::ostream& err, const std::function<int()>& command) {
         err << e.what() << "\n";
         return e.Code();
     } catch (const std::bad_alloc&) {
-        err << kProgramName << ": недостаточно памяти\n";
+        err << kProgramName << Words("Runner", ": недостаточно памяти\n");
         return kExitFileError;
     } catch (const std::system_error& e) {
         err << kProgramName << ": " << SystemReason(e.code().value()) << "\n";

@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "sim/words.h"
+
 namespace tirhan {
 
 namespace {
@@ -62,7 +64,7 @@ std::string SignalName(int signal) {
         case SIGHUP:
             return "SIGHUP";
         default:
-            return "сигнал " + std::to_string(signal);
+            return Words("Runner", "сигнал ") + std::to_string(signal);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "persist/file_system.h"
 #include "persist/planet_file.h"
 #include "sim/settings.h"
+#include "sim/words.h"
 #include "sim/work_pool.h"
 #include "tools/experiment.h"
 #include "tools/lab_rows.h"
@@ -73,7 +74,7 @@ public:
                 }
             } catch (const std::system_error& e) {
                 if (threads.empty()) {
-                    return "не удаётся запустить ни одного потока (" +
+                    return Words("Runner", "не удаётся запустить ни одного потока (") +
                            SystemReason(e.code().value()) + ")";
                 }
             }
@@ -213,7 +214,8 @@ private:
             }
             result.row = LabRunsRow(facts, p, outcome);
         } catch (const std::bad_alloc&) {
-            result.error = "run " + std::to_string(index) + ": недостаточно памяти";
+            result.error =
+                "run " + std::to_string(index) + Words("Runner", ": недостаточно памяти");
         } catch (const std::exception& e) {
             result.error = "run " + std::to_string(index) + ": " + e.what();
         }
@@ -299,9 +301,10 @@ int RunSweepPlan(const SweepPlan& sweep, std::ostream& out, std::ostream& err,
     progress.Clear();
 
     if (failure && failure->empty()) {
-        err << "Остановлено сигналом " << SignalName(StopSignal()) << ": готово " << runs.Written()
-            << " из " << mine << " прогонов, они сохранены в \"" << folder.Work().string()
-            << "\". Продолжить:\n  " << ResumeCommand(sweep) << "\n";
+        err << Words("Runner", "Остановлено сигналом ") << SignalName(StopSignal())
+            << Words("Runner", ": готово ") << runs.Written() << Words("Runner", " из ") << mine
+            << Words("Runner", " прогонов, они сохранены в \"") << folder.Work().string()
+            << Words("Runner", "\". Продолжить:\n  ") << ResumeCommand(sweep) << "\n";
         return SignalExitCode(StopSignal());
     }
     std::optional<std::string> error = failure;

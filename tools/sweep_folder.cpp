@@ -15,6 +15,7 @@
 #include "persist/file_system.h"
 #include "persist/output_check.h"
 #include "persist/planet_file.h"
+#include "sim/words.h"
 #include "tools/lab_plan.h"
 
 namespace tirhan {
@@ -31,7 +32,7 @@ constexpr const char* kSummary = "summary.csv";
 constexpr const char* kContrasts = "contrasts.csv";
 
 std::string Refusal(const fs::path& folder, const std::string& cause) {
-    return "Папка \"" + folder.string() + "\" (--out): " + cause;
+    return Words("Runner", "Папка \"") + folder.string() + "\" (--out): " + cause;
 }
 
 std::string Failure(const fs::path& file, const std::string& what, int error) {
@@ -142,8 +143,8 @@ SweepFolder::SweepFolder(const SweepPlan& sweep, const std::string& started, uns
     if (!exists || IsEmptyFolder(target_)) {
         CheckDisk();
         if (!exists && !fs::create_directories(target_, ec) && ec) {
-            throw InputRefused(
-                Refusal(target_, "не удаётся создать (" + SystemReason(ec.value()) + ")"));
+            throw InputRefused(Refusal(
+                target_, Words("Runner", "не удаётся создать (") + SystemReason(ec.value()) + ")"));
         }
         StartFresh(target_, !exists);
         return;
@@ -158,9 +159,10 @@ SweepFolder::SweepFolder(const SweepPlan& sweep, const std::string& started, uns
         replacing_ = true;
         if (fs::exists(staging, ec)) {
             if (!sweep.resume) {
-                throw InputRefused(
-                    Refusal(target_, "рядом осталась прерванная замена \"" + staging.string() +
-                                         "\": --resume продолжит её, или удалите её"));
+                throw InputRefused(Refusal(
+                    target_, Words("Runner", "рядом осталась прерванная замена \"") +
+                                 staging.string() +
+                                 Words("Runner", "\": --resume продолжит её, или удалите её")));
             }
             Resume(staging);
             return;
@@ -170,16 +172,17 @@ SweepFolder::SweepFolder(const SweepPlan& sweep, const std::string& started, uns
         }
         CheckDisk();
         if (!fs::create_directory(staging, ec)) {
-            throw InputRefused(
-                Refusal(staging, "не удаётся создать (" + SystemReason(ec.value()) + ")"));
+            throw InputRefused(Refusal(
+                staging, Words("Runner", "не удаётся создать (") + SystemReason(ec.value()) + ")"));
         }
         StartFresh(staging, true);
         return;
     }
     if (!sweep.resume) {
-        throw InputRefused(Refusal(target_,
+        throw InputRefused(
+            Refusal(target_, Words("Runner",
                                    "в ней уже есть файлы; --resume продолжит прерванный в ней "
-                                   "прогон, --replace заменит её целиком по окончании"));
+                                   "прогон, --replace заменит её целиком по окончании")));
     }
     Resume(target_);
 }
@@ -202,10 +205,11 @@ void SweepFolder::CheckDisk() const {
     const long double needed = static_cast<long double>(runs) * each;
     if (needed > static_cast<long double>(room)) {
         throw InputRefused(Refusal(
-            target_, "на диске нет места для " + std::to_string(runs) +
-                         " прогонов: нужно не меньше " +
+            target_, Words("Runner", "на диске нет места для ") + std::to_string(runs) +
+                         Words("Runner", " прогонов: нужно не меньше ") +
                          std::to_string(static_cast<unsigned long long>(needed / (1 << 20))) +
-                         " МиБ, свободно " + std::to_string(room >> 20) + " МиБ"));
+                         Words("Runner", " МиБ, свободно ") + std::to_string(room >> 20) +
+                         Words("Runner", " МиБ")));
     }
 }
 
@@ -226,7 +230,7 @@ void SweepFolder::StartFresh(const fs::path& folder, bool made) {
     const fs::path rows = work_ / kPartial;
     rowsFd_ = ::open(rows.c_str(), O_RDWR | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0666);
     if (rowsFd_ < 0) {
-        fail(rows, "не удаётся создать файл (" + SystemReason(errno) + ")");
+        fail(rows, Words("Runner", "не удаётся создать файл (") + SystemReason(errno) + ")");
     }
     if (header_) {
         if (const auto error = AppendRows(RunsHeader(sweep_))) {
@@ -240,14 +244,14 @@ void SweepFolder::Resume(const fs::path& folder) {
     work_ = folder;
     const auto manifest = ReadSmall(work_ / kManifest);
     if (!manifest) {
-        throw InputRefused(Refusal(folder,
-                                   "в ней нет прогона, который можно продолжить (нет "
-                                   "manifest.txt)"));
+        throw InputRefused(Refusal(
+            folder,
+            Words("Runner", "в ней нет прогона, который можно продолжить (нет manifest.txt)")));
     }
     if (ManifestKept(*manifest) != ManifestKept(manifest_)) {
-        throw InputRefused(Refusal(folder,
-                                   "в ней другой прогон: manifest.txt не совпадает с "
-                                   "этой командой"));
+        throw InputRefused(Refusal(
+            folder,
+            Words("Runner", "в ней другой прогон: manifest.txt не совпадает с этой командой")));
     }
     std::error_code ec;
     const fs::path rows = work_ / kPartial;
@@ -257,7 +261,8 @@ void SweepFolder::Resume(const fs::path& folder) {
             done_ = sweep_.Mine();
             return;
         }
-        throw InputRefused(Refusal(folder, "в ней нет ни runs.partial.csv, ни runs.csv"));
+        throw InputRefused(
+            Refusal(folder, Words("Runner", "в ней нет ни runs.partial.csv, ни runs.csv")));
     }
     // What a killed sweep may have left: its files' temporary copies.
     for (const auto& entry : fs::directory_iterator(work_, ec)) {
@@ -267,7 +272,7 @@ void SweepFolder::Resume(const fs::path& folder) {
     }
     rowsFd_ = ::open(rows.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
     if (rowsFd_ < 0) {
-        throw InputRefused(Failure(rows, "не удаётся открыть файл", errno), 1);
+        throw InputRefused(Failure(rows, Words("Runner", "не удаётся открыть файл"), errno), 1);
     }
     // The rows that are whole and in order are kept; a row cut off by a power loss, and
     // anything after it, goes.
@@ -283,7 +288,7 @@ void SweepFolder::Resume(const fs::path& folder) {
     while (!broken) {
         const ssize_t n = ::pread(rowsFd_, buffer, sizeof buffer, offset);
         if (n < 0) {
-            throw InputRefused(Failure(rows, "ошибка чтения файла", errno), 1);
+            throw InputRefused(Failure(rows, Words("Runner", "ошибка чтения файла"), errno), 1);
         }
         if (n == 0) {
             break;
@@ -322,7 +327,7 @@ void SweepFolder::Resume(const fs::path& folder) {
         kept = 0;
     }
     if (::ftruncate(rowsFd_, kept) != 0) {
-        throw InputRefused(Failure(rows, "ошибка записи в файл", errno), 1);
+        throw InputRefused(Failure(rows, Words("Runner", "ошибка записи в файл"), errno), 1);
     }
     if (kept == 0 && header_) {
         if (const auto error = AppendRows(header)) {
@@ -333,7 +338,7 @@ void SweepFolder::Resume(const fs::path& folder) {
 
 std::optional<std::string> SweepFolder::AppendRows(std::string_view rows) {
     if (!WriteAll(rowsFd_, rows)) {
-        return Failure(work_ / kPartial, "ошибка записи в файл", errno);
+        return Failure(work_ / kPartial, Words("Runner", "ошибка записи в файл"), errno);
     }
     return std::nullopt;
 }
@@ -344,13 +349,13 @@ std::optional<std::string> SweepFolder::Finish() {
     }
     const fs::path rows = work_ / kPartial;
     if (::fsync(rowsFd_) != 0) {
-        return Failure(rows, "ошибка записи в файл", errno);
+        return Failure(rows, Words("Runner", "ошибка записи в файл"), errno);
     }
     if (sweep_.run.csvForm == CsvForm::Standard) {
         ::close(rowsFd_);
         rowsFd_ = -1;
         if (::rename(rows.c_str(), (work_ / kRuns).c_str()) != 0) {
-            return Failure(work_ / kRuns, "не удаётся заменить файл", errno);
+            return Failure(work_ / kRuns, Words("Runner", "не удаётся заменить файл"), errno);
         }
     } else if (const auto error = WriteRunsInForm()) {
         return error;
@@ -366,12 +371,12 @@ std::optional<std::string> SweepFolder::Finish() {
     if (::renameat2(AT_FDCWD, work_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) != 0) {
         old = parent / ("." + work_.filename().string().substr(1) + "-old");
         if (::rename(target_.c_str(), old.c_str()) != 0) {
-            return Failure(target_, "не удаётся заменить папку", errno);
+            return Failure(target_, Words("Runner", "не удаётся заменить папку"), errno);
         }
         if (::rename(work_.c_str(), target_.c_str()) != 0) {
             const int error = errno;
             ::rename(old.c_str(), target_.c_str());
-            return Failure(target_, "не удаётся заменить папку", error);
+            return Failure(target_, Words("Runner", "не удаётся заменить папку"), error);
         }
     }
     SyncFolder(parent);
@@ -394,7 +399,7 @@ std::optional<std::string> SweepFolder::WriteRunsInForm() {
     while (true) {
         const ssize_t n = ::pread(rowsFd_, buffer.data(), buffer.size(), offset);
         if (n < 0) {
-            return Failure(rows, "ошибка чтения файла", errno);
+            return Failure(rows, Words("Runner", "ошибка чтения файла"), errno);
         }
         offset += n;
         pending.append(buffer.data(), static_cast<std::size_t>(n));
@@ -419,7 +424,7 @@ std::optional<std::string> SweepFolder::WriteRunsInForm() {
     ::close(rowsFd_);
     rowsFd_ = -1;
     if (::unlink(rows.c_str()) != 0) {
-        return Failure(rows, "не удаётся удалить файл", errno);
+        return Failure(rows, Words("Runner", "не удаётся удалить файл"), errno);
     }
     return std::nullopt;
 }

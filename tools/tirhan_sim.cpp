@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "persist/file_system.h"
+#include "sim/words.h"
+#include "tools/options.h"
 #include "tools/runner.h"
 #include "tools/stop_signals.h"
 
@@ -31,6 +33,10 @@ int StartDrawingProgram(const std::vector<std::string>& args, std::ostream& out,
     std::string program = (self.parent_path() / kDrawingProgram).string();
     std::vector<char*> argv;
     argv.push_back(program.data());
+    // The language this program took from the line (tools/options.h), for the drawing's texts.
+    std::string language =
+        "--language=" + std::string(tirhan::LanguageCode(tirhan::ChosenLanguage()));
+    argv.push_back(language.data());
     std::vector<std::string> copy = args;
     for (std::string& arg : copy) {
         argv.push_back(arg.data());
@@ -47,8 +53,8 @@ int StartDrawingProgram(const std::vector<std::string>& args, std::ostream& out,
         << "\", which cannot be started: " << tirhan::SystemReason(cause) << "\n";
     if (cause == ENOENT) {
         // Installed from the runner's package alone: the drawing program is the desktop's.
-        err << "tirhan-sim: the drawing program comes with the desktop program's package: "
-               "apt install "
+        err << "tirhan-sim: the drawing program comes with the desktop program's package: apt "
+               "install "
             << kDesktopPackage << "\n";
     }
     return tirhan::kExitFileError;
@@ -63,6 +69,14 @@ int main(int argc, char** argv) {
         for (int i = 1; i < argc; ++i) {
             args.emplace_back(argv[i]);
         }
+        // -1: the line's language is taken, the command goes on.
+        const int refused = tirhan::RunGuarded(std::cerr, [&] {
+            tirhan::TakeLanguage(args);
+            return -1;
+        });
+        if (refused != -1) {
+            return refused;
+        }
         tirhan::RunnerOptions options;
         options.progress = isatty(STDERR_FILENO) == 1;
         options.draw = StartDrawingProgram;
@@ -70,7 +84,7 @@ int main(int argc, char** argv) {
         std::cout.flush();
         return code;
     } catch (const std::bad_alloc&) {
-        std::fputs("tirhan-sim: недостаточно памяти\n", stderr);
+        std::fputs(tirhan::Words("Runner", "tirhan-sim: недостаточно памяти\n"), stderr);
         return tirhan::kExitFileError;
     }
 }

@@ -462,7 +462,9 @@ std::string Usage() {
     for (const CommandTable* c : kCommands) {
         AppendSynopsis(out, *c);
     }
-    out += "  tirhan-sim COMMAND --help\n  tirhan-sim help | --help\n  tirhan-sim --version\n";
+    out +=
+        "  tirhan-sim COMMAND --help\n  tirhan-sim help | --help\n  tirhan-sim --version\n"
+        "  tirhan-sim --language en|ru COMMAND ...\n";
     out += "\nCommands:\n";
     for (const CommandTable* c : kCommands) {
         AppendEntry(out, "  " + std::string(c->name), c->summary, 8);
@@ -470,6 +472,11 @@ std::string Usage() {
     AppendEntry(out, "  help", "Show this text; COMMAND --help shows that command's options only.",
                 8);
     AppendEntry(out, "  --version", "Print the program's name and version.", 8);
+    AppendEntry(out, "  --language L",
+                R"(The language of the messages and of the charts' words: ru (Russian, the
+default) or en (English); anywhere on the line, --language=L too. This help
+is in English in both.)",
+                8);
     for (const CommandTable* c : kCommands) {
         out += "\n";
         AppendOptions(out, *c);

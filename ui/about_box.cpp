@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include "scene/artwork.h"
+#include "scene/translate.h"
 #include "ui/platform.h"
 
 namespace tirhan::ui {
@@ -48,7 +49,7 @@ QPixmap WaterPicture() {
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TAboutBox"));
-    setWindowTitle(QStringLiteral("О программе..."));
+    setWindowTitle(Tr("AboutBox", "О программе..."));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowStaysOnTopHint);
     setModal(false);
@@ -66,23 +67,23 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     picture->setScaledContents(true);
 
     QLabel* name =
-        MakeLabel(panel, "ProductName", QStringLiteral("Тирхан."), QRect(88, 8, 250, 28));
+        MakeLabel(panel, "ProductName", Tr("AboutBox", "Тирхан."), QRect(88, 8, 250, 28));
     SetLook(name, Qt::red, 21);
     QLabel* version =
-        MakeLabel(panel, "Version", QStringLiteral("Версия 1.0"), QRect(88, 40, 250, 22));
+        MakeLabel(panel, "Version", Tr("AboutBox", "Версия 1.0"), QRect(88, 40, 250, 22));
     SetLook(version, Qt::blue, 16);
 
     const int textWidth = panel->width() - 16;
-    MakeLabel(panel, "Comments1", QStringLiteral("Модель естественного отбора для уроков биологии"),
+    MakeLabel(panel, "Comments1", Tr("AboutBox", "Модель естественного отбора для уроков биологии"),
               QRect(8, 84, textWidth, 20))
         ->setWordWrap(true);
-    MakeLabel(panel, "Comments2", QStringLiteral("Чудики, корм и Чудища"),
+    MakeLabel(panel, "Comments2", Tr("AboutBox", "Чудики, корм и Чудища"),
               QRect(8, 112, textWidth, 20));
     MakeLabel(panel, "Comments3",
-              QStringLiteral("Кривая выживания решает, какие цвета возвращаются со дна"),
+              Tr("AboutBox", "Кривая выживания решает, какие цвета возвращаются со дна"),
               QRect(8, 132, textWidth, 40))
         ->setWordWrap(true);
-    MakeLabel(panel, "Comments4", QStringLiteral("Свободная программа"),
+    MakeLabel(panel, "Comments4", Tr("AboutBox", "Свободная программа"),
               QRect(8, 176, textWidth, 20));
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);

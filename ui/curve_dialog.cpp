@@ -17,6 +17,7 @@
 
 #include "scene/artwork.h"
 #include "scene/palette.h"
+#include "scene/translate.h"
 #include "sim/settings.h"
 #include "sim/simulation.h"
 #include "ui/platform.h"
@@ -91,7 +92,7 @@ QScrollBar* MakeBar(QWidget* parent, const char* name, Qt::Orientation orientati
 
 TForm3::TForm3(World& world) : QWidget(nullptr), world_(world) {
     setObjectName(QStringLiteral("TForm3"));
-    setWindowTitle(QStringLiteral("Устанрвка выживания Чудиков."));
+    setWindowTitle(Tr("CurveDialog", "Устанрвка выживания Чудиков."));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowStaysOnTopHint);
     setWindowIcon(ProgramIcon());
@@ -128,7 +129,7 @@ TForm3::TForm3(World& world) : QWidget(nullptr), world_(world) {
         connect(bars_[i], &QScrollBar::valueChanged, this, [this] { ScrollBar2Change(); });
     }
 
-    button1_ = new QPushButton(QStringLiteral("Закончить настройку"), this);
+    button1_ = new QPushButton(Tr("CurveDialog", "Закончить настройку"), this);
     button1_->setObjectName(QStringLiteral("Button1"));
     button1_->setGeometry(56, 104, 203, 25);
     connect(button1_, &QPushButton::clicked, this, [this] { Button1Click(); });

@@ -24,6 +24,7 @@
 #include "persist/planet_file.h"
 #include "scene/chart_picture.h"
 #include "scene/lab_charts.h"
+#include "scene/translate.h"
 #include "sim/settings.h"
 #include "sim/work_pool.h"
 #include "tools/experiment.h"
@@ -93,7 +94,7 @@ SweepPlan PlanOfWorld(const World& w) {
 LabWindow::LabWindow(World& world, Dialogs& dialogs, TForm1& window, TForm3& curveDialog)
     : world_(world), dialogs_(dialogs), window_(window), curveDialog_(curveDialog) {
     setObjectName(QStringLiteral("LabWindow"));
-    setWindowTitle(QStringLiteral("Опыт"));
+    setWindowTitle(Tr("LabWindow", "Опыт"));
     setWindowIcon(ProgramIcon());
     Build();
     look_.setInterval(kLookMilliseconds);
@@ -111,19 +112,19 @@ void LabWindow::Build() {
     side->addLayout(form);
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("LabName"));
-    form->addRow(QStringLiteral("Название:"), name_);
+    form->addRow(Tr("LabWindow", "Название:"), name_);
     replicates_ = new QSpinBox(this);
     replicates_->setObjectName(QStringLiteral("LabReplicates"));
     replicates_->setRange(1, 1000);
-    form->addRow(QStringLiteral("Повторов:"), replicates_);
+    form->addRow(Tr("LabWindow", "Повторов:"), replicates_);
     ticks_ = new QSpinBox(this);
     ticks_->setObjectName(QStringLiteral("LabTicks"));
     ticks_->setRange(1, 100000000);
     ticks_->setSingleStep(1000);
-    form->addRow(QStringLiteral("Тактов:"), ticks_);
+    form->addRow(Tr("LabWindow", "Тактов:"), ticks_);
     folder_ = new QLineEdit(this);
     folder_->setObjectName(QStringLiteral("LabFolder"));
-    form->addRow(QStringLiteral("Папка:"), folder_);
+    form->addRow(Tr("LabWindow", "Папка:"), folder_);
 
     conditions_ = new QListWidget(this);
     conditions_->setObjectName(QStringLiteral("LabConditions"));
@@ -132,72 +133,78 @@ void LabWindow::Build() {
     side->addLayout(editor);
     conditionName_ = new QLineEdit(this);
     conditionName_->setObjectName(QStringLiteral("ConditionName"));
-    editor->addRow(QStringLiteral("Условие:"), conditionName_);
+    editor->addRow(Tr("LabWindow", "Условие:"), conditionName_);
     changes_ = new QLineEdit(this);
     changes_->setObjectName(QStringLiteral("ConditionChanges"));
     changes_->setPlaceholderText(QStringLiteral("curve-left=1,curve-peak=20"));
-    editor->addRow(QStringLiteral("Изменения:"), changes_);
+    editor->addRow(Tr("LabWindow", "Изменения:"), changes_);
 
     auto* buttons = new QGridLayout;
     side->addLayout(buttons);
     auto button = [&](const char* name, const char* caption, int row, int column) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), this);
+        auto* b = new QPushButton(Tr("LabWindow", caption), this);
         b->setObjectName(QString::fromLatin1(name));
         buttons->addWidget(b, row, column);
         return b;
     };
-    connect(button("AddCondition", "Добавить условие", 0, 0), &QPushButton::clicked, this,
+    connect(button("AddCondition", QT_TRANSLATE_NOOP("LabWindow", "Добавить условие"), 0, 0),
+            &QPushButton::clicked, this,
             [this] { AddCondition(conditionName_->text(), changes_->text()); });
-    connect(button("DrawCurve", "Кривая...", 0, 1), &QPushButton::clicked, this,
-            [this] { curveDialog_.ShowDialog(); });
-    connect(button("AddCurve", "Добавить кривую", 1, 0), &QPushButton::clicked, this,
-            [this] { AddCurveCondition(conditionName_->text()); });
-    connect(button("RemoveCondition", "Убрать условие", 1, 1), &QPushButton::clicked, this, [this] {
-        const int row = conditions_->currentRow();
-        if (row > 0 && !Running() && row < static_cast<int>(plan_.conditions.size())) {
-            plan_.conditions.erase(plan_.conditions.begin() + row);
-            CheckPlan(plan_);
-            ShowPlan();
-        }
-    });
-    connect(button("OpenPlan", "Открыть план...", 2, 0), &QPushButton::clicked, this, [this] {
-        const QString file = dialogs_.OpenFileName(
-            this, {QStringLiteral("Открыть план опыта"),
-                   QStringLiteral("План опыта (*.ini);;Все файлы (*)"), QStringLiteral("ini"),
-                   QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)});
-        if (!file.isEmpty()) {
-            OpenPlan(file);
-        }
-    });
-    connect(button("SavePlan", "Сохранить план...", 2, 1), &QPushButton::clicked, this, [this] {
-        const QString file = dialogs_.SaveFileName(
-            this, {QStringLiteral("Сохранить план опыта"), QStringLiteral("План опыта (*.ini)"),
-                   QStringLiteral("ini"),
-                   QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)});
-        if (!file.isEmpty()) {
-            SavePlan(file);
-        }
-    });
-    connect(button("OpenFolder", "Открыть папку опыта...", 3, 0), &QPushButton::clicked, this,
-            [this] {
+    connect(button("DrawCurve", QT_TRANSLATE_NOOP("LabWindow", "Кривая..."), 0, 1),
+            &QPushButton::clicked, this, [this] { curveDialog_.ShowDialog(); });
+    connect(button("AddCurve", QT_TRANSLATE_NOOP("LabWindow", "Добавить кривую"), 1, 0),
+            &QPushButton::clicked, this, [this] { AddCurveCondition(conditionName_->text()); });
+    connect(button("RemoveCondition", QT_TRANSLATE_NOOP("LabWindow", "Убрать условие"), 1, 1),
+            &QPushButton::clicked, this, [this] {
+                const int row = conditions_->currentRow();
+                if (row > 0 && !Running() && row < static_cast<int>(plan_.conditions.size())) {
+                    plan_.conditions.erase(plan_.conditions.begin() + row);
+                    CheckPlan(plan_);
+                    ShowPlan();
+                }
+            });
+    connect(button("OpenPlan", QT_TRANSLATE_NOOP("LabWindow", "Открыть план..."), 2, 0),
+            &QPushButton::clicked, this, [this] {
                 const QString file = dialogs_.OpenFileName(
-                    this, {QStringLiteral("Открыть опыт: его plan.ini"),
-                           QStringLiteral("План опыта (plan.ini)"), QStringLiteral("ini"),
+                    this,
+                    {Tr("LabWindow", "Открыть план опыта"),
+                     Tr("LabWindow", "План опыта (*.ini);;Все файлы (*)"), QStringLiteral("ini"),
+                     QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)});
+                if (!file.isEmpty()) {
+                    OpenPlan(file);
+                }
+            });
+    connect(button("SavePlan", QT_TRANSLATE_NOOP("LabWindow", "Сохранить план..."), 2, 1),
+            &QPushButton::clicked, this, [this] {
+                const QString file = dialogs_.SaveFileName(
+                    this, {Tr("LabWindow", "Сохранить план опыта"),
+                           Tr("LabWindow", "План опыта (*.ini)"), QStringLiteral("ini"),
+                           QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)});
+                if (!file.isEmpty()) {
+                    SavePlan(file);
+                }
+            });
+    connect(button("OpenFolder", QT_TRANSLATE_NOOP("LabWindow", "Открыть папку опыта..."), 3, 0),
+            &QPushButton::clicked, this, [this] {
+                const QString file = dialogs_.OpenFileName(
+                    this, {Tr("LabWindow", "Открыть опыт: его plan.ini"),
+                           Tr("LabWindow", "План опыта (plan.ini)"), QStringLiteral("ini"),
                            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)});
                 if (!file.isEmpty()) {
                     OpenFolder(QFileInfo(file).absolutePath());
                 }
             });
-    connect(button("SaveChart", "Сохранить график...", 3, 1), &QPushButton::clicked, this, [this] {
-        const QString file = dialogs_.SaveFileName(
-            this,
-            {QStringLiteral("Сохранить график опыта"),
-             QStringLiteral("Рисунок PNG (*.png);;Рисунок SVG (*.svg)"), QStringLiteral("png"),
-             QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)});
-        if (!file.isEmpty()) {
-            SaveChart(file);
-        }
-    });
+    connect(button("SaveChart", QT_TRANSLATE_NOOP("LabWindow", "Сохранить график..."), 3, 1),
+            &QPushButton::clicked, this, [this] {
+                const QString file = dialogs_.SaveFileName(
+                    this, {Tr("LabWindow", "Сохранить график опыта"),
+                           Tr("LabWindow", "Рисунок PNG (*.png);;Рисунок SVG (*.svg)"),
+                           QStringLiteral("png"),
+                           QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)});
+                if (!file.isEmpty()) {
+                    SaveChart(file);
+                }
+            });
     // Keys of this window alone: the running lab's four commands, and the folder and chart.
     const std::pair<QPushButton*, QKeySequence> keys[] = {
         {findChild<QPushButton*>(QStringLiteral("OpenFolder")), QKeySequence("Ctrl+O")},
@@ -209,19 +216,21 @@ void LabWindow::Build() {
     run_ = new QSpinBox(this);
     run_->setObjectName(QStringLiteral("LabRun"));
     run_->setRange(0, 1000000);
-    run_->setPrefix(QStringLiteral("прогон "));
+    run_->setPrefix(Tr("LabWindow", "прогон "));
     buttons->addWidget(run_, 6, 0, 1, 2);
-    QPushButton* runStart = button("OpenRunStart", "Начало прогона", 7, 0);
+    QPushButton* runStart =
+        button("OpenRunStart", QT_TRANSLATE_NOOP("LabWindow", "Начало прогона"), 7, 0);
     connect(runStart, &QPushButton::clicked, this, [this] { OpenRunStart(run_->value()); });
-    QPushButton* runEnd = button("OpenRunEnd", "Конец прогона", 7, 1);
+    QPushButton* runEnd =
+        button("OpenRunEnd", QT_TRANSLATE_NOOP("LabWindow", "Конец прогона"), 7, 1);
     connect(runEnd, &QPushButton::clicked, this, [this] { OpenRunEnd(run_->value()); });
-    start_ = button("Start", "Запустить", 4, 0);
+    start_ = button("Start", QT_TRANSLATE_NOOP("LabWindow", "Запустить"), 4, 0);
     connect(start_, &QPushButton::clicked, this, &LabWindow::Start);
-    pause_ = button("Pause", "Пауза", 4, 1);
+    pause_ = button("Pause", QT_TRANSLATE_NOOP("LabWindow", "Пауза"), 4, 1);
     connect(pause_, &QPushButton::clicked, this, &LabWindow::Pause);
-    resume_ = button("Resume", "Продолжить", 5, 0);
+    resume_ = button("Resume", QT_TRANSLATE_NOOP("LabWindow", "Продолжить"), 5, 0);
     connect(resume_, &QPushButton::clicked, this, &LabWindow::Resume);
-    cancel_ = button("Cancel", "Отменить", 5, 1);
+    cancel_ = button("Cancel", QT_TRANSLATE_NOOP("LabWindow", "Отменить"), 5, 1);
     connect(cancel_, &QPushButton::clicked, this, &LabWindow::Cancel);
     int f = Qt::Key_F5;
     for (QPushButton* b : {start_, pause_, resume_, cancel_, runStart, runEnd}) {
@@ -267,10 +276,10 @@ void LabWindow::FromWorld() {
     picture_->clear();
     if (folder_->text().isEmpty()) {
         folder_->setText(QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                             .filePath(QStringLiteral("опыт")));
+                             .filePath(Tr("LabWindow", "опыт")));
     }
     ShowFields();
-    status_->setText(QStringLiteral("Опыт из мира на экране."));
+    status_->setText(Tr("LabWindow", "Опыт из мира на экране."));
 }
 
 void LabWindow::ShowFields() {
@@ -379,13 +388,13 @@ bool LabWindow::OpenPlan(const QString& file) {
         return Refuse(Q(e.what()));
     }
     if (!plan.Lab()) {
-        return Refuse(QStringLiteral("В плане нет ни одного условия."));
+        return Refuse(Tr("LabWindow", "В плане нет ни одного условия."));
     }
     plan_ = std::move(plan);
     progress_.reset();
     complete_ = false;
     ShowFields();
-    status_->setText(QStringLiteral("План: ") + file);
+    status_->setText(Tr("LabWindow", "План: ") + file);
     return true;
 }
 
@@ -418,10 +427,10 @@ bool LabWindow::OpenFolder(const QString& folder) {
         }
         complete_ = true;
         Redraw(std::get<LabFolder>(read));
-        status_->setText(QStringLiteral("Опыт закончен: ") + folder);
+        status_->setText(Tr("LabWindow", "Опыт закончен: ") + folder);
     } else {
         Look();
-        status_->setText(QStringLiteral("Опыт не закончен, его можно продолжить: ") + folder);
+        status_->setText(Tr("LabWindow", "Опыт не закончен, его можно продолжить: ") + folder);
     }
     UpdateButtons();
     return true;
@@ -429,15 +438,15 @@ bool LabWindow::OpenFolder(const QString& folder) {
 
 bool LabWindow::SaveChart(const QString& file) {
     if (chart_.isNull()) {
-        return Refuse(QStringLiteral("Графика ещё нет: ни один прогон не закончен."));
+        return Refuse(Tr("LabWindow", "Графика ещё нет: ни один прогон не закончен."));
     }
     // The chart again from the tables it was drawn from, as lines for an SVG.
     const QImage shown = chart_;
     const auto cause = WriteChartPicture(
         file, shown.size(), [&shown](QPainter& painter) { painter.drawImage(0, 0, shown); }, &shown,
-        QStringLiteral("Опыт"));
+        Tr("LabWindow", "Опыт"));
     if (cause) {
-        return Refuse(QStringLiteral("График не сохранён: ") + *cause);
+        return Refuse(Tr("LabWindow", "График не сохранён: ") + *cause);
     }
     return true;
 }
@@ -447,7 +456,8 @@ bool LabWindow::TakeRun(int index) {
         return false;
     }
     if (index < 0 || static_cast<std::uint64_t>(index) >= plan_.total) {
-        return Refuse(QStringLiteral("В опыте нет прогона %1: их %2.").arg(index).arg(plan_.total));
+        return Refuse(
+            Tr("LabWindow", "В опыте нет прогона %1: их %2.").arg(index).arg(plan_.total));
     }
     return true;
 }
@@ -523,8 +533,8 @@ void LabWindow::Launch(bool resume) {
     progress_ = std::make_unique<LabProgress>(plan_);
     complete_ = false;
     job_ = std::make_unique<LabJob>(plan_, LabJobsFor(UsableCores()), resume);
-    status_->setText(resume ? QStringLiteral("Опыт продолжается...")
-                            : QStringLiteral("Опыт идёт..."));
+    status_->setText(resume ? Tr("LabWindow", "Опыт продолжается...")
+                            : Tr("LabWindow", "Опыт идёт..."));
     look_.start();
     UpdateButtons();
 }
@@ -576,7 +586,7 @@ void LabWindow::Look() {
         QStringList lines;
         const auto counts = progress_->PerCondition();
         for (std::size_t c = 0; c < counts.size(); ++c) {
-            lines << QStringLiteral("%1: %2 из %3")
+            lines << Tr("LabWindow", "%1: %2 из %3")
                          .arg(Q(MakePoint(plan_, c).group))
                          .arg(counts[c].first)
                          .arg(counts[c].second);
@@ -595,13 +605,13 @@ void LabWindow::Look() {
             if (auto* lab = std::get_if<LabFolder>(&read)) {
                 Redraw(*lab);
             }
-            status_->setText(QStringLiteral("Опыт закончен."));
+            status_->setText(Tr("LabWindow", "Опыт закончен."));
         } else if (stopped) {
             status_->setText(
-                QStringLiteral("Опыт остановлен; готовые прогоны сохранены в папке, "
-                               "его можно продолжить."));
+                Tr("LabWindow",
+                   "Опыт остановлен; готовые прогоны сохранены в папке, его можно продолжить."));
         } else {
-            status_->setText(QStringLiteral("Опыт не удался."));
+            status_->setText(Tr("LabWindow", "Опыт не удался."));
             ReportError(dialogs_, this, said);
         }
         UpdateButtons();

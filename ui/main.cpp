@@ -2,9 +2,7 @@
 #include <QApplication>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-#include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
@@ -17,8 +15,11 @@
 #include <langinfo.h>
 #include <strings.h>
 
+#include "scene/asset_folder.h"
 #include "scene/sound.h"
 #include "sim/number_text.h"
+#include "sim/words.h"
+#include "ui/language.h"
 #include "ui/platform.h"
 #include "ui/program.h"
 #include "ui/remembered.h"
@@ -41,20 +42,26 @@ bool HasDisplay() {
 // The command line, read with Qt's parser before anything looks for a display; `parser` gets
 // the options and writes the help. An error message (in English, as the help) or none.
 std::optional<QString> ReadOptions(QCommandLineParser& parser, const QStringList& arguments,
-                                   tirhan::ui::ProgramOptions& options, bool& answered) {
+                                   tirhan::ui::ProgramOptions& options,
+                                   std::optional<tirhan::Language>& language, bool& answered) {
     parser.setApplicationDescription(QStringLiteral("Тирхан, an evolution simulation."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this text."));
     parser.addOption(help);
     const QCommandLineOption version(QStringLiteral("version"),
                                      QStringLiteral("Print the program's name and version."));
-    const QCommandLineOption pace(
-        QStringLiteral("ticks-per-second"),
-        QStringLiteral("The pace of the simulation, 1..100000 ticks a second (default 64); max: "
-                       "as fast as it goes."),
-        QStringLiteral("N|max"));
+    const QCommandLineOption pace(QStringLiteral("ticks-per-second"),
+                                  QStringLiteral("The pace of the simulation, 1..100000 ticks a "
+                                                 "second (default 64); max: as fast as it goes."),
+                                  QStringLiteral("N|max"));
+    const QCommandLineOption languageOption(
+        QStringLiteral("language"),
+        QStringLiteral("The language of the windows: ru (Russian, the default) or en (English); "
+                       "without it, the one last chosen in the menu."),
+        QStringLiteral("en|ru"));
     parser.addOption(version);
     parser.addOption(pace);
+    parser.addOption(languageOption);
     parser.addPositionalArgument(QStringLiteral("PLANET.yelt"),
                                  QStringLiteral("Open this planet and run it at once."),
                                  QStringLiteral("[PLANET.yelt]"));
@@ -83,6 +90,12 @@ std::optional<QString> ReadOptions(QCommandLineParser& parser, const QStringList
             options.ticksPerSecond = static_cast<int>(ticks.value);
         } else {
             return QStringLiteral("--ticks-per-second takes 1..100000 or max");
+        }
+    }
+    if (parser.isSet(languageOption)) {
+        language = tirhan::LanguageNamed(parser.value(languageOption).toStdString());
+        if (!language) {
+            return QStringLiteral("--language takes en or ru");
         }
     }
     const QStringList planets = parser.positionalArguments();
@@ -119,6 +132,7 @@ void UseUtf8CharacterType() {
 
 int RunProgram(int argc, char** argv) {
     tirhan::ui::ProgramOptions options;
+    std::optional<tirhan::Language> language;
     {
         // The parser's help names the program as a core application has it: one made for that
         // alone (it needs no display), gone before the window's application is made.
@@ -132,7 +146,7 @@ int RunProgram(int argc, char** argv) {
         }
         QCommandLineParser parser;
         bool answered = false;
-        if (const auto error = ReadOptions(parser, arguments, options, answered)) {
+        if (const auto error = ReadOptions(parser, arguments, options, language, answered)) {
             std::fprintf(stderr, "tirhan: %s\n%s", qPrintable(*error),
                          qPrintable(parser.helpText()));
             return 2;
@@ -144,16 +158,12 @@ int RunProgram(int argc, char** argv) {
     if (!HasDisplay()) {
         std::fputs(
             "tirhan: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is "
-            "set).\n"
-            "  Run it under a virtual display:  xvfb-run -a tirhan [PLANET.yelt]\n"
-            "  or work without windows:         tirhan-sim --help\n",
+            "set).\n  Run it under a virtual display:  xvfb-run -a tirhan [PLANET.yelt]\n  or work "
+            "without windows:         tirhan-sim --help\n",
             stderr);
         return 1;
     }
 
-    // Russian throughout: numbers and dates as well as texts (the file dialogs' dates and sizes
-    // are written by the platform layer in the same language).
-    QLocale::setDefault(tirhan::ui::ProgramLocale());
     // The names the settings file is found by: tirhan/tirhan.conf in the user's configuration
     // folder (ui/remembered.h).
     QCoreApplication::setOrganizationName(QStringLiteral("tirhan"));
@@ -162,18 +172,24 @@ int RunProgram(int argc, char** argv) {
     UseUtf8CharacterType();
     app.setQuitOnLastWindowClosed(false);  // the start dialog's closing ends the program
     app.setWindowIcon(tirhan::ui::ProgramIcon());
-    // The program speaks Russian whatever the desktop's language: so do Qt's own dialogs and
-    // buttons, where the translations are installed.
-    QTranslator qtTexts;
-    if (qtTexts.load(QStringLiteral("qtbase_ru"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        app.installTranslator(&qtTexts);
-    }
 
     // The program's own file with every link resolved (Linux: /proc/self/exe), so started through
     // the link in /usr/bin it still finds the asset folder beside it in /usr/libexec/tirhan/.
     options.programPath = QCoreApplication::applicationFilePath();
     options.settingsFile = tirhan::ui::Remembered::UserFile();
+    // Russian unless English is asked for, whatever the desktop's language; Qt's own dialogs and
+    // buttons follow, where the translations are installed.
+    const tirhan::Language chosen = language.value_or(
+        tirhan::ui::KeptLanguage(options.settingsFile).value_or(tirhan::Language::kRussian));
+    const QString sourceDir =
+        QString::fromStdString(tirhan::SourceDirFor(options.programPath.toStdString()));
+    if (!tirhan::ui::InstallLanguage(app, chosen, sourceDir)) {
+        std::fprintf(stderr, "tirhan: %stirhan_en.qm is missing: the windows stay Russian\n",
+                     qPrintable(sourceDir));
+    }
+    // Numbers and dates in the same language as the texts (the file dialogs' dates and sizes
+    // are written by the platform layer in it).
+    QLocale::setDefault(tirhan::ui::ProgramLocale());
     tirhan::ui::Program program(options, tirhan::ui::MakeDesktopDialogs(),
                                 tirhan::MakeQtCuePlayer());
     program.Start();
@@ -187,7 +203,7 @@ int main(int argc, char** argv) {
     try {
         return RunProgram(argc, argv);
     } catch (const std::bad_alloc&) {
-        std::fputs("tirhan: недостаточно памяти\n", stderr);
+        std::fputs(tirhan::Words("Program", "tirhan: недостаточно памяти\n"), stderr);
         return 1;
     }
 }

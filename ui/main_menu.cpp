@@ -9,11 +9,13 @@
 #include "persist/planet_file.h"
 #include "scene/artwork.h"
 #include "scene/asset_folder.h"
+#include "scene/translate.h"
 #include "sim/settings.h"
 #include "sim/simulation.h"
 #include "sim/start_input.h"
 #include "ui/about_box.h"
 #include "ui/curve_dialog.h"
+#include "ui/language.h"
 #include "ui/main_window.h"
 #include "ui/setting_bars.h"
 #include "ui/start_dialog.h"
@@ -67,6 +69,8 @@ constexpr std::pair<const char*, void (MenuCommands::*)()> kCommands[] = {
     {"N58", &MenuCommands::N58Click},
     {"N14", &MenuCommands::N14Click},
     {"N12", &MenuCommands::N12Click},
+    {"N60", &MenuCommands::N60Click},
+    {"N61", &MenuCommands::N61Click},
     // The pop-up menu's item saves the picture as "N16" does.
     {"N11", &MenuCommands::N16Click},
 };
@@ -177,7 +181,25 @@ void MenuCommands::N12Click() {
 }
 
 void MenuCommands::N14Click() {
-    dialogs_.OpenDocument(QString::fromStdString(AssetPath(world_.SourceDir, "YeltHelp.htm")));
+    dialogs_.OpenDocument(HelpPage(world_.SourceDir));
+}
+
+void MenuCommands::N60Click() {
+    ChooseLanguage(Language::kRussian);
+}
+
+void MenuCommands::N61Click() {
+    ChooseLanguage(Language::kEnglish);
+}
+
+void MenuCommands::ChooseLanguage(Language language) {
+    if (keepLanguage_) {
+        keepLanguage_(language);
+    }
+    // Said in both languages: the texts change only at the next start.
+    dialogs_.Message(&window_, BoxIcon::Information, Tr("MainMenu", "Тирхан."),
+                     QStringLiteral("Язык сменится при следующем запуске программы.\n"
+                                    "The language changes at the next start of the program."));
 }
 
 void MenuCommands::N39Click() {
@@ -260,7 +282,7 @@ void MenuCommands::N16Click() {
     if (const auto cause = WritePicture(scene_.Image(), name.toStdString(),
                                         PictureFormatOf(name.toStdString(), chosen))) {
         ReportError(dialogs_, &window_,
-                    QStringLiteral("Не удаётся записать рисунок в файл \"%1\" (%2)")
+                    Tr("MainMenu", "Не удаётся записать рисунок в файл \"%1\" (%2)")
                         .arg(name, QString::fromStdString(*cause)));
     }
 }

@@ -11,9 +11,12 @@
 
 #include <QObject>
 #include <QWidget>
+#include <functional>
+#include <utility>
 
 #include "observe/observation.h"
 #include "scene/scene.h"
+#include "sim/words.h"
 #include "sim/world.h"
 #include "ui/platform.h"
 
@@ -78,9 +81,16 @@ public:
     void N56Click();  // "Сохранить график..."
     void N57Click();  // "Сохранить эксперимент..."
     void N58Click();  // "Опыт..."
+    // The menu "Язык" in "Справка": the language of the next start, kept by `keepLanguage`.
+    void N60Click();  // "Русский"
+    void N61Click();  // "English"
+    void SetLanguageKeeper(std::function<void(Language)> keepLanguage) {
+        keepLanguage_ = std::move(keepLanguage);
+    }
 
 private:
     void ToggleMark(const char* name, bool& mark);
+    void ChooseLanguage(Language language);
     void SetPace(int ticksPerSecond);
     // The observation window when the command came from there, else the simulation window.
     QWidget* SaveDialogParent();
@@ -102,6 +112,7 @@ private:
     TAboutBox& aboutBox_;
     TForm3& curveDialog_;
     LabWindow& lab_;
+    std::function<void(Language)> keepLanguage_;
 };
 
 }  // namespace tirhan::ui

@@ -14,6 +14,7 @@
 
 #include "persist/planet_file.h"
 #include "scene/artwork.h"
+#include "scene/translate.h"
 #include "sim/simulation.h"
 #include "sim/step_lock.h"
 #include "ui/paint_box.h"
@@ -55,7 +56,7 @@ TForm1::TForm1(World& world, Scene& scene, SoundCues& sound, Dialogs& dialogs,
       moments_(moments),
       pacer_(ScreenRefreshNs()) {
     setObjectName(QStringLiteral("TForm1"));
-    setWindowTitle(QStringLiteral("Тирхан."));
+    setWindowTitle(Tr("MainWindow", "Тирхан."));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
     setWindowIcon(ProgramIcon());
     timer1_ = new SimulationTimer(ticksPerSecond, this);
@@ -77,7 +78,7 @@ TForm1::TForm1(World& world, Scene& scene, SoundCues& sound, Dialogs& dialogs,
 TForm1::~TForm1() = default;
 
 FileDialogSettings TForm1::SavePictureDialog1() const {
-    return {QStringLiteral("Сохранение картинки..."), PictureFilter(), QStringLiteral("bmp"),
+    return {Tr("MainWindow", "Сохранение картинки..."), PictureFilter(), QStringLiteral("bmp"),
             SaveFolder(FromStd(world_.SourceDir), QStandardPaths::PicturesLocation)};
 }
 
@@ -260,8 +261,8 @@ void TForm1::PlayCue(const std::string& fileName) {
 void TForm1::ShowExtinctionNotice() {
     hide();
     inNotice_ = true;
-    dialogs_.Message(this, BoxIcon::Stop, QStringLiteral("Bнимание..."),
-                     QStringLiteral("Все Чудики вымерли!"));
+    dialogs_.Message(this, BoxIcon::Stop, Tr("MainWindow", "Bнимание..."),
+                     Tr("MainWindow", "Все Чудики вымерли!"));
     inNotice_ = false;
     ShowWindow();
 }

@@ -29,6 +29,8 @@
 #include <iterator>
 
 #include "scene/artwork.h"
+#include "scene/translate.h"
+#include "sim/words.h"
 
 namespace tirhan::ui {
 
@@ -171,9 +173,11 @@ private:
             const qint64 last = bytes % 10;
             const bool teen = bytes % 100 >= 11 && bytes % 100 <= 14;
             return QStringLiteral("%1 %2").arg(bytes).arg(
-                !teen && last >= 2 && last <= 4 ? QStringLiteral("байта") : QStringLiteral("байт"));
+                !teen && last >= 2 && last <= 4 ? Tr("Platform", "байта") : Tr("Platform", "байт"));
         }
-        static const char* const kUnits[] = {"КБ", "МБ", "ГБ", "ТБ"};
+        static const char* const kUnits[] = {
+            QT_TRANSLATE_NOOP("Platform", "КБ"), QT_TRANSLATE_NOOP("Platform", "МБ"),
+            QT_TRANSLATE_NOOP("Platform", "ГБ"), QT_TRANSLATE_NOOP("Platform", "ТБ")};
         double amount = double(bytes) / 1024;
         int unit = 0;
         while (amount >= 1024 && unit + 1 < int(std::size(kUnits))) {
@@ -181,7 +185,7 @@ private:
             ++unit;
         }
         return locale.toString(amount, 'f', amount < 10 ? 2 : (amount < 100 ? 1 : 0)) + ' ' +
-               QString::fromUtf8(kUnits[unit]);
+               Tr("Platform", kUnits[unit]);
     }
 };
 
@@ -190,7 +194,7 @@ class PageViewer : public QWidget {
 public:
     PageViewer() {
         setObjectName(QStringLiteral("PageViewer"));
-        setWindowTitle(QStringLiteral("Справка"));
+        setWindowTitle(Tr("Platform", "Справка"));
         browser_ = new QTextBrowser(this);
         browser_->setObjectName(QStringLiteral("PageText"));
         browser_->setOpenExternalLinks(true);
@@ -200,7 +204,7 @@ public:
         resize(800, 600);
         connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
             const QString title = browser_->documentTitle();
-            setWindowTitle(title.isEmpty() ? QStringLiteral("Справка") : title);
+            setWindowTitle(title.isEmpty() ? Tr("Platform", "Справка") : title);
         });
         auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
         connect(close, &QShortcut::activated, this, &QWidget::close);
@@ -213,9 +217,9 @@ public:
 
     void ShowMissing(const QString& path) {
         browser_->setSource(QUrl());
-        browser_->setHtml(QStringLiteral("<h3>Страница справки не найдена</h3><p>Нет файла %1.</p>")
+        browser_->setHtml(Tr("Platform", "<h3>Страница справки не найдена</h3><p>Нет файла %1.</p>")
                               .arg(QDir::toNativeSeparators(path).toHtmlEscaped()));
-        setWindowTitle(QStringLiteral("Справка"));
+        setWindowTitle(Tr("Platform", "Справка"));
         Present();
     }
 
@@ -450,17 +454,18 @@ QFont FontFittingCaptions(QFont base, const QList<QPair<QString, QSize>>& captio
 
 void ShowRefusal(Dialogs& dialogs, QWidget* window, const QString& text) {
     window->hide();
-    dialogs.Message(window, BoxIcon::Information, QStringLiteral("Внимание, ошибка..."), text);
+    dialogs.Message(window, BoxIcon::Information, Tr("Platform", "Внимание, ошибка..."), text);
     window->show();
     window->activateWindow();
 }
 
 void ReportError(Dialogs& dialogs, QWidget* parent, const QString& text) {
-    dialogs.Message(parent, BoxIcon::Critical, QStringLiteral("Тирхан."), text);
+    dialogs.Message(parent, BoxIcon::Critical, Tr("Platform", "Тирхан."), text);
 }
 
 QLocale ProgramLocale() {
-    return QLocale(QLocale::Russian, QLocale::Russia);
+    return ChosenLanguage() == Language::kEnglish ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                                  : QLocale(QLocale::Russian, QLocale::Russia);
 }
 
 QIcon ProgramIcon() {
@@ -472,11 +477,11 @@ QIcon ProgramIcon() {
 }
 
 QString PlanetFilter() {
-    return QStringLiteral("Файлы \"Тирхана\" (*.yelt);;Все файлы (*)");
+    return Tr("Platform", "Файлы \"Тирхана\" (*.yelt);;Все файлы (*)");
 }
 
 QString PictureFilter() {
-    return QStringLiteral("Точечный рисунок (*.bmp);;Рисунок PNG (*.png);;Все файлы (*)");
+    return Tr("Platform", "Точечный рисунок (*.bmp);;Рисунок PNG (*.png);;Все файлы (*)");
 }
 
 bool FilterNamesPng(const QString& entry) {

@@ -99,8 +99,8 @@ void ShowRefusal(Dialogs& dialogs, QWidget* window, const QString& text);
 // The default error report: a box with the critical icon and the error's text.
 void ReportError(Dialogs& dialogs, QWidget* parent, const QString& text);
 
-// The program's language, for numbers, dates and sizes as for texts: Russian, whatever the
-// desktop's.
+// The program's language, for numbers, dates and sizes as for texts: the one chosen at start
+// (ui/language.h), Russian unless English was asked for, whatever the desktop's.
 QLocale ProgramLocale();
 
 // The program icon at the sizes a desktop asks for; every window carries it.

@@ -9,6 +9,7 @@
 #include "ui/about_box.h"
 #include "ui/curve_dialog.h"
 #include "ui/lab_window.h"
+#include "ui/language.h"
 #include "ui/main_menu.h"
 #include "ui/main_window.h"
 #include "ui/observation_feed.h"
@@ -60,6 +61,8 @@ Program::Program(const ProgramOptions& programOptions, std::unique_ptr<Dialogs> 
     bars_ = std::make_unique<SettingBars>(world_, *dialogs_, *form1_);
     commands_ = std::make_unique<MenuCommands>(world_, scene_, *dialogs_, observation_, *form1_,
                                                *bars_, *feed_, *form2_, *aboutBox_, *form3_, *lab_);
+    commands_->SetLanguageKeeper(
+        [file = options_.settingsFile](Language language) { KeepLanguage(file, language); });
     remembered_->WatchPace(form1_->Timer1());
     remembered_->RestoreStops(form1_->Stops());
     QObject::connect(

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "scene/translate.h"
 #include "sim/settings.h"
 #include "sim/start_input.h"
 #include "ui/main_window.h"
@@ -53,7 +54,7 @@ void SettingBars::OpenSetting(int bar, int maximum, int position) {
 void SettingBars::ShowSettingValue(int bar) {
     QLabel* label = window_.SettingLabel(bar);
     label->setText(QStringLiteral("%1: %2")
-                       .arg(QString::fromUtf8(SettingBarOf(bar).label))
+                       .arg(Tr("Settings", SettingBarOf(bar).label))
                        .arg(SettingBarValue(bar, window_.ScrollBar(bar)->value())));
     label->adjustSize();
     label->resize(label->width(), 17);
@@ -68,9 +69,7 @@ void SettingBars::FinishSetting(int bar, Word& value) {
 
 void SettingBars::OpenBar(int bar) {
     if (bar == kCreatureAppetiteBar && SettingBarMaximum(kCreatureAppetiteBar, world_) < 0) {
-        ShowRefusal(dialogs_, &window_,
-                    QString::fromUtf8(kCreatureAppetiteRefusal.data(),
-                                      static_cast<qsizetype>(kCreatureAppetiteRefusal.size())));
+        ShowRefusal(dialogs_, &window_, Tr("Settings", kCreatureAppetiteRefusal.data()));
         return;
     }
     OpenSetting(bar, SettingBarMaximum(bar, world_), SettingBarPosition(bar, ValueOf(bar)));
@@ -127,9 +126,9 @@ void SettingBars::Button2Click() {
         ParseWholeNumber(window_.Edit1()->text().toStdString());
     QString refusal;
     if (!amount) {
-        refusal = QStringLiteral("Неверный формат числа!");
+        refusal = Tr("SettingBars", "Неверный формат числа!");
     } else if (*amount > 60000 - static_cast<int>(w.FoodStock)) {
-        refusal = QStringLiteral("Слишком много еды!");
+        refusal = Tr("SettingBars", "Слишком много еды!");
     }
     if (!refusal.isEmpty()) {
         ShowRefusal(dialogs_, &window_, refusal);

@@ -17,9 +17,11 @@
 
 #include "scene/asset_folder.h"
 #include "scene/palette.h"
+#include "scene/translate.h"
 #include "sim/simulation.h"
 #include "sim/start_input.h"
 #include "ui/about_box.h"
+#include "ui/language.h"
 #include "ui/main_window.h"
 #include "ui/platform.h"
 
@@ -44,7 +46,7 @@ int CountEditNumber(int color) {
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, int left, int top) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    auto* label = new QLabel(Tr("StartDialog", text), parent);
     label->setObjectName(QString::fromLatin1(name));
     label->move(left, top);
     label->adjustSize();
@@ -60,7 +62,7 @@ QLineEdit* MakeEdit(QWidget* parent, int number, const char* text, int left, int
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, int left, int width) {
-    auto* button = new QPushButton(QString::fromUtf8(text), parent);
+    auto* button = new QPushButton(Tr("StartDialog", text), parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(left, 336, width, 25);
     button->setAutoDefault(false);
@@ -84,7 +86,7 @@ TForm2::TForm2(World& world, SoundCues& sound, Dialogs& dialogs, const QString& 
       window_(window),
       aboutBox_(aboutBox) {
     setObjectName(QStringLiteral("TForm2"));
-    setWindowTitle(QStringLiteral("Ввод..."));
+    setWindowTitle(Tr("StartDialog", "Ввод..."));
     // A fixed frame with a title and no system buttons, above the other windows.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowStaysOnTopHint);
@@ -96,9 +98,9 @@ TForm2::TForm2(World& world, SoundCues& sound, Dialogs& dialogs, const QString& 
 
     // The labels and pictures first: the focus chain then runs through the fields and buttons
     // alone, in the tab order set below.
-    MakeLabel(this, "Label1", "Сколько Чудиков:", 0, 0);
-    MakeLabel(this, "Label2", "Корм:", 0, 280);
-    MakeLabel(this, "Label3", "Максимальный размер:", 216, 280);
+    MakeLabel(this, "Label1", QT_TRANSLATE_NOOP("StartDialog", "Сколько Чудиков:"), 0, 0);
+    MakeLabel(this, "Label2", QT_TRANSLATE_NOOP("StartDialog", "Корм:"), 0, 280);
+    MakeLabel(this, "Label3", QT_TRANSLATE_NOOP("StartDialog", "Максимальный размер:"), 216, 280);
     for (int column = 0; column < kColumns; ++column) {
         QImage blank(kSwatchSide, kSwatchSide * kSwatchesPerColumn, QImage::Format_RGB32);
         blank.fill(palette().color(QPalette::Window));
@@ -121,16 +123,21 @@ TForm2::TForm2(World& world, SoundCues& sound, Dialogs& dialogs, const QString& 
     edits_[17] = MakeEdit(this, 17, "100", 0, 296, 212);
     edits_[18] = MakeEdit(this, 18, "15", 214, 296, 233);
 
-    checkBox1_ = new QCheckBox(QStringLiteral("Строго половинное деление Чудиков"), this);
+    checkBox1_ = new QCheckBox(Tr("StartDialog", "Строго половинное деление Чудиков"), this);
     checkBox1_->setObjectName(QStringLiteral("CheckBox1"));
     checkBox1_->setGeometry(0, 320, 265, 16);
     checkBox1_->setChecked(true);
 
-    QPushButton* button1 = MakeButton(this, "Button1", "Оk", 0, 75);
-    QPushButton* button2 = MakeButton(this, "Button2", "Отмена", 80, 75);
-    QPushButton* button5 = MakeButton(this, "Button5", "Загрузка из файла...", 160, 129);
-    QPushButton* button3 = MakeButton(this, "Button3", "Помощь", 296, 75);
-    QPushButton* button4 = MakeButton(this, "Button4", "О программе", 376, 75);
+    QPushButton* button1 =
+        MakeButton(this, "Button1", QT_TRANSLATE_NOOP("StartDialog", "Оk"), 0, 75);
+    QPushButton* button2 =
+        MakeButton(this, "Button2", QT_TRANSLATE_NOOP("StartDialog", "Отмена"), 80, 75);
+    QPushButton* button5 = MakeButton(
+        this, "Button5", QT_TRANSLATE_NOOP("StartDialog", "Загрузка из файла..."), 160, 129);
+    QPushButton* button3 =
+        MakeButton(this, "Button3", QT_TRANSLATE_NOOP("StartDialog", "Помощь"), 296, 75);
+    QPushButton* button4 =
+        MakeButton(this, "Button4", QT_TRANSLATE_NOOP("StartDialog", "О программе"), 376, 75);
     connect(button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     connect(button2, &QPushButton::clicked, this, &TForm2::Button2Click);
     connect(button3, &QPushButton::clicked, this, &TForm2::Button3Click);
@@ -243,7 +250,7 @@ void TForm2::Button2Click() {
 }
 
 void TForm2::Button3Click() {
-    dialogs_.OpenDocument(QString::fromStdString(AssetPath(world_.SourceDir, "YeltHelp.htm")));
+    dialogs_.OpenDocument(HelpPage(world_.SourceDir));
 }
 
 void TForm2::Button4Click() {
