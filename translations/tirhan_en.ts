@@ -1013,6 +1013,10 @@
         <source>Опыт не удался.</source>
         <translation>The lab failed.</translation>
     </message>
+    <message>
+        <source>Конец прогона</source>
+        <translation>End of run</translation>
+    </message>
 </context>
 <context>
     <name>MainMenu</name>
@@ -1441,6 +1445,10 @@
         <source>» вне пределов 0..1</source>
         <translation>” is out of the range 0..1</translation>
     </message>
+    <message>
+        <source>не меньше </source>
+        <translation>at least </translation>
+    </message>
 </context>
 <context>
     <name>ObservationTexts</name>
@@ -1749,10 +1757,6 @@
         <translation>Save CSV</translation>
     </message>
     <message>
-        <source>Таблица CSV (*.csv);;Все файлы (*)</source>
-        <translation>CSV table (*.csv);;All files (*)</translation>
-    </message>
-    <message>
         <source>Сохранение графика...</source>
         <translation>Saving the chart...</translation>
     </message>
@@ -1787,6 +1791,14 @@
     <message>
         <source>Сейчас вернуться нельзя: сначала закройте открытое окно сообщения.</source>
         <translation>Going back is not possible now: first close the open message box.</translation>
+    </message>
+    <message>
+        <source>Таблица CSV (*.csv);;Таблица CSV с «;» и десятичной запятой (*.csv);;Все файлы (*)</source>
+        <translation>CSV table (*.csv);;CSV table with “;” and decimal commas (*.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Таблица CSV с «;» и десятичной запятой (*.csv)</source>
+        <translation>CSV table with “;” and decimal commas (*.csv)</translation>
     </message>
 </context>
 <context>
@@ -1930,8 +1942,8 @@
         <translation>Tirhan files (*.yelt);;All files (*)</translation>
     </message>
     <message>
-        <source>Точечный рисунок (*.bmp);;Все файлы (*)</source>
-        <translation>Bitmap picture (*.bmp);;All files (*)</translation>
+        <source>Точечный рисунок (*.bmp);;Рисунок PNG (*.png);;Все файлы (*)</source>
+        <translation>Bitmap picture (*.bmp);;PNG picture (*.png);;All files (*)</translation>
     </message>
 </context>
 <context>
@@ -2138,6 +2150,10 @@
 </source>
         <translation>tirhan-sim: out of memory
 </translation>
+    </message>
+    <message>
+        <source>не удаётся удалить файл</source>
+        <translation>cannot delete the file</translation>
     </message>
 </context>
 <context>
