@@ -210,7 +210,8 @@ void SortPairsTogether(std::span<const std::vector<std::uint32_t>* const> lists,
 
 bool ApplyBouncesTogether(Creature* creatures, std::size_t n,
                           std::span<const std::vector<std::uint32_t>* const> lists,
-                          std::size_t threads, BounceScratch& s, WorkPool& pool) {
+                          std::size_t threads, BounceScratch& s, WorkPool& pool,
+                          std::span<const std::uint32_t> places) {
     const std::size_t sources = lists.size();
     std::size_t total = 0;
     for (const auto* list : lists) {
@@ -230,14 +231,19 @@ bool ApplyBouncesTogether(Creature* creatures, std::size_t n,
     s.done.resize(n);
     s.highs.resize(n);
     s.highCount.resize(threads * n);
+    s.rowStart.resize(n + 1);
     if (s.threads.size() < threads) {
         s.threads.resize(threads);
     }
     // Thread t's part of the creatures, and of the sorted pairs.
     const auto creaturesFrom = [n, threads](std::size_t t) { return n * t / threads; };
     const auto pairsFrom = [total, threads](std::size_t t) { return total * t / threads; };
+    // The thread whose rows creature c's are: the part of the places that holds c's.
+    const auto rowsOwner = [n, threads, places](std::size_t c) {
+        const std::size_t place = places.empty() ? c : places[c];
+        return static_cast<std::size_t>(static_cast<std::uint64_t>(place) * threads / n);
+    };
     std::atomic<std::size_t> nextSpan{0};
-    std::atomic<std::size_t> nextBatch{0};
     SpinBarrier everyone(threads);
 
     const auto job = [&](std::size_t t) {
@@ -283,12 +289,23 @@ bool ApplyBouncesTogether(Creature* creatures, std::size_t n,
                      mine.counts);
         }
         everyone.ArriveAndWait();
-        // 4. How many pairs of this thread's part each creature is the higher of.
+        // 4. How many pairs of this thread's part each creature is the higher of, and where the
+        // rows that begin in it begin (those after the last pair begin and end there).
         const std::uint32_t* const sorted = s.sorted.data();
+        std::uint32_t* const rowStart = s.rowStart.data();
         std::uint32_t* const highs = &s.highCount[t * n];
         std::fill(highs, highs + n, 0);
         for (std::size_t q = pairsFrom(t); q < pairsFrom(t + 1); ++q) {
             ++highs[HighOf(sorted[q])];
+            const std::size_t low = LowOf(sorted[q]);
+            for (std::size_t c = q == 0 ? 0 : LowOf(sorted[q - 1]) + 1; c <= low; ++c) {
+                rowStart[c] = static_cast<std::uint32_t>(q);
+            }
+        }
+        if (t + 1 == threads) {
+            for (std::size_t c = total == 0 ? 0 : LowOf(sorted[total - 1]) + 1; c <= n; ++c) {
+                rowStart[c] = static_cast<std::uint32_t>(total);
+            }
         }
         everyone.ArriveAndWait();
         // 5. For this thread's creatures: their bounces as the higher of a pair, and how many of
@@ -304,9 +321,17 @@ bool ApplyBouncesTogether(Creature* creatures, std::size_t n,
             s.done[j] = 0;
         }
         everyone.ArriveAndWait();
-        // 6. Which of its higher creature's bounces each pair is.
+        // 6. Which of its higher creature's bounces each pair is; and the creatures whose rows
+        // this thread bounces, in pass order.
         for (std::size_t q = pairsFrom(t); q < pairsFrom(t + 1); ++q) {
             s.rank[q] = highs[HighOf(sorted[q])]++;
+        }
+        std::vector<std::uint32_t>& rows = mine.rows;
+        rows.clear();
+        for (std::size_t c = 0; c < n; ++c) {
+            if (rowStart[c] != rowStart[c + 1] && rowsOwner(c) == t) {
+                rows.push_back(static_cast<std::uint32_t>(c));
+            }
         }
         everyone.ArriveAndWait();
         // 7. This thread's rows in pass order, a few at once: each pair is bounced once the
@@ -319,12 +344,12 @@ bool ApplyBouncesTogether(Creature* creatures, std::size_t n,
             std::size_t at, end;
             bool begun;
         };
-        // Rows are taken in batches of pairs: a thread bounces the rows that begin in its batch.
+        // Rows are opened a batch of pairs at a time.
         constexpr std::size_t kBatch = 64;
         constexpr std::size_t kOpenRows = 2 * kBatch;
         Row open[kOpenRows];
         std::size_t opened = 0;
-        bool more = true;
+        std::size_t nextRow = 0;
         unsigned idle = 0;
         for (;;) {
             bool moved = false;
@@ -352,28 +377,22 @@ bool ApplyBouncesTogether(Creature* creatures, std::size_t n,
                 }
             }
             opened = kept;
-            if (more && opened < kBatch / 8) {
-                const std::size_t from = nextBatch.fetch_add(kBatch);
-                more = from < total;
-                std::size_t at = from;
-                while (at > 0 && at < total && LowOf(sorted[at - 1]) == LowOf(sorted[at])) {
-                    ++at;  // the row begun before belongs to the batch before
-                }
-                while (at < total && at < from + kBatch) {
-                    std::size_t end = at + 1;
-                    while (end < total && LowOf(sorted[end]) == LowOf(sorted[at])) {
-                        ++end;
-                    }
+            if (nextRow < rows.size() && opened < kBatch / 8) {
+                // At most kBatch / 8 + kBatch rows open: each holds a pair.
+                for (std::size_t pairs = 0; pairs < kBatch && nextRow < rows.size(); ++nextRow) {
+                    const std::uint32_t lower = rows[nextRow];
+                    const std::size_t at = rowStart[lower];
+                    const std::size_t end = rowStart[lower + 1];
                     open[opened++] = {at, end, false};
-                    PrefetchForBounce(creatures[LowOf(sorted[at])]);
+                    PrefetchForBounce(creatures[lower]);
                     for (std::size_t q = at; q < end; ++q) {
                         PrefetchForBounce(creatures[HighOf(sorted[q])]);
                     }
-                    at = end;
+                    pairs += end - at;
                 }
                 moved = true;
             }
-            if (opened == 0 && !more) {
+            if (opened == 0 && nextRow >= rows.size()) {
                 break;
             }
             if (moved) {

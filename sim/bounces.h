@@ -65,18 +65,19 @@ inline std::uint32_t HighOf(std::uint32_t key) {
 // at each one. Pass order is row after row, the rows upwards, so a creature's bounces are first
 // those where it is the higher of the pair, in the order of their rows, then its own row. Before
 // the bouncing starts, every pair learns which of its higher creature's bounces it is (its rank),
-// and every creature how many such bounces it has; each creature counts those done. The rows are
-// handed out in pass order, a batch at a time, to whichever thread asks; a thread keeps the rows
-// of a few batches open and bounces each row in pass order: it begins row i once all of creature
-// i's bounces as the higher are done, and bounces the pair (i, j) once exactly `rank` of j's are,
-// then counts it (a release that the next one's wait acquires); a row that has to wait lets the
-// thread's other open rows on. So every bounce sees its two creatures exactly as the plain order
-// leaves them, and no later bounce of either begins before it ends. Nobody waits for ever: the
-// lowest row not yet done is open (batches are handed out in order), its thread keeps trying it,
-// and it waits only for bounces in rows below it, which are done.
+// and every creature how many such bounces it has; each creature counts those done. Each thread
+// takes its rows in pass order, a batch at a time, keeps the rows of a few batches open and
+// bounces each row in pass order: it begins row i once all of creature i's bounces as the higher
+// are done, and bounces the pair (i, j) once exactly `rank` of j's are, then counts it (a release
+// that the next one's wait acquires); a row that has to wait lets the thread's other open rows
+// on. So every bounce sees its two creatures exactly as the plain order leaves them, and no later
+// bounce of either begins before it ends. Nobody waits for ever: the lowest row not yet done is
+// its thread's lowest, so it is open (each thread opens its rows in order), its thread keeps
+// trying it, and it waits only for bounces in rows below it, which are done.
 bool ApplyBouncesTogether(Creature* creatures, std::size_t n,
                           std::span<const std::vector<std::uint32_t>* const> lists,
-                          std::size_t threads, BounceScratch& scratch, WorkPool& pool);
+                          std::size_t threads, BounceScratch& scratch, WorkPool& pool,
+                          std::span<const std::uint32_t> places = {});
 
 // The pairs of every list in `lists` (PairKey, each pair once, `n` creatures) in pass order, into
 // `keys`: spread by rows over a few spans a thread, and the spans sorted, on up to `threads`

@@ -227,8 +227,8 @@ private:
         BouncePace& pace = g_.paces[std::bit_width(total)];
         const auto start = std::chrono::steady_clock::now();
         const bool together =
-            pace.Together() &&
-            ApplyBouncesTogether(w_.Creatures.data(), n_, lists, threads, g_.apply, pool_);
+            pace.Together() && ApplyBouncesTogether(w_.Creatures.data(), n_, lists, threads,
+                                                    g_.apply, pool_, g_.slotOf);
         if (!together) {
             ApplyOneAfterAnother(shares, threads);
         }
@@ -388,6 +388,7 @@ private:
         // Each slot's entries depend on its creature alone: shared out in runs of slots.
         g_.items.resize(n_);
         g_.before.resize(n_);
+        g_.slotOf.resize(n_);
         if (packed_) {
             PadPacked();
         } else if (wide_) {
@@ -501,6 +502,7 @@ private:
             const Creature& c = cs[i];
             g_.items[slot] = {c.X, c.Y, c.Size, i};
             g_.before[slot] = places[i];
+            g_.slotOf[i] = static_cast<std::uint32_t>(slot);
         }
         if (packed_) {
             LayPacked(first, last);

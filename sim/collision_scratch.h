@@ -20,9 +20,11 @@ struct BounceScratch {
     std::vector<std::uint32_t> rank;          // by sorted pair: which bounce of its higher it is
     std::vector<std::uint32_t> done, highs;   // by creature: bounces as the higher, done and all
     std::vector<std::uint32_t> highCount;     // by part of the sorted pairs, then creature
+    std::vector<std::uint32_t> rowStart;      // by creature: where its row begins in sorted
     // What each thread works with, a cache line of its own.
     struct alignas(64) Thread {
         std::vector<std::uint32_t> start, at, counts;
+        std::vector<std::uint32_t> rows;  // the creatures whose rows it bounces, ascending
     };
     std::vector<Thread> threads;
     std::vector<std::vector<std::uint32_t>> spanCounts;  // SortPairsTogether: by span
@@ -62,6 +64,7 @@ struct CollisionScratch {
         std::uint32_t index;
     };
     std::vector<std::uint32_t> order;   // creature indices in sweep order
+    std::vector<std::uint32_t> slotOf;  // by creature: its place in that order
     std::vector<std::uint32_t> sorted;  // the same half-way through sorting
     std::vector<std::uint32_t> counts;
     std::vector<std::int64_t> bandOf;          // by creature

@@ -134,6 +134,54 @@ TEST_P(BouncesTogetherTest, GiveTheBytesOfBouncingInPassOrder) {
     }
 }
 
+// However the rows are dealt to the threads by the creatures' places: in index order, reversed,
+// and shuffled as the sweep's order shuffles them, so that most bounces wait for another thread.
+TEST_P(BouncesTogetherTest, GiveTheSameBytesWhereverTheCreaturesArePlaced) {
+    const Case& c = GetParam();
+    std::mt19937_64 gen(c.creatures * 43 + static_cast<std::size_t>(c.pairs));
+    const std::vector<Creature> start = RandomCreatures(c.creatures, gen);
+    const std::vector<std::uint32_t> keys = PairsOf(c, gen);
+    std::vector<Creature> plain = start;
+    std::vector<std::uint32_t> sorted = keys;
+    std::vector<std::uint32_t> spare, counts;
+    SortPairs(sorted, spare, counts);
+    for (const std::uint32_t key : sorted) {
+        BouncePair(plain[LowOf(key)], plain[HighOf(key)]);
+    }
+    std::vector<std::vector<std::uint32_t>> lists(c.lists);
+    for (const std::uint32_t key : keys) {
+        lists[gen() % c.lists].push_back(key);
+    }
+    std::vector<const std::vector<std::uint32_t>*> pointers;
+    for (const auto& list : lists) {
+        pointers.push_back(&list);
+    }
+    std::vector<std::uint32_t> identity(c.creatures);
+    for (std::size_t k = 0; k < identity.size(); ++k) {
+        identity[k] = static_cast<std::uint32_t>(k);
+    }
+    std::vector<std::uint32_t> reversed(identity.rbegin(), identity.rend());
+    std::vector<std::uint32_t> shuffled = identity;
+    std::shuffle(shuffled.begin(), shuffled.end(), gen);
+    WorkPool pool;
+    BounceScratch scratch;
+    for (const auto* places : {&identity, &reversed, &shuffled}) {
+        for (const std::size_t threads : {2, 5, 15}) {
+            std::vector<Creature> together = start;
+            ASSERT_TRUE(ApplyBouncesTogether(together.data(), together.size(), pointers, threads,
+                                             scratch, pool, *places));
+            for (std::size_t k = 0; k < together.size(); ++k) {
+                ASSERT_TRUE(testing::SameCreature(together[k], plain[k]))
+                    << c.name << ", " << threads << " threads, places "
+                    << (places == &identity   ? "in order"
+                        : places == &reversed ? "reversed"
+                                              : "shuffled")
+                    << ", creature " << k;
+            }
+        }
+    }
+}
+
 // The pairs sorted into pass order by several threads, span by span, are those sorted alone.
 TEST_P(BouncesTogetherTest, SortedTogetherAsAlone) {
     const Case& c = GetParam();
