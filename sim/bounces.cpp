@@ -44,13 +44,6 @@ void SortInto(std::uint32_t* keys, std::uint32_t* spare, std::size_t count,
     RadixSort(keys, spare, count, counts);
 }
 
-// A moment's pause in a wait for another thread.
-void Pause() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
-
 // A barrier for threads that all run at once. The phases between its waits take microseconds,
 // less than putting a thread to sleep and waking it, so a thread first waits by pausing; but when
 // the machine has more threads to run than cores, the last to arrive may not be running at all,
@@ -73,7 +66,7 @@ public:
             if (round_.load(std::memory_order_acquire) != round) {
                 return;
             }
-            Pause();
+            PauseInWait();
         }
         sleepers_.fetch_add(1, std::memory_order_seq_cst);
         while (round_.load(std::memory_order_seq_cst) == round) {
@@ -398,7 +391,7 @@ bool ApplyBouncesTogether(Creature* creatures, std::size_t n,
             if (moved) {
                 idle = 0;
             } else if (++idle < 1024) {
-                Pause();
+                PauseInWait();
             } else {
                 std::this_thread::yield();
             }
