@@ -15,17 +15,28 @@ namespace tirhan {
 
 class WorkPool;
 
-// Each of the pair takes over the other's velocity component along the line of centres and keeps
-// its own tangential one; centres 0 apart count as 0.1 apart.
-inline void BouncePair(Creature& a, Creature& b) {
+// The unit vector from b's centre to a's, which a bounce of the two exchanges velocities along;
+// centres 0 apart count as 0.1 apart. It depends on the centres alone, which no bounce moves, so
+// a pass may find it for every pair before it bounces any.
+struct LineOfCentres {
+    Extended nx, ny;
+};
+inline LineOfCentres LineOf(const Creature& a, const Creature& b) {
     const Extended dx = static_cast<Extended>(a.X) - static_cast<Extended>(b.X);
     const Extended dy = static_cast<Extended>(a.Y) - static_cast<Extended>(b.Y);
     Extended d = std::sqrt(dx * dx + dy * dy);
     if (d == 0) {
         d = 0.1L;
     }
-    const Extended nx = (static_cast<Extended>(a.X) - static_cast<Extended>(b.X)) / d;
-    const Extended ny = (static_cast<Extended>(a.Y) - static_cast<Extended>(b.Y)) / d;
+    return {(static_cast<Extended>(a.X) - static_cast<Extended>(b.X)) / d,
+            (static_cast<Extended>(a.Y) - static_cast<Extended>(b.Y)) / d};
+}
+
+// Each of the pair takes over the other's velocity component along `line` (LineOf(a, b)) and keeps
+// its own tangential one.
+inline void BounceAlong(Creature& a, Creature& b, LineOfCentres line) {
+    const Extended nx = line.nx;
+    const Extended ny = line.ny;
     const Extended pa = ny * a.VY + nx * a.VX;
     const Extended ta = ny * a.VX - nx * a.VY;
     const Extended pb = ny * b.VY + nx * b.VX;
@@ -34,6 +45,11 @@ inline void BouncePair(Creature& a, Creature& b) {
     a.VY = ny * pb - nx * ta;
     b.VX = nx * pa + ny * tb;
     b.VY = ny * pa - nx * tb;
+}
+
+// One bounce of the pair.
+inline void BouncePair(Creature& a, Creature& b) {
+    BounceAlong(a, b, LineOf(a, b));
 }
 
 // Asks for the part of `c` that a bounce reads and writes to be brought into the cache (a record

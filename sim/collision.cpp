@@ -259,11 +259,37 @@ private:
         constexpr std::size_t kAhead = 8;
         const std::uint32_t* const pairs = g_.bounces.data();
         const std::size_t count = g_.bounces.size();
+        Creature* const cs = w_.Creatures.data();
+        if (threads < 2) {
+            for (std::size_t k = 0; k < count; ++k) {
+                if (k + kAhead < count) {
+                    PrefetchForBounce(cs[HighOf(pairs[k + kAhead])]);
+                }
+                BouncePair(cs[LowOf(pairs[k])], cs[HighOf(pairs[k])]);
+            }
+            return;
+        }
+        // The square roots and divisions depend on the centres alone: found on the threads
+        // first, they leave the exchange of velocities to the one thread, in pass order.
+        std::vector<Extended>& lines = g_.lines;
+        lines.resize(2 * count);
+        const std::size_t parts = threads * kSharesPerThread;
+        pool_.Run(
+            parts,
+            [&](std::size_t part) {
+                for (std::size_t k = count * part / parts; k < count * (part + 1) / parts; ++k) {
+                    const LineOfCentres line = LineOf(cs[LowOf(pairs[k])], cs[HighOf(pairs[k])]);
+                    lines[2 * k] = line.nx;
+                    lines[2 * k + 1] = line.ny;
+                }
+            },
+            threads);
         for (std::size_t k = 0; k < count; ++k) {
             if (k + kAhead < count) {
-                PrefetchForBounce(w_.Creatures[HighOf(pairs[k + kAhead])]);
+                PrefetchForBounce(cs[HighOf(pairs[k + kAhead])]);
             }
-            BouncePair(w_, LowOf(pairs[k]), HighOf(pairs[k]));
+            BounceAlong(cs[LowOf(pairs[k])], cs[HighOf(pairs[k])],
+                        {lines[2 * k], lines[2 * k + 1]});
         }
     }
 

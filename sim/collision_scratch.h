@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sim/contact_matrix.h"
+#include "sim/numbers.h"
 
 namespace tirhan {
 
@@ -77,6 +78,7 @@ struct CollisionScratch {
     std::vector<Run> runs;               // the bands that hold creatures, in order, and an end mark
     std::vector<std::uint32_t> close;    // one creature's close partners, by item
     std::vector<std::uint32_t> bounces;  // pairs to bounce, as (i << 16 | ~j)
+    std::vector<Extended> lines;         // by sorted pair: its line of centres, nx then ny
     // The creatures in sweep order as the packed sweep reads them, several lanes at a time:
     // sixteen-bit offsets in a small box around every centre, now and at the last pass.
     struct Packed {
