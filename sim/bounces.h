@@ -32,19 +32,23 @@ inline LineOfCentres LineOf(const Creature& a, const Creature& b) {
             (static_cast<Extended>(a.Y) - static_cast<Extended>(b.Y)) / d};
 }
 
-// Each of the pair takes over the other's velocity component along `line` (LineOf(a, b)) and keeps
-// its own tangential one.
-inline void BounceAlong(Creature& a, Creature& b, LineOfCentres line) {
+// Each of a pair with velocities (aVX, aVY) and (bVX, bVY) takes over the other's velocity
+// component along `line` (LineOf(a, b)) and keeps its own tangential one.
+inline void BounceAlong(Extended& aVX, Extended& aVY, Extended& bVX, Extended& bVY,
+                        LineOfCentres line) {
     const Extended nx = line.nx;
     const Extended ny = line.ny;
-    const Extended pa = ny * a.VY + nx * a.VX;
-    const Extended ta = ny * a.VX - nx * a.VY;
-    const Extended pb = ny * b.VY + nx * b.VX;
-    const Extended tb = ny * b.VX - nx * b.VY;
-    a.VX = nx * pb + ny * ta;
-    a.VY = ny * pb - nx * ta;
-    b.VX = nx * pa + ny * tb;
-    b.VY = ny * pa - nx * tb;
+    const Extended pa = ny * aVY + nx * aVX;
+    const Extended ta = ny * aVX - nx * aVY;
+    const Extended pb = ny * bVY + nx * bVX;
+    const Extended tb = ny * bVX - nx * bVY;
+    aVX = nx * pb + ny * ta;
+    aVY = ny * pb - nx * ta;
+    bVX = nx * pa + ny * tb;
+    bVY = ny * pa - nx * tb;
+}
+inline void BounceAlong(Creature& a, Creature& b, LineOfCentres line) {
+    BounceAlong(a.VX, a.VY, b.VX, b.VY, line);
 }
 
 // One bounce of the pair.

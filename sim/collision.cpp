@@ -260,13 +260,29 @@ private:
         const std::uint32_t* const pairs = g_.bounces.data();
         const std::size_t count = g_.bounces.size();
         Creature* const cs = w_.Creatures.data();
-        if (threads < 2) {
-            for (std::size_t k = 0; k < count; ++k) {
-                if (k + kAhead < count) {
-                    PrefetchForBounce(cs[HighOf(pairs[k + kAhead])]);
+        // Row by row: the lower creature's velocity, which each pair of its row reads and writes,
+        // is held in registers through the row (a record's extended numbers go through memory
+        // slowly).
+        const auto eachRow = [&](auto bounce) {
+            for (std::size_t k = 0; k < count;) {
+                Creature& a = cs[LowOf(pairs[k])];
+                Extended vx = a.VX;
+                Extended vy = a.VY;
+                const std::uint32_t row = LowOf(pairs[k]);
+                for (; k < count && LowOf(pairs[k]) == row; ++k) {
+                    if (k + kAhead < count) {
+                        PrefetchForBounce(cs[HighOf(pairs[k + kAhead])]);
+                    }
+                    bounce(k, a, vx, vy, cs[HighOf(pairs[k])]);
                 }
-                BouncePair(cs[LowOf(pairs[k])], cs[HighOf(pairs[k])]);
+                a.VX = vx;
+                a.VY = vy;
             }
+        };
+        if (threads < 2) {
+            eachRow([](std::size_t, const Creature& a, Extended& vx, Extended& vy, Creature& b) {
+                BounceAlong(vx, vy, b.VX, b.VY, LineOf(a, b));
+            });
             return;
         }
         // The square roots and divisions depend on the centres alone: found on the threads
@@ -284,13 +300,9 @@ private:
                 }
             },
             threads);
-        for (std::size_t k = 0; k < count; ++k) {
-            if (k + kAhead < count) {
-                PrefetchForBounce(cs[HighOf(pairs[k + kAhead])]);
-            }
-            BounceAlong(cs[LowOf(pairs[k])], cs[HighOf(pairs[k])],
-                        {lines[2 * k], lines[2 * k + 1]});
-        }
+        eachRow([&lines](std::size_t k, const Creature&, Extended& vx, Extended& vy, Creature& b) {
+            BounceAlong(vx, vy, b.VX, b.VY, {lines[2 * k], lines[2 * k + 1]});
+        });
     }
 
     void Measure() {
