@@ -221,6 +221,7 @@ bool ApplyBouncesTogether(Creature* creatures, std::size_t n,
     s.keys.resize(total);
     s.sorted.resize(total);
     s.rank.resize(total);
+    s.lines.resize(total);
     s.done.resize(n);
     s.highs.resize(n);
     s.highCount.resize(threads * n);
@@ -314,10 +315,12 @@ bool ApplyBouncesTogether(Creature* creatures, std::size_t n,
             s.done[j] = 0;
         }
         everyone.ArriveAndWait();
-        // 6. Which of its higher creature's bounces each pair is; and the creatures whose rows
-        // this thread bounces, in pass order.
+        // 6. Which of its higher creature's bounces each pair is, and its line of centres (which
+        // depends on the centres alone); and the creatures whose rows this thread bounces, in
+        // pass order.
         for (std::size_t q = pairsFrom(t); q < pairsFrom(t + 1); ++q) {
             s.rank[q] = highs[HighOf(sorted[q])]++;
+            s.lines[q] = LineOf(creatures[LowOf(sorted[q])], creatures[HighOf(sorted[q])]);
         }
         std::vector<std::uint32_t>& rows = mine.rows;
         rows.clear();
@@ -355,15 +358,23 @@ bool ApplyBouncesTogether(Creature* creatures, std::size_t n,
                     row.begun = doneOf(lower).load(std::memory_order_acquire) == s.highs[lower];
                 }
                 if (row.begun) {
+                    // Nobody else bounces the lower creature once its row has begun: its
+                    // velocity is held in registers while the row goes on.
+                    Creature& a = creatures[lower];
+                    Extended vx = a.VX;
+                    Extended vy = a.VY;
                     for (; row.at < row.end; ++row.at) {
                         const std::uint32_t j = HighOf(sorted[row.at]);
                         if (doneOf(j).load(std::memory_order_acquire) != s.rank[row.at]) {
                             break;
                         }
-                        BouncePair(creatures[lower], creatures[j]);
+                        Creature& b = creatures[j];
+                        BounceAlong(vx, vy, b.VX, b.VY, s.lines[row.at]);
                         doneOf(j).store(s.rank[row.at] + 1, std::memory_order_release);
                         moved = true;
                     }
+                    a.VX = vx;
+                    a.VY = vy;
                 }
                 if (row.at < row.end) {
                     open[kept++] = row;

@@ -15,12 +15,9 @@ namespace tirhan {
 
 class WorkPool;
 
-// The unit vector from b's centre to a's, which a bounce of the two exchanges velocities along;
-// centres 0 apart count as 0.1 apart. It depends on the centres alone, which no bounce moves, so
-// a pass may find it for every pair before it bounces any.
-struct LineOfCentres {
-    Extended nx, ny;
-};
+// The unit vector from b's centre to a's (LineOfCentres), which a bounce of the two exchanges
+// velocities along; centres 0 apart count as 0.1 apart. It depends on the centres alone, which no
+// bounce moves, so a pass may find it for every pair before it bounces any.
 inline LineOfCentres LineOf(const Creature& a, const Creature& b) {
     const Extended dx = static_cast<Extended>(a.X) - static_cast<Extended>(b.X);
     const Extended dy = static_cast<Extended>(a.Y) - static_cast<Extended>(b.Y);

@@ -287,21 +287,19 @@ private:
         }
         // The square roots and divisions depend on the centres alone: found on the threads
         // first, they leave the exchange of velocities to the one thread, in pass order.
-        std::vector<Extended>& lines = g_.lines;
-        lines.resize(2 * count);
+        std::vector<LineOfCentres>& lines = g_.lines;
+        lines.resize(count);
         const std::size_t parts = threads * kSharesPerThread;
         pool_.Run(
             parts,
             [&](std::size_t part) {
                 for (std::size_t k = count * part / parts; k < count * (part + 1) / parts; ++k) {
-                    const LineOfCentres line = LineOf(cs[LowOf(pairs[k])], cs[HighOf(pairs[k])]);
-                    lines[2 * k] = line.nx;
-                    lines[2 * k + 1] = line.ny;
+                    lines[k] = LineOf(cs[LowOf(pairs[k])], cs[HighOf(pairs[k])]);
                 }
             },
             threads);
         eachRow([&lines](std::size_t k, const Creature&, Extended& vx, Extended& vy, Creature& b) {
-            BounceAlong(vx, vy, b.VX, b.VY, {lines[2 * k], lines[2 * k + 1]});
+            BounceAlong(vx, vy, b.VX, b.VY, lines[k]);
         });
     }
 

@@ -12,6 +12,12 @@
 
 namespace tirhan {
 
+// The unit vector from the higher creature's centre to the lower's of a pair to bounce
+// (sim/bounces.h).
+struct LineOfCentres {
+    Extended nx, ny;
+};
+
 // Working memory of applying a collision pass's bounces on several threads (sim/bounces.h).
 // Holds no state of the world.
 struct BounceScratch {
@@ -19,6 +25,7 @@ struct BounceScratch {
     std::vector<std::uint32_t> spanStart;     // where each span begins in keys, and the end
     std::vector<std::uint32_t> keys, sorted;  // every pair: by span, then in pass order
     std::vector<std::uint32_t> rank;          // by sorted pair: which bounce of its higher it is
+    std::vector<LineOfCentres> lines;         // by sorted pair: its line of centres
     std::vector<std::uint32_t> done, highs;   // by creature: bounces as the higher, done and all
     std::vector<std::uint32_t> highCount;     // by part of the sorted pairs, then creature
     std::vector<std::uint32_t> rowStart;      // by creature: where its row begins in sorted
@@ -78,7 +85,7 @@ struct CollisionScratch {
     std::vector<Run> runs;               // the bands that hold creatures, in order, and an end mark
     std::vector<std::uint32_t> close;    // one creature's close partners, by item
     std::vector<std::uint32_t> bounces;  // pairs to bounce, as (i << 16 | ~j)
-    std::vector<Extended> lines;         // by sorted pair: its line of centres, nx then ny
+    std::vector<LineOfCentres> lines;    // by sorted pair: its line of centres
     // The creatures in sweep order as the packed sweep reads them, several lanes at a time:
     // sixteen-bit offsets in a small box around every centre, now and at the last pass.
     struct Packed {
