@@ -140,16 +140,18 @@ void SortPairs(std::vector<std::uint32_t>& keys, std::vector<std::uint32_t>& spa
     keys.swap(spare);
 }
 
-void SortPairsTogether(std::span<const std::vector<std::uint32_t>* const> lists, std::size_t n,
-                       std::size_t threads, std::vector<std::uint32_t>& keys, BounceScratch& s,
-                       WorkPool& pool) {
+namespace {
+
+// The pairs of every list in `lists` (PairKey, `n` creatures) spread over `spans` spans of rows
+// into s.keys, each list's pairs in a place of their own; s.spanStart gives where each span begins,
+// and the end. Counted and spread on up to `threads` threads of `pool`.
+void SpreadOverSpans(std::span<const std::vector<std::uint32_t>* const> lists, std::size_t n,
+                     std::size_t spans, std::size_t threads, BounceScratch& s, WorkPool& pool) {
     const std::size_t sources = lists.size();
     std::size_t total = 0;
     for (const auto* list : lists) {
         total += list->size();
     }
-    // Spans of rows, so that the spans in order hold the pairs in pass order.
-    const std::size_t spans = 4 * std::max<std::size_t>(threads, 1);
     const std::uint64_t scale =
         (static_cast<std::uint64_t>(spans) << 32) / std::max<std::size_t>(n, 1);
     const auto spanOf = [scale](std::uint32_t key) {
@@ -188,10 +190,44 @@ void SortPairsTogether(std::span<const std::vector<std::uint32_t>* const> lists,
             }
         },
         threads);
-    keys.resize(total);
     if (s.spanCounts.size() < spans) {
         s.spanCounts.resize(spans);
     }
+}
+
+}  // namespace
+
+void BounceSorted(Creature* creatures, std::span<const std::uint32_t> pairs,
+                  const LineOfCentres* lines) {
+    // The higher creatures lie anywhere in memory: each is asked for a few bounces ahead.
+    constexpr std::size_t kAhead = 8;
+    const std::size_t count = pairs.size();
+    for (std::size_t k = 0; k < count;) {
+        // The lower creature's velocity, which each pair of its row reads and writes, is held in
+        // registers through the row (a record's extended numbers go through memory slowly).
+        const std::uint32_t row = LowOf(pairs[k]);
+        Creature& a = creatures[row];
+        Extended vx = a.VX;
+        Extended vy = a.VY;
+        for (; k < count && LowOf(pairs[k]) == row; ++k) {
+            if (k + kAhead < count) {
+                PrefetchForBounce(creatures[HighOf(pairs[k + kAhead])]);
+            }
+            Creature& b = creatures[HighOf(pairs[k])];
+            BounceAlong(vx, vy, b.VX, b.VY, lines != nullptr ? lines[k] : LineOf(a, b));
+        }
+        a.VX = vx;
+        a.VY = vy;
+    }
+}
+
+void SortPairsTogether(std::span<const std::vector<std::uint32_t>* const> lists, std::size_t n,
+                       std::size_t threads, std::vector<std::uint32_t>& keys, BounceScratch& s,
+                       WorkPool& pool) {
+    // Spans of rows, so that the spans in order hold the pairs in pass order.
+    const std::size_t spans = 4 * std::max<std::size_t>(threads, 1);
+    SpreadOverSpans(lists, n, spans, threads, s, pool);
+    keys.resize(s.keys.size());
     pool.Run(
         spans,
         [&](std::size_t e) {
@@ -199,6 +235,55 @@ void SortPairsTogether(std::span<const std::vector<std::uint32_t>* const> lists,
                      s.spanStart[e + 1] - s.spanStart[e], s.spanCounts[e]);
         },
         threads);
+}
+
+bool BounceInPassOrder(Creature* creatures, std::size_t n,
+                       std::span<const std::vector<std::uint32_t>* const> lists,
+                       std::size_t threads, BounceScratch& s, WorkPool& pool) {
+    // Spans small enough that the first is ready soon.
+    const std::size_t spans = 8 * threads;
+    SpreadOverSpans(lists, n, spans, threads, s, pool);
+    const std::size_t total = s.keys.size();
+    s.sorted.resize(total);
+    s.lines.resize(total);
+    s.ready.assign(spans, 0);
+    std::atomic<std::size_t> next{0};
+    // A span sorted into pass order, its lines of centres found, and told ready.
+    const auto prepare = [&](std::size_t e) {
+        const std::size_t from = s.spanStart[e];
+        const std::size_t to = s.spanStart[e + 1];
+        SortInto(s.keys.data() + from, s.sorted.data() + from, to - from, s.spanCounts[e]);
+        for (std::size_t q = from; q < to; ++q) {
+            s.lines[q] = LineOf(creatures[LowOf(s.sorted[q])], creatures[HighOf(s.sorted[q])]);
+        }
+        std::atomic_ref<std::uint32_t>(s.ready[e]).store(1, std::memory_order_release);
+    };
+    const auto job = [&](std::size_t t) {
+        if (t != 0) {
+            for (std::size_t e = next++; e < spans; e = next++) {
+                prepare(e);
+            }
+            return;
+        }
+        for (std::size_t e = 0; e < spans; ++e) {
+            while (std::atomic_ref<std::uint32_t>(s.ready[e]).load(std::memory_order_acquire) ==
+                   0) {
+                // Nothing to bounce yet: a span nobody has taken is prepared here.
+                const std::size_t k = next.load(std::memory_order_relaxed) < spans ? next++ : spans;
+                if (k < spans) {
+                    prepare(k);
+                } else {
+                    PauseInWait();
+                }
+            }
+            const std::size_t from = s.spanStart[e];
+            const std::size_t to = s.spanStart[e + 1];
+            BounceSorted(creatures,
+                         std::span<const std::uint32_t>(s.sorted.data() + from, to - from),
+                         s.lines.data() + from);
+        }
+    };
+    return pool.RunTogether(threads, job);
 }
 
 bool ApplyBouncesTogether(Creature* creatures, std::size_t n,

@@ -103,6 +103,21 @@ void SortPairsTogether(std::span<const std::vector<std::uint32_t>* const> lists,
                        std::size_t threads, std::vector<std::uint32_t>& keys,
                        BounceScratch& scratch, WorkPool& pool);
 
+// Bounces `pairs` (PairKey, in pass order) one after another, along their lines of centres
+// `lines` (one a pair) or, when null, each found as it goes.
+void BounceSorted(Creature* creatures, std::span<const std::uint32_t> pairs,
+                  const LineOfCentres* lines = nullptr);
+
+// Bounces the pairs of every list in `lists` (PairKey, in any order, each pair once) one after
+// another in pass order on the calling thread, while `threads` - 1 threads of `pool` at once sort
+// spans of rows ahead of it and find the pairs' lines of centres (so the calling thread only
+// exchanges velocities); where they fall behind, it prepares a span itself. The bytes are those of
+// BounceSorted on the pairs in pass order. Returns false, having changed nothing, when the pool
+// is taken.
+bool BounceInPassOrder(Creature* creatures, std::size_t n,
+                       std::span<const std::vector<std::uint32_t>* const> lists,
+                       std::size_t threads, BounceScratch& scratch, WorkPool& pool);
+
 // Sorts pair keys ascending (pass order) with `spare` and `counts` as working memory.
 void SortPairs(std::vector<std::uint32_t>& keys, std::vector<std::uint32_t>& spare,
                std::vector<std::uint32_t>& counts);

@@ -236,14 +236,20 @@ private:
         pace.Took(together, total, took.count());
     }
 
-    // The pairs of g_.lists one after another in pass order; many of them sorted into it on up to
-    // `threads` threads.
+    // The pairs of g_.lists one after another in pass order, the calling thread bouncing while up
+    // to `threads` - 1 others sort and prepare the pairs ahead of it.
     void ApplyOneAfterAnother(std::size_t shares, std::size_t threads) {
         const std::vector<const std::vector<std::uint32_t>*>& lists = g_.lists;
+        Creature* const cs = w_.Creatures.data();
+        if (threads >= 2 && BounceInPassOrder(cs, n_, lists, threads, g_.apply, pool_)) {
+            return;
+        }
         std::size_t total = 0;
         for (const auto* list : lists) {
             total += list->size();
         }
+        // One thread, or the pool is taken: the pairs sorted (many of them on several threads,
+        // should the pool come free) and bounced here.
         if (shares > 0 && threads >= 2 && total >= kSortedTogetherFrom) {
             SortPairsTogether(lists, n_, threads, g_.bounces, g_.apply, pool_);
         } else {
@@ -255,52 +261,7 @@ private:
             }
             SortPairs(g_.bounces, g_.sorted, g_.counts);
         }
-        // The higher creatures lie anywhere in memory: each is asked for a few bounces ahead.
-        constexpr std::size_t kAhead = 8;
-        const std::uint32_t* const pairs = g_.bounces.data();
-        const std::size_t count = g_.bounces.size();
-        Creature* const cs = w_.Creatures.data();
-        // Row by row: the lower creature's velocity, which each pair of its row reads and writes,
-        // is held in registers through the row (a record's extended numbers go through memory
-        // slowly).
-        const auto eachRow = [&](auto bounce) {
-            for (std::size_t k = 0; k < count;) {
-                Creature& a = cs[LowOf(pairs[k])];
-                Extended vx = a.VX;
-                Extended vy = a.VY;
-                const std::uint32_t row = LowOf(pairs[k]);
-                for (; k < count && LowOf(pairs[k]) == row; ++k) {
-                    if (k + kAhead < count) {
-                        PrefetchForBounce(cs[HighOf(pairs[k + kAhead])]);
-                    }
-                    bounce(k, a, vx, vy, cs[HighOf(pairs[k])]);
-                }
-                a.VX = vx;
-                a.VY = vy;
-            }
-        };
-        if (threads < 2) {
-            eachRow([](std::size_t, const Creature& a, Extended& vx, Extended& vy, Creature& b) {
-                BounceAlong(vx, vy, b.VX, b.VY, LineOf(a, b));
-            });
-            return;
-        }
-        // The square roots and divisions depend on the centres alone: found on the threads
-        // first, they leave the exchange of velocities to the one thread, in pass order.
-        std::vector<LineOfCentres>& lines = g_.lines;
-        lines.resize(count);
-        const std::size_t parts = threads * kSharesPerThread;
-        pool_.Run(
-            parts,
-            [&](std::size_t part) {
-                for (std::size_t k = count * part / parts; k < count * (part + 1) / parts; ++k) {
-                    lines[k] = LineOf(cs[LowOf(pairs[k])], cs[HighOf(pairs[k])]);
-                }
-            },
-            threads);
-        eachRow([&lines](std::size_t k, const Creature&, Extended& vx, Extended& vy, Creature& b) {
-            BounceAlong(vx, vy, b.VX, b.VY, lines[k]);
-        });
+        BounceSorted(cs, g_.bounces);
     }
 
     void Measure() {

@@ -29,6 +29,7 @@ struct BounceScratch {
     std::vector<std::uint32_t> done, highs;   // by creature: bounces as the higher, done and all
     std::vector<std::uint32_t> highCount;     // by part of the sorted pairs, then creature
     std::vector<std::uint32_t> rowStart;      // by creature: where its row begins in sorted
+    std::vector<std::uint32_t> ready;         // by span: sorted, with its lines (BounceInPassOrder)
     // What each thread works with, a cache line of its own.
     struct alignas(64) Thread {
         std::vector<std::uint32_t> start, at, counts;
@@ -85,7 +86,6 @@ struct CollisionScratch {
     std::vector<Run> runs;               // the bands that hold creatures, in order, and an end mark
     std::vector<std::uint32_t> close;    // one creature's close partners, by item
     std::vector<std::uint32_t> bounces;  // pairs to bounce, as (i << 16 | ~j)
-    std::vector<LineOfCentres> lines;    // by sorted pair: its line of centres
     // The creatures in sweep order as the packed sweep reads them, several lanes at a time:
     // sixteen-bit offsets in a small box around every centre, now and at the last pass.
     struct Packed {
