@@ -237,7 +237,7 @@ void SortPairsTogether(std::span<const std::vector<std::uint32_t>* const> lists,
         threads);
 }
 
-bool BounceInPassOrder(Creature* creatures, std::size_t n,
+void BounceInPassOrder(Creature* creatures, std::size_t n,
                        std::span<const std::vector<std::uint32_t>* const> lists,
                        std::size_t threads, BounceScratch& s, WorkPool& pool) {
     // Spans small enough that the first is ready soon.
@@ -260,6 +260,7 @@ bool BounceInPassOrder(Creature* creatures, std::size_t n,
     };
     const auto job = [&](std::size_t t) {
         if (t != 0) {
+            // Each job takes spans until none is left.
             for (std::size_t e = next++; e < spans; e = next++) {
                 prepare(e);
             }
@@ -283,7 +284,9 @@ bool BounceInPassOrder(Creature* creatures, std::size_t n,
                          s.lines.data() + from);
         }
     };
-    return pool.RunTogether(threads, job);
+    // The threads the system is slow to give a core to are not waited for: the calling thread
+    // takes their jobs, which find every span taken.
+    pool.Run(threads, job, threads);
 }
 
 bool ApplyBouncesTogether(Creature* creatures, std::size_t n,

@@ -111,10 +111,9 @@ void BounceSorted(Creature* creatures, std::span<const std::uint32_t> pairs,
 // Bounces the pairs of every list in `lists` (PairKey, in any order, each pair once) one after
 // another in pass order on the calling thread, while `threads` - 1 threads of `pool` at once sort
 // spans of rows ahead of it and find the pairs' lines of centres (so the calling thread only
-// exchanges velocities); where they fall behind, it prepares a span itself. The bytes are those of
-// BounceSorted on the pairs in pass order. Returns false, having changed nothing, when the pool
-// is taken.
-bool BounceInPassOrder(Creature* creatures, std::size_t n,
+// exchanges velocities); where they fall behind, or the pool is taken, it prepares the spans
+// itself. The bytes are those of BounceSorted on the pairs in pass order.
+void BounceInPassOrder(Creature* creatures, std::size_t n,
                        std::span<const std::vector<std::uint32_t>* const> lists,
                        std::size_t threads, BounceScratch& scratch, WorkPool& pool);
 

@@ -93,8 +93,6 @@ private:
     static constexpr std::size_t kLaidPerThread = 2048;
     // Below this many bounces per thread they are faster one after another.
     static constexpr std::size_t kBouncesPerThread = 2048;
-    // Below this many bounces sorting them on one thread is faster than sharing the sort out.
-    static constexpr std::size_t kSortedTogetherFrom = 65536;
 
     // The creatures in slots [first, last) with their candidates; gives how many candidates
     // were looked at.
@@ -241,26 +239,17 @@ private:
     void ApplyOneAfterAnother(std::size_t shares, std::size_t threads) {
         const std::vector<const std::vector<std::uint32_t>*>& lists = g_.lists;
         Creature* const cs = w_.Creatures.data();
-        if (threads >= 2 && BounceInPassOrder(cs, n_, lists, threads, g_.apply, pool_)) {
+        if (threads >= 2) {
+            BounceInPassOrder(cs, n_, lists, threads, g_.apply, pool_);
             return;
         }
-        std::size_t total = 0;
-        for (const auto* list : lists) {
-            total += list->size();
-        }
-        // One thread, or the pool is taken: the pairs sorted (many of them on several threads,
-        // should the pool come free) and bounced here.
-        if (shares > 0 && threads >= 2 && total >= kSortedTogetherFrom) {
-            SortPairsTogether(lists, n_, threads, g_.bounces, g_.apply, pool_);
-        } else {
-            if (shares > 0) {
-                g_.bounces.clear();
-                for (const auto* list : lists) {
-                    g_.bounces.insert(g_.bounces.end(), list->begin(), list->end());
-                }
+        if (shares > 0) {
+            g_.bounces.clear();
+            for (const auto* list : lists) {
+                g_.bounces.insert(g_.bounces.end(), list->begin(), list->end());
             }
-            SortPairs(g_.bounces, g_.sorted, g_.counts);
         }
+        SortPairs(g_.bounces, g_.sorted, g_.counts);
         BounceSorted(cs, g_.bounces);
     }
 

@@ -49,7 +49,7 @@ struct BounceScratch {
 // judged by the mean of its passes. Either way gives the same bytes.
 class BouncePace {
 public:
-    static constexpr unsigned kTryAgainFirst = 8;
+    static constexpr unsigned kTryAgainFirst = 64;
     static constexpr unsigned kTryAgainMost = 1024;
     static constexpr unsigned kTryPasses = 3;  // how many passes a try of the slower way lasts
     // Whether the next pass's bounces go on several threads: each way is tried first once.
