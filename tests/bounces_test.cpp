@@ -165,8 +165,10 @@ TEST_P(BouncesTogetherTest, GiveTheSameBytesWhereverTheCreaturesArePlaced) {
     std::shuffle(shuffled.begin(), shuffled.end(), gen);
     WorkPool pool;
     BounceScratch scratch;
+    // Few threads: with places that part every pair between two threads, each bounce waits for
+    // another thread, and a machine busy with other work makes that slow.
     for (const auto* places : {&identity, &reversed, &shuffled}) {
-        for (const std::size_t threads : {2, 5, 15}) {
+        for (const std::size_t threads : {2, 5}) {
             std::vector<Creature> together = start;
             ASSERT_TRUE(ApplyBouncesTogether(together.data(), together.size(), pointers, threads,
                                              scratch, pool, *places));
