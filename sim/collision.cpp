@@ -93,6 +93,10 @@ private:
     static constexpr std::size_t kLaidPerThread = 2048;
     // Below this many bounces per thread they are faster one after another.
     static constexpr std::size_t kBouncesPerThread = 2048;
+    // Below this many bounces preparing them on other threads for the one that bounces them
+    // gains too little to pay for the threads that the system is slow to give a core to: on a
+    // busy machine the bounces of the spread world of 10000 (some 35000) took twice as long.
+    static constexpr std::size_t kPreparedAheadFrom = 65536;
 
     // The creatures in slots [first, last) with their candidates; gives how many candidates
     // were looked at.
@@ -234,12 +238,16 @@ private:
         pace.Took(together, total, took.count());
     }
 
-    // The pairs of g_.lists one after another in pass order, the calling thread bouncing while up
-    // to `threads` - 1 others sort and prepare the pairs ahead of it.
+    // The pairs of g_.lists one after another in pass order; many of them with the calling thread
+    // bouncing while up to `threads` - 1 others sort and prepare the pairs ahead of it.
     void ApplyOneAfterAnother(std::size_t shares, std::size_t threads) {
         const std::vector<const std::vector<std::uint32_t>*>& lists = g_.lists;
         Creature* const cs = w_.Creatures.data();
-        if (threads >= 2) {
+        std::size_t total = 0;
+        for (const auto* list : lists) {
+            total += list->size();
+        }
+        if (threads >= 2 && total >= kPreparedAheadFrom) {
             BounceInPassOrder(cs, n_, lists, threads, g_.apply, pool_);
             return;
         }
