@@ -44,13 +44,6 @@ void SortInto(std::uint32_t* keys, std::uint32_t* spare, std::size_t count,
     RadixSort(keys, spare, count, counts);
 }
 
-// A moment's pause in a wait for another thread.
-void Pause() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
-
 // A barrier for threads that all run at once. The phases between its waits take microseconds,
 // less than putting a thread to sleep and waking it, so a thread first waits by pausing; but when
 // the machine has more threads to run than cores, the last to arrive may not be running at all,
@@ -73,7 +66,7 @@ public:
             if (round_.load(std::memory_order_acquire) != round) {
                 return;
             }
-            Pause();
+            PauseInWait();
         }
         sleepers_.fetch_add(1, std::memory_order_seq_cst);
         while (round_.load(std::memory_order_seq_cst) == round) {
@@ -147,16 +140,18 @@ void SortPairs(std::vector<std::uint32_t>& keys, std::vector<std::uint32_t>& spa
     keys.swap(spare);
 }
 
-void SortPairsTogether(std::span<const std::vector<std::uint32_t>* const> lists, std::size_t n,
-                       std::size_t threads, std::vector<std::uint32_t>& keys, BounceScratch& s,
-                       WorkPool& pool) {
+namespace {
+
+// The pairs of every list in `lists` (PairKey, `n` creatures) spread over `spans` spans of rows
+// into s.keys, each list's pairs in a place of their own; s.spanStart gives where each span begins,
+// and the end. Counted and spread on up to `threads` threads of `pool`.
+void SpreadOverSpans(std::span<const std::vector<std::uint32_t>* const> lists, std::size_t n,
+                     std::size_t spans, std::size_t threads, BounceScratch& s, WorkPool& pool) {
     const std::size_t sources = lists.size();
     std::size_t total = 0;
     for (const auto* list : lists) {
         total += list->size();
     }
-    // Spans of rows, so that the spans in order hold the pairs in pass order.
-    const std::size_t spans = 4 * std::max<std::size_t>(threads, 1);
     const std::uint64_t scale =
         (static_cast<std::uint64_t>(spans) << 32) / std::max<std::size_t>(n, 1);
     const auto spanOf = [scale](std::uint32_t key) {
@@ -195,10 +190,44 @@ void SortPairsTogether(std::span<const std::vector<std::uint32_t>* const> lists,
             }
         },
         threads);
-    keys.resize(total);
     if (s.spanCounts.size() < spans) {
         s.spanCounts.resize(spans);
     }
+}
+
+}  // namespace
+
+void BounceSorted(Creature* creatures, std::span<const std::uint32_t> pairs,
+                  const LineOfCentres* lines) {
+    // The higher creatures lie anywhere in memory: each is asked for a few bounces ahead.
+    constexpr std::size_t kAhead = 8;
+    const std::size_t count = pairs.size();
+    for (std::size_t k = 0; k < count;) {
+        // The lower creature's velocity, which each pair of its row reads and writes, is held in
+        // registers through the row (a record's extended numbers go through memory slowly).
+        const std::uint32_t row = LowOf(pairs[k]);
+        Creature& a = creatures[row];
+        Extended vx = a.VX;
+        Extended vy = a.VY;
+        for (; k < count && LowOf(pairs[k]) == row; ++k) {
+            if (k + kAhead < count) {
+                PrefetchForBounce(creatures[HighOf(pairs[k + kAhead])]);
+            }
+            Creature& b = creatures[HighOf(pairs[k])];
+            BounceAlong(vx, vy, b.VX, b.VY, lines != nullptr ? lines[k] : LineOf(a, b));
+        }
+        a.VX = vx;
+        a.VY = vy;
+    }
+}
+
+void SortPairsTogether(std::span<const std::vector<std::uint32_t>* const> lists, std::size_t n,
+                       std::size_t threads, std::vector<std::uint32_t>& keys, BounceScratch& s,
+                       WorkPool& pool) {
+    // Spans of rows, so that the spans in order hold the pairs in pass order.
+    const std::size_t spans = 4 * std::max<std::size_t>(threads, 1);
+    SpreadOverSpans(lists, n, spans, threads, s, pool);
+    keys.resize(s.keys.size());
     pool.Run(
         spans,
         [&](std::size_t e) {
@@ -208,9 +237,62 @@ void SortPairsTogether(std::span<const std::vector<std::uint32_t>* const> lists,
         threads);
 }
 
+void BounceInPassOrder(Creature* creatures, std::size_t n,
+                       std::span<const std::vector<std::uint32_t>* const> lists,
+                       std::size_t threads, BounceScratch& s, WorkPool& pool) {
+    // Spans small enough that the first is ready soon.
+    const std::size_t spans = 8 * threads;
+    SpreadOverSpans(lists, n, spans, threads, s, pool);
+    const std::size_t total = s.keys.size();
+    s.sorted.resize(total);
+    s.lines.resize(total);
+    s.ready.assign(spans, 0);
+    std::atomic<std::size_t> next{0};
+    // A span sorted into pass order, its lines of centres found, and told ready.
+    const auto prepare = [&](std::size_t e) {
+        const std::size_t from = s.spanStart[e];
+        const std::size_t to = s.spanStart[e + 1];
+        SortInto(s.keys.data() + from, s.sorted.data() + from, to - from, s.spanCounts[e]);
+        for (std::size_t q = from; q < to; ++q) {
+            s.lines[q] = LineOf(creatures[LowOf(s.sorted[q])], creatures[HighOf(s.sorted[q])]);
+        }
+        std::atomic_ref<std::uint32_t>(s.ready[e]).store(1, std::memory_order_release);
+    };
+    const auto job = [&](std::size_t t) {
+        if (t != 0) {
+            // Each job takes spans until none is left.
+            for (std::size_t e = next++; e < spans; e = next++) {
+                prepare(e);
+            }
+            return;
+        }
+        for (std::size_t e = 0; e < spans; ++e) {
+            while (std::atomic_ref<std::uint32_t>(s.ready[e]).load(std::memory_order_acquire) ==
+                   0) {
+                // Nothing to bounce yet: a span nobody has taken is prepared here.
+                const std::size_t k = next.load(std::memory_order_relaxed) < spans ? next++ : spans;
+                if (k < spans) {
+                    prepare(k);
+                } else {
+                    PauseInWait();
+                }
+            }
+            const std::size_t from = s.spanStart[e];
+            const std::size_t to = s.spanStart[e + 1];
+            BounceSorted(creatures,
+                         std::span<const std::uint32_t>(s.sorted.data() + from, to - from),
+                         s.lines.data() + from);
+        }
+    };
+    // The threads the system is slow to give a core to are not waited for: the calling thread
+    // takes their jobs, which find every span taken.
+    pool.Run(threads, job, threads);
+}
+
 bool ApplyBouncesTogether(Creature* creatures, std::size_t n,
                           std::span<const std::vector<std::uint32_t>* const> lists,
-                          std::size_t threads, BounceScratch& s, WorkPool& pool) {
+                          std::size_t threads, BounceScratch& s, WorkPool& pool,
+                          std::span<const std::uint32_t> places) {
     const std::size_t sources = lists.size();
     std::size_t total = 0;
     for (const auto* list : lists) {
@@ -227,17 +309,23 @@ bool ApplyBouncesTogether(Creature* creatures, std::size_t n,
     s.keys.resize(total);
     s.sorted.resize(total);
     s.rank.resize(total);
+    s.lines.resize(total);
     s.done.resize(n);
     s.highs.resize(n);
     s.highCount.resize(threads * n);
+    s.rowStart.resize(n + 1);
     if (s.threads.size() < threads) {
         s.threads.resize(threads);
     }
     // Thread t's part of the creatures, and of the sorted pairs.
     const auto creaturesFrom = [n, threads](std::size_t t) { return n * t / threads; };
     const auto pairsFrom = [total, threads](std::size_t t) { return total * t / threads; };
+    // The thread whose rows creature c's are: the part of the places that holds c's.
+    const auto rowsOwner = [n, threads, places](std::size_t c) {
+        const std::size_t place = places.empty() ? c : places[c];
+        return static_cast<std::size_t>(static_cast<std::uint64_t>(place) * threads / n);
+    };
     std::atomic<std::size_t> nextSpan{0};
-    std::atomic<std::size_t> nextBatch{0};
     SpinBarrier everyone(threads);
 
     const auto job = [&](std::size_t t) {
@@ -283,12 +371,23 @@ bool ApplyBouncesTogether(Creature* creatures, std::size_t n,
                      mine.counts);
         }
         everyone.ArriveAndWait();
-        // 4. How many pairs of this thread's part each creature is the higher of.
+        // 4. How many pairs of this thread's part each creature is the higher of, and where the
+        // rows that begin in it begin (those after the last pair begin and end there).
         const std::uint32_t* const sorted = s.sorted.data();
+        std::uint32_t* const rowStart = s.rowStart.data();
         std::uint32_t* const highs = &s.highCount[t * n];
         std::fill(highs, highs + n, 0);
         for (std::size_t q = pairsFrom(t); q < pairsFrom(t + 1); ++q) {
             ++highs[HighOf(sorted[q])];
+            const std::size_t low = LowOf(sorted[q]);
+            for (std::size_t c = q == 0 ? 0 : LowOf(sorted[q - 1]) + 1; c <= low; ++c) {
+                rowStart[c] = static_cast<std::uint32_t>(q);
+            }
+        }
+        if (t + 1 == threads) {
+            for (std::size_t c = total == 0 ? 0 : LowOf(sorted[total - 1]) + 1; c <= n; ++c) {
+                rowStart[c] = static_cast<std::uint32_t>(total);
+            }
         }
         everyone.ArriveAndWait();
         // 5. For this thread's creatures: their bounces as the higher of a pair, and how many of
@@ -304,9 +403,19 @@ bool ApplyBouncesTogether(Creature* creatures, std::size_t n,
             s.done[j] = 0;
         }
         everyone.ArriveAndWait();
-        // 6. Which of its higher creature's bounces each pair is.
+        // 6. Which of its higher creature's bounces each pair is, and its line of centres (which
+        // depends on the centres alone); and the creatures whose rows this thread bounces, in
+        // pass order.
         for (std::size_t q = pairsFrom(t); q < pairsFrom(t + 1); ++q) {
             s.rank[q] = highs[HighOf(sorted[q])]++;
+            s.lines[q] = LineOf(creatures[LowOf(sorted[q])], creatures[HighOf(sorted[q])]);
+        }
+        std::vector<std::uint32_t>& rows = mine.rows;
+        rows.clear();
+        for (std::size_t c = 0; c < n; ++c) {
+            if (rowStart[c] != rowStart[c + 1] && rowsOwner(c) == t) {
+                rows.push_back(static_cast<std::uint32_t>(c));
+            }
         }
         everyone.ArriveAndWait();
         // 7. This thread's rows in pass order, a few at once: each pair is bounced once the
@@ -319,12 +428,12 @@ bool ApplyBouncesTogether(Creature* creatures, std::size_t n,
             std::size_t at, end;
             bool begun;
         };
-        // Rows are taken in batches of pairs: a thread bounces the rows that begin in its batch.
+        // Rows are opened a batch of pairs at a time.
         constexpr std::size_t kBatch = 64;
         constexpr std::size_t kOpenRows = 2 * kBatch;
         Row open[kOpenRows];
         std::size_t opened = 0;
-        bool more = true;
+        std::size_t nextRow = 0;
         unsigned idle = 0;
         for (;;) {
             bool moved = false;
@@ -337,49 +446,51 @@ bool ApplyBouncesTogether(Creature* creatures, std::size_t n,
                     row.begun = doneOf(lower).load(std::memory_order_acquire) == s.highs[lower];
                 }
                 if (row.begun) {
+                    // Nobody else bounces the lower creature once its row has begun: its
+                    // velocity is held in registers while the row goes on.
+                    Creature& a = creatures[lower];
+                    Extended vx = a.VX;
+                    Extended vy = a.VY;
                     for (; row.at < row.end; ++row.at) {
                         const std::uint32_t j = HighOf(sorted[row.at]);
                         if (doneOf(j).load(std::memory_order_acquire) != s.rank[row.at]) {
                             break;
                         }
-                        BouncePair(creatures[lower], creatures[j]);
+                        Creature& b = creatures[j];
+                        BounceAlong(vx, vy, b.VX, b.VY, s.lines[row.at]);
                         doneOf(j).store(s.rank[row.at] + 1, std::memory_order_release);
                         moved = true;
                     }
+                    a.VX = vx;
+                    a.VY = vy;
                 }
                 if (row.at < row.end) {
                     open[kept++] = row;
                 }
             }
             opened = kept;
-            if (more && opened < kBatch / 8) {
-                const std::size_t from = nextBatch.fetch_add(kBatch);
-                more = from < total;
-                std::size_t at = from;
-                while (at > 0 && at < total && LowOf(sorted[at - 1]) == LowOf(sorted[at])) {
-                    ++at;  // the row begun before belongs to the batch before
-                }
-                while (at < total && at < from + kBatch) {
-                    std::size_t end = at + 1;
-                    while (end < total && LowOf(sorted[end]) == LowOf(sorted[at])) {
-                        ++end;
-                    }
+            if (nextRow < rows.size() && opened < kBatch / 8) {
+                // At most kBatch / 8 + kBatch rows open: each holds a pair.
+                for (std::size_t pairs = 0; pairs < kBatch && nextRow < rows.size(); ++nextRow) {
+                    const std::uint32_t lower = rows[nextRow];
+                    const std::size_t at = rowStart[lower];
+                    const std::size_t end = rowStart[lower + 1];
                     open[opened++] = {at, end, false};
-                    PrefetchForBounce(creatures[LowOf(sorted[at])]);
+                    PrefetchForBounce(creatures[lower]);
                     for (std::size_t q = at; q < end; ++q) {
                         PrefetchForBounce(creatures[HighOf(sorted[q])]);
                     }
-                    at = end;
+                    pairs += end - at;
                 }
                 moved = true;
             }
-            if (opened == 0 && !more) {
+            if (opened == 0 && nextRow >= rows.size()) {
                 break;
             }
             if (moved) {
                 idle = 0;
             } else if (++idle < 1024) {
-                Pause();
+                PauseInWait();
             } else {
                 std::this_thread::yield();
             }

@@ -15,25 +15,42 @@ namespace tirhan {
 
 class WorkPool;
 
-// Each of the pair takes over the other's velocity component along the line of centres and keeps
-// its own tangential one; centres 0 apart count as 0.1 apart.
-inline void BouncePair(Creature& a, Creature& b) {
+// The unit vector from b's centre to a's (LineOfCentres), which a bounce of the two exchanges
+// velocities along; centres 0 apart count as 0.1 apart. It depends on the centres alone, which no
+// bounce moves, so a pass may find it for every pair before it bounces any.
+inline LineOfCentres LineOf(const Creature& a, const Creature& b) {
     const Extended dx = static_cast<Extended>(a.X) - static_cast<Extended>(b.X);
     const Extended dy = static_cast<Extended>(a.Y) - static_cast<Extended>(b.Y);
     Extended d = std::sqrt(dx * dx + dy * dy);
     if (d == 0) {
         d = 0.1L;
     }
-    const Extended nx = (static_cast<Extended>(a.X) - static_cast<Extended>(b.X)) / d;
-    const Extended ny = (static_cast<Extended>(a.Y) - static_cast<Extended>(b.Y)) / d;
-    const Extended pa = ny * a.VY + nx * a.VX;
-    const Extended ta = ny * a.VX - nx * a.VY;
-    const Extended pb = ny * b.VY + nx * b.VX;
-    const Extended tb = ny * b.VX - nx * b.VY;
-    a.VX = nx * pb + ny * ta;
-    a.VY = ny * pb - nx * ta;
-    b.VX = nx * pa + ny * tb;
-    b.VY = ny * pa - nx * tb;
+    return {(static_cast<Extended>(a.X) - static_cast<Extended>(b.X)) / d,
+            (static_cast<Extended>(a.Y) - static_cast<Extended>(b.Y)) / d};
+}
+
+// Each of a pair with velocities (aVX, aVY) and (bVX, bVY) takes over the other's velocity
+// component along `line` (LineOf(a, b)) and keeps its own tangential one.
+inline void BounceAlong(Extended& aVX, Extended& aVY, Extended& bVX, Extended& bVY,
+                        LineOfCentres line) {
+    const Extended nx = line.nx;
+    const Extended ny = line.ny;
+    const Extended pa = ny * aVY + nx * aVX;
+    const Extended ta = ny * aVX - nx * aVY;
+    const Extended pb = ny * bVY + nx * bVX;
+    const Extended tb = ny * bVX - nx * bVY;
+    aVX = nx * pb + ny * ta;
+    aVY = ny * pb - nx * ta;
+    bVX = nx * pa + ny * tb;
+    bVY = ny * pa - nx * tb;
+}
+inline void BounceAlong(Creature& a, Creature& b, LineOfCentres line) {
+    BounceAlong(a.VX, a.VY, b.VX, b.VY, line);
+}
+
+// One bounce of the pair.
+inline void BouncePair(Creature& a, Creature& b) {
+    BounceAlong(a, b, LineOf(a, b));
 }
 
 // Asks for the part of `c` that a bounce reads and writes to be brought into the cache (a record
@@ -65,18 +82,19 @@ inline std::uint32_t HighOf(std::uint32_t key) {
 // at each one. Pass order is row after row, the rows upwards, so a creature's bounces are first
 // those where it is the higher of the pair, in the order of their rows, then its own row. Before
 // the bouncing starts, every pair learns which of its higher creature's bounces it is (its rank),
-// and every creature how many such bounces it has; each creature counts those done. The rows are
-// handed out in pass order, a batch at a time, to whichever thread asks; a thread keeps the rows
-// of a few batches open and bounces each row in pass order: it begins row i once all of creature
-// i's bounces as the higher are done, and bounces the pair (i, j) once exactly `rank` of j's are,
-// then counts it (a release that the next one's wait acquires); a row that has to wait lets the
-// thread's other open rows on. So every bounce sees its two creatures exactly as the plain order
-// leaves them, and no later bounce of either begins before it ends. Nobody waits for ever: the
-// lowest row not yet done is open (batches are handed out in order), its thread keeps trying it,
-// and it waits only for bounces in rows below it, which are done.
+// and every creature how many such bounces it has; each creature counts those done. Each thread
+// takes its rows in pass order, a batch at a time, keeps the rows of a few batches open and
+// bounces each row in pass order: it begins row i once all of creature i's bounces as the higher
+// are done, and bounces the pair (i, j) once exactly `rank` of j's are, then counts it (a release
+// that the next one's wait acquires); a row that has to wait lets the thread's other open rows
+// on. So every bounce sees its two creatures exactly as the plain order leaves them, and no later
+// bounce of either begins before it ends. Nobody waits for ever: the lowest row not yet done is
+// its thread's lowest, so it is open (each thread opens its rows in order), its thread keeps
+// trying it, and it waits only for bounces in rows below it, which are done.
 bool ApplyBouncesTogether(Creature* creatures, std::size_t n,
                           std::span<const std::vector<std::uint32_t>* const> lists,
-                          std::size_t threads, BounceScratch& scratch, WorkPool& pool);
+                          std::size_t threads, BounceScratch& scratch, WorkPool& pool,
+                          std::span<const std::uint32_t> places = {});
 
 // The pairs of every list in `lists` (PairKey, each pair once, `n` creatures) in pass order, into
 // `keys`: spread by rows over a few spans a thread, and the spans sorted, on up to `threads`
@@ -84,6 +102,20 @@ bool ApplyBouncesTogether(Creature* creatures, std::size_t n,
 void SortPairsTogether(std::span<const std::vector<std::uint32_t>* const> lists, std::size_t n,
                        std::size_t threads, std::vector<std::uint32_t>& keys,
                        BounceScratch& scratch, WorkPool& pool);
+
+// Bounces `pairs` (PairKey, in pass order) one after another, along their lines of centres
+// `lines` (one a pair) or, when null, each found as it goes.
+void BounceSorted(Creature* creatures, std::span<const std::uint32_t> pairs,
+                  const LineOfCentres* lines = nullptr);
+
+// Bounces the pairs of every list in `lists` (PairKey, in any order, each pair once) one after
+// another in pass order on the calling thread, while `threads` - 1 threads of `pool` at once sort
+// spans of rows ahead of it and find the pairs' lines of centres (so the calling thread only
+// exchanges velocities); where they fall behind, or the pool is taken, it prepares the spans
+// itself. The bytes are those of BounceSorted on the pairs in pass order.
+void BounceInPassOrder(Creature* creatures, std::size_t n,
+                       std::span<const std::vector<std::uint32_t>* const> lists,
+                       std::size_t threads, BounceScratch& scratch, WorkPool& pool);
 
 // Sorts pair keys ascending (pass order) with `spare` and `counts` as working memory.
 void SortPairs(std::vector<std::uint32_t>& keys, std::vector<std::uint32_t>& spare,

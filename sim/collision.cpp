@@ -93,8 +93,10 @@ private:
     static constexpr std::size_t kLaidPerThread = 2048;
     // Below this many bounces per thread they are faster one after another.
     static constexpr std::size_t kBouncesPerThread = 2048;
-    // Below this many bounces sorting them on one thread is faster than sharing the sort out.
-    static constexpr std::size_t kSortedTogetherFrom = 65536;
+    // Below this many bounces preparing them on other threads for the one that bounces them
+    // gains too little to pay for the threads that the system is slow to give a core to: on a
+    // busy machine the bounces of the spread world of 10000 (some 35000) took twice as long.
+    static constexpr std::size_t kPreparedAheadFrom = 65536;
 
     // The creatures in slots [first, last) with their candidates; gives how many candidates
     // were looked at.
@@ -227,8 +229,8 @@ private:
         BouncePace& pace = g_.paces[std::bit_width(total)];
         const auto start = std::chrono::steady_clock::now();
         const bool together =
-            pace.Together() &&
-            ApplyBouncesTogether(w_.Creatures.data(), n_, lists, threads, g_.apply, pool_);
+            pace.Together() && ApplyBouncesTogether(w_.Creatures.data(), n_, lists, threads,
+                                                    g_.apply, pool_, g_.slotOf);
         if (!together) {
             ApplyOneAfterAnother(shares, threads);
         }
@@ -236,35 +238,27 @@ private:
         pace.Took(together, total, took.count());
     }
 
-    // The pairs of g_.lists one after another in pass order; many of them sorted into it on up to
-    // `threads` threads.
+    // The pairs of g_.lists one after another in pass order; many of them with the calling thread
+    // bouncing while up to `threads` - 1 others sort and prepare the pairs ahead of it.
     void ApplyOneAfterAnother(std::size_t shares, std::size_t threads) {
         const std::vector<const std::vector<std::uint32_t>*>& lists = g_.lists;
+        Creature* const cs = w_.Creatures.data();
         std::size_t total = 0;
         for (const auto* list : lists) {
             total += list->size();
         }
-        if (shares > 0 && threads >= 2 && total >= kSortedTogetherFrom) {
-            SortPairsTogether(lists, n_, threads, g_.bounces, g_.apply, pool_);
-        } else {
-            if (shares > 0) {
-                g_.bounces.clear();
-                for (const auto* list : lists) {
-                    g_.bounces.insert(g_.bounces.end(), list->begin(), list->end());
-                }
-            }
-            SortPairs(g_.bounces, g_.sorted, g_.counts);
+        if (threads >= 2 && total >= kPreparedAheadFrom) {
+            BounceInPassOrder(cs, n_, lists, threads, g_.apply, pool_);
+            return;
         }
-        // The higher creatures lie anywhere in memory: each is asked for a few bounces ahead.
-        constexpr std::size_t kAhead = 8;
-        const std::uint32_t* const pairs = g_.bounces.data();
-        const std::size_t count = g_.bounces.size();
-        for (std::size_t k = 0; k < count; ++k) {
-            if (k + kAhead < count) {
-                PrefetchForBounce(w_.Creatures[HighOf(pairs[k + kAhead])]);
+        if (shares > 0) {
+            g_.bounces.clear();
+            for (const auto* list : lists) {
+                g_.bounces.insert(g_.bounces.end(), list->begin(), list->end());
             }
-            BouncePair(w_, LowOf(pairs[k]), HighOf(pairs[k]));
         }
+        SortPairs(g_.bounces, g_.sorted, g_.counts);
+        BounceSorted(cs, g_.bounces);
     }
 
     void Measure() {
@@ -388,6 +382,7 @@ private:
         // Each slot's entries depend on its creature alone: shared out in runs of slots.
         g_.items.resize(n_);
         g_.before.resize(n_);
+        g_.slotOf.resize(n_);
         if (packed_) {
             PadPacked();
         } else if (wide_) {
@@ -501,6 +496,7 @@ private:
             const Creature& c = cs[i];
             g_.items[slot] = {c.X, c.Y, c.Size, i};
             g_.before[slot] = places[i];
+            g_.slotOf[i] = static_cast<std::uint32_t>(slot);
         }
         if (packed_) {
             LayPacked(first, last);

@@ -8,8 +8,15 @@
 #include <vector>
 
 #include "sim/contact_matrix.h"
+#include "sim/numbers.h"
 
 namespace tirhan {
+
+// The unit vector from the higher creature's centre to the lower's of a pair to bounce
+// (sim/bounces.h).
+struct LineOfCentres {
+    Extended nx, ny;
+};
 
 // Working memory of applying a collision pass's bounces on several threads (sim/bounces.h).
 // Holds no state of the world.
@@ -18,11 +25,15 @@ struct BounceScratch {
     std::vector<std::uint32_t> spanStart;     // where each span begins in keys, and the end
     std::vector<std::uint32_t> keys, sorted;  // every pair: by span, then in pass order
     std::vector<std::uint32_t> rank;          // by sorted pair: which bounce of its higher it is
+    std::vector<LineOfCentres> lines;         // by sorted pair: its line of centres
     std::vector<std::uint32_t> done, highs;   // by creature: bounces as the higher, done and all
     std::vector<std::uint32_t> highCount;     // by part of the sorted pairs, then creature
+    std::vector<std::uint32_t> rowStart;      // by creature: where its row begins in sorted
+    std::vector<std::uint32_t> ready;         // by span: sorted, with its lines (BounceInPassOrder)
     // What each thread works with, a cache line of its own.
     struct alignas(64) Thread {
         std::vector<std::uint32_t> start, at, counts;
+        std::vector<std::uint32_t> rows;  // the creatures whose rows it bounces, ascending
     };
     std::vector<Thread> threads;
     std::vector<std::vector<std::uint32_t>> spanCounts;  // SortPairsTogether: by span
@@ -38,7 +49,7 @@ struct BounceScratch {
 // judged by the mean of its passes. Either way gives the same bytes.
 class BouncePace {
 public:
-    static constexpr unsigned kTryAgainFirst = 8;
+    static constexpr unsigned kTryAgainFirst = 64;
     static constexpr unsigned kTryAgainMost = 1024;
     static constexpr unsigned kTryPasses = 3;  // how many passes a try of the slower way lasts
     // Whether the next pass's bounces go on several threads: each way is tried first once.
@@ -62,6 +73,7 @@ struct CollisionScratch {
         std::uint32_t index;
     };
     std::vector<std::uint32_t> order;   // creature indices in sweep order
+    std::vector<std::uint32_t> slotOf;  // by creature: its place in that order
     std::vector<std::uint32_t> sorted;  // the same half-way through sorting
     std::vector<std::uint32_t> counts;
     std::vector<std::int64_t> bandOf;          // by creature

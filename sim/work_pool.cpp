@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace tirhan {
 
@@ -22,6 +23,27 @@ std::size_t ThreadsFor(std::size_t work, std::size_t perThread) {
     }
     return std::min<std::size_t>(wanted, UsableCores());
 }
+
+namespace {
+
+// Spins until done() or `spinFor` has passed; gives done().
+template <class Done>
+bool SpinUntil(Done done, std::chrono::microseconds spinFor) {
+    const auto until = std::chrono::steady_clock::now() + spinFor;
+    for (;;) {
+        for (int k = 0; k < 64; ++k) {
+            if (done()) {
+                return true;
+            }
+            PauseInWait();
+        }
+        if (std::chrono::steady_clock::now() >= until) {
+            return done();
+        }
+    }
+}
+
+}  // namespace
 
 WorkPool& WorkPool::Shared() {
     static WorkPool pool;
@@ -76,7 +98,11 @@ void WorkPool::RunHeld(std::size_t count, std::size_t threads,
     job_ = &job;
     count_ = count;
     next_ = 1;
+    joined_ = 1;
+    wanted_ = threads;
+    unfinished_.store(count - 1, std::memory_order_relaxed);
     ++round_;
+    published_.store(round_, std::memory_order_release);
     if (threads >= count) {
         wake_.notify_all();  // a job for every thread: RunTogether needs them all
     } else {
@@ -90,6 +116,13 @@ void WorkPool::RunHeld(std::size_t count, std::size_t threads,
     job(0);
     lock.lock();
     Drain(lock);
+    if (next_ < count_ || running_ != 0) {
+        // The last jobs take about as long as the others: waiting for them by sleeping would
+        // add the time a sleeping core takes to wake.
+        lock.unlock();
+        SpinUntil([this] { return unfinished_.load(std::memory_order_acquire) == 0; }, kSpinFor);
+        lock.lock();
+    }
     done_.wait(lock, [this] { return next_ >= count_ && running_ == 0; });
     job_ = nullptr;
 }
@@ -102,6 +135,7 @@ void WorkPool::Drain(std::unique_lock<std::mutex>& lock) {
         (*job_)(k);
         lock.lock();
         --running_;
+        unfinished_.fetch_sub(1, std::memory_order_release);
     }
     if (running_ == 0) {
         done_.notify_all();
@@ -111,12 +145,21 @@ void WorkPool::Drain(std::unique_lock<std::mutex>& lock) {
 void WorkPool::Work(std::size_t seen) {
     std::unique_lock<std::mutex> lock(lock_);
     for (;;) {
+        if (!stopping_ && round_ == seen) {
+            // The next round of a pass often follows within microseconds: a while spent
+            // looking for it spares the wake of a sleeping core.
+            lock.unlock();
+            SpinUntil([&] { return published_.load(std::memory_order_acquire) != seen; }, kSpinFor);
+            lock.lock();
+        }
         wake_.wait(lock, [&] { return stopping_ || round_ != seen; });
         if (stopping_) {
             return;
         }
         seen = round_;
-        if (job_ != nullptr) {
+        // Only as many threads as the caller asked for take part; the others look on.
+        if (job_ != nullptr && joined_ < wanted_) {
+            ++joined_;
             Drain(lock);
         }
     }

@@ -2,6 +2,8 @@
 // starting threads each tick.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -21,6 +23,13 @@ unsigned UsableCores();
 // `perThread` units on: work / perThread, at most the usable cores; 1 (the calling thread alone)
 // below two threads' worth, without asking for the cores.
 std::size_t ThreadsFor(std::size_t work, std::size_t perThread);
+
+// A moment's pause in a wait for another thread, easing the core meanwhile.
+inline void PauseInWait() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
 
 class WorkPool {
 public:
@@ -65,7 +74,14 @@ private:
     std::size_t count_ = 0;
     std::size_t next_ = 0;
     std::size_t running_ = 0;
+    std::size_t joined_ = 0;  // threads taking part in the round, the caller's among them
+    std::size_t wanted_ = 0;  // how many threads the round may take
     bool stopping_ = false;
+    // What follows is read without the lock by threads that look for a new round, or for the
+    // end of one, before they sleep: kSpinFor at most.
+    static constexpr std::chrono::microseconds kSpinFor{200};
+    std::atomic<std::size_t> published_{0};   // round_
+    std::atomic<std::size_t> unfinished_{0};  // jobs of the round not yet ended
 };
 
 }  // namespace tirhan

@@ -134,6 +134,105 @@ TEST_P(BouncesTogetherTest, GiveTheBytesOfBouncingInPassOrder) {
     }
 }
 
+// However the rows are dealt to the threads by the creatures' places: in index order, reversed,
+// and shuffled as the sweep's order shuffles them, so that most bounces wait for another thread.
+TEST_P(BouncesTogetherTest, GiveTheSameBytesWhereverTheCreaturesArePlaced) {
+    const Case& c = GetParam();
+    std::mt19937_64 gen(c.creatures * 43 + static_cast<std::size_t>(c.pairs));
+    const std::vector<Creature> start = RandomCreatures(c.creatures, gen);
+    const std::vector<std::uint32_t> keys = PairsOf(c, gen);
+    std::vector<Creature> plain = start;
+    std::vector<std::uint32_t> sorted = keys;
+    std::vector<std::uint32_t> spare, counts;
+    SortPairs(sorted, spare, counts);
+    for (const std::uint32_t key : sorted) {
+        BouncePair(plain[LowOf(key)], plain[HighOf(key)]);
+    }
+    std::vector<std::vector<std::uint32_t>> lists(c.lists);
+    for (const std::uint32_t key : keys) {
+        lists[gen() % c.lists].push_back(key);
+    }
+    std::vector<const std::vector<std::uint32_t>*> pointers;
+    for (const auto& list : lists) {
+        pointers.push_back(&list);
+    }
+    std::vector<std::uint32_t> identity(c.creatures);
+    for (std::size_t k = 0; k < identity.size(); ++k) {
+        identity[k] = static_cast<std::uint32_t>(k);
+    }
+    std::vector<std::uint32_t> reversed(identity.rbegin(), identity.rend());
+    std::vector<std::uint32_t> shuffled = identity;
+    std::shuffle(shuffled.begin(), shuffled.end(), gen);
+    WorkPool pool;
+    BounceScratch scratch;
+    // Few threads: with places that part every pair between two threads, each bounce waits for
+    // another thread, and a machine busy with other work makes that slow.
+    for (const auto* places : {&identity, &reversed, &shuffled}) {
+        for (const std::size_t threads : {2, 5}) {
+            std::vector<Creature> together = start;
+            ASSERT_TRUE(ApplyBouncesTogether(together.data(), together.size(), pointers, threads,
+                                             scratch, pool, *places));
+            for (std::size_t k = 0; k < together.size(); ++k) {
+                ASSERT_TRUE(testing::SameCreature(together[k], plain[k]))
+                    << c.name << ", " << threads << " threads, places "
+                    << (places == &identity   ? "in order"
+                        : places == &reversed ? "reversed"
+                                              : "shuffled")
+                    << ", creature " << k;
+            }
+        }
+    }
+}
+
+// Bounced in pass order by the calling thread while the others prepare the spans ahead, and
+// BounceSorted with and without the lines of centres found first: the bytes of BouncePair.
+TEST_P(BouncesTogetherTest, BouncedInPassOrderWithLinesFoundAheadAsOneByOne) {
+    const Case& c = GetParam();
+    std::mt19937_64 gen(c.creatures * 59 + static_cast<std::size_t>(c.pairs));
+    const std::vector<Creature> start = RandomCreatures(c.creatures, gen);
+    const std::vector<std::uint32_t> keys = PairsOf(c, gen);
+    std::vector<Creature> plain = start;
+    std::vector<std::uint32_t> sorted = keys;
+    std::vector<std::uint32_t> spare, counts;
+    SortPairs(sorted, spare, counts);
+    for (const std::uint32_t key : sorted) {
+        BouncePair(plain[LowOf(key)], plain[HighOf(key)]);
+    }
+    const auto expectPlain = [&](const std::vector<Creature>& got, const std::string& how) {
+        for (std::size_t k = 0; k < got.size(); ++k) {
+            ASSERT_TRUE(testing::SameCreature(got[k], plain[k]))
+                << c.name << ", " << how << ", creature " << k;
+        }
+    };
+    {
+        std::vector<Creature> rows = start;
+        BounceSorted(rows.data(), sorted);
+        expectPlain(rows, "row by row");
+        std::vector<LineOfCentres> lines;
+        for (const std::uint32_t key : sorted) {
+            lines.push_back(LineOf(start[LowOf(key)], start[HighOf(key)]));
+        }
+        std::vector<Creature> along = start;
+        BounceSorted(along.data(), sorted, lines.data());
+        expectPlain(along, "lines found first");
+    }
+    std::vector<std::vector<std::uint32_t>> lists(c.lists);
+    for (const std::uint32_t key : keys) {
+        lists[gen() % c.lists].push_back(key);
+    }
+    std::vector<const std::vector<std::uint32_t>*> pointers;
+    for (const auto& list : lists) {
+        pointers.push_back(&list);
+    }
+    WorkPool pool;
+    BounceScratch scratch;
+    for (const std::size_t threads : {2, 4, 15, 3}) {
+        std::vector<Creature> ahead = start;
+        BounceInPassOrder(ahead.data(), ahead.size(), pointers, threads, scratch, pool);
+        expectPlain(ahead, std::to_string(threads) + " threads");
+    }
+}
+
 // The pairs sorted into pass order by several threads, span by span, are those sorted alone.
 TEST_P(BouncesTogetherTest, SortedTogetherAsAlone) {
     const Case& c = GetParam();
