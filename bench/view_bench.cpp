@@ -7,31 +7,17 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <cstdint>
 
+#include "tests/noise_picture.h"
 #include "ui/world_view.h"
 
 namespace {
 
 using namespace tirhan::ui;
 
-// A picture of the scene's size with no two neighbours alike.
-QImage Noise() {
-    QImage picture(639, 461, QImage::Format_RGB32);
-    std::uint32_t state = 12345;
-    for (int y = 0; y < picture.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < picture.width(); ++x) {
-            state = state * 1664525u + 1013904223u;
-            row[x] = 0xff000000u | (state >> 8);
-        }
-    }
-    return picture;
-}
-
 // Range 0: 0 one drawImage, 1 DrawScene; range 1: the view's width.
 void BM_DrawScene(benchmark::State& state) {
-    const QImage scene = Noise();
+    const QImage scene = tirhan::testing::NoisePicture();
     const int width = static_cast<int>(state.range(1));
     const QRect place(12, 64, width, width * 460 / 639 + 1);
     QImage store(place.right() + 400, place.bottom() + 12, QImage::Format_RGB32);

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "tests/main_window_support.h"
+#include "tests/noise_picture.h"
 #include "ui/creature_panel.h"
 #include "ui/main_window.h"
 #include "ui/observation_body.h"
@@ -168,15 +169,7 @@ void SceneViewTest::bandsDrawAsOneDrawing_data() {
 void SceneViewTest::bandsDrawAsOneDrawing() {
     QFETCH(QSize, view);
     QFETCH(int, format);
-    QImage scene(639, 461, QImage::Format_RGB32);
-    std::uint32_t state = 12345;
-    for (int y = 0; y < scene.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(scene.scanLine(y));
-        for (int x = 0; x < scene.width(); ++x) {
-            state = state * 1664525u + 1013904223u;
-            row[x] = 0xff000000u | (state >> 8);
-        }
-    }
+    const QImage scene = tirhan::testing::NoisePicture();
     const SceneFit fit = FitScene(WorldView::kShown, view);
     const QPoint offset(7, 33);
     const auto drawn = [&](bool bands) {
