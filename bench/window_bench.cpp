@@ -216,6 +216,53 @@ void BM_WindowsCpuAt64(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowsCpuAt64)->Arg(96)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// One synchronous repaint of a part of the two windows (its paint and Qt's work around it, the
+// copy to the screen included) in processor time of every thread, with the observation window
+// open at its size on a 1280 x 1024 screen and a creature selected: the simulation window's
+// picture (width 0), or the world in the observation window at its place there (width 1) or
+// made this wide (the height in the scene's shape: 639 shows it pixel for pixel, 1278 twice).
+// Parts are found by name, so that a build without the world's view runs the rest.
+void BM_Repaint(benchmark::State& state) {
+    Program& program = OpenBoth(&MenuCommands::N50Click);  // "64 такта в секунду"
+    StartRun(program, SeededWorld(96), RunMoments());
+    SimulationTimer& timer = program.form1()->Timer1();
+    timer.SetPaused(true);
+    for (int t = 0; t < 20; ++t) {
+        program.form1()->Timer1Timer();
+    }
+    const int width = static_cast<int>(state.range(0));
+    QWidget* part =
+        width == 0 ? program.form1()->PaintBox1()
+                   : program.feed()->Observer().findChild<QWidget*>(QStringLiteral("WorldView"));
+    if (part == nullptr) {
+        timer.setInterval(0);
+        state.SkipWithError("no world in the observation window");
+        return;
+    }
+    if (width > 1) {
+        part->setFixedSize(width, width * 460 / 639);
+    }
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        part->repaint();
+    }
+    if (width > 1) {
+        part->setMinimumSize(0, 0);
+        part->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    timer.setInterval(0);
+    state.SetLabel(QStringLiteral("%1 x %2").arg(part->width()).arg(part->height()).toStdString());
+}
+BENCHMARK(BM_Repaint)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(639)
+    ->Arg(900)
+    ->Arg(1278)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
 // Keeps what the console shows and remembers the time of one tick per benchmark and population,
 // the median when there are repetitions.
 class RateReporter : public bench::FigureReporter {

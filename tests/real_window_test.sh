@@ -864,6 +864,24 @@ inside_of() {
   HEIGHT=$(awk '/^ *Height/ {print $NF}' <<<"$info")
 }
 
+# With the world running, its picture in the simulation window moves on wherever it can be seen:
+# two shots a second apart differ in the simulation window's world rows left of LIMIT_X (the
+# screen's width when nothing covers them).
+world_moves_where_seen() {
+  local id=$1 limit_x=$2 what=$3 name=$4 changed
+  inside_of "$id"
+  local x=$X y=$((Y + 20)) w=$((limit_x - X < WIDTH ? limit_x - X : WIDTH)) h=430
+  shot "$name-1"
+  sleep 1
+  shot "$name-2"
+  changed=$("$probe" --changed "$session/$name-1.png" "$session/$name-2.png" "$x" "$y" "$w" "$h")
+  if [ "$w" -ge 100 ] && [ "${changed:-0}" -gt 30 ]; then
+    pass "$label: $what: the world moves on in the simulation window ($changed pixels in ${w}x$h)"
+  else
+    fail "$label: $what: the simulation window shows a still world (${changed:-no} pixels changed in ${w}x$h)"
+  fi
+}
+
 observation_on_screen() {
   local size=$1 wm=$2 room=$3 display_file="$work/display-$1-${2:-plain}"
   local screen_w=${size%x*} screen_h=${size#*x}
@@ -986,6 +1004,26 @@ observation_on_screen() {
       else
         fail "$label: at its smallest ${fw}x${fh} with its frame, at $X,$Y"
       fi
+    fi
+    # Running again, the world window stays current whatever the observation window does: moved
+    # off it, minimised under a window manager, put away with Esc.
+    press "$obs_id" Pause
+    xdotool windowmove "$obs_id" $((screen_w - 150)) 0
+    sleep 1.5
+    world_moves_where_seen "$id" $((screen_w - 150)) "the observation window moved off it" moved-off
+    if [ -n "$wm" ]; then
+      xdotool windowminimize "$obs_id"
+      sleep 1.5
+      world_moves_where_seen "$id" "$screen_w" "the observation window minimised" minimised
+      xdotool windowactivate "$obs_id" 2>/dev/null
+      sleep 1
+    fi
+    press "$obs_id" Escape
+    sleep 1.5
+    if [ -z "$(windows_named "$pid" "Наблюдение")" ]; then
+      world_moves_where_seen "$id" "$screen_w" "the observation window put away" put-away
+    else
+      fail "$label: Esc leaves the observation window open"
     fi
     press "$id" ctrl+q
     expect_end "Ctrl+Q with the observation window at $size" "ctrl-q-$size"

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "tests/main_window_support.h"
+#include "tests/noise_picture.h"
 #include "ui/creature_panel.h"
 #include "ui/main_window.h"
 #include "ui/observation_body.h"
@@ -65,6 +66,8 @@ private slots:
     void fitKeepsShapeAndWholeFactors_data();
     void fitKeepsShapeAndWholeFactors();
     void viewShowsTheSimulationWindowsScene();
+    void bandsDrawAsOneDrawing_data();
+    void bandsDrawAsOneDrawing();
     void clickInTheViewSelectsAsInTheWindow();
     void viewRepaintsOnlyForANewScene();
     void bodyArrangedByRoom_data();
@@ -145,6 +148,54 @@ void SceneViewTest::viewShowsTheSimulationWindowsScene() {
     const QImage shown = Grabbed(view);
     const Creature& c = h.world().Creatures[1];
     QCOMPARE(shown.pixel(ViewPoint(fit, QPoint(c.X, c.Y))), scene.pixel(c.X, c.Y));
+}
+
+void SceneViewTest::bandsDrawAsOneDrawing_data() {
+    QTest::addColumn<QSize>("view");
+    QTest::addColumn<int>("format");
+    const int rgb = QImage::Format_RGB32;
+    const int premultiplied = QImage::Format_ARGB32_Premultiplied;
+    QTest::newRow("as at 1280 x 1024, smaller") << QSize(418, 295) << rgb;
+    QTest::newRow("the smallest view") << WorldView::kLeast << premultiplied;
+    QTest::newRow("just below the scene") << QSize(630, 460) << rgb;
+    QTest::newRow("the scene's own size") << QSize(639, 460) << premultiplied;
+    QTest::newRow("between one and two") << QSize(900, 641) << rgb;
+    QTest::newRow("between one and two, premultiplied") << QSize(901, 700) << premultiplied;
+    QTest::newRow("twice, with margins") << QSize(1340, 970) << rgb;
+    QTest::newRow("a projector's full screen") << QSize(1590, 1010) << premultiplied;
+}
+
+// The view draws the picture in bands of rows (one drawing spread over Qt's worker threads costs
+// far more): on a picture of noise, where any other sampling shows, and on a backing store's part
+// with the clip and offset a paint event has, every pixel is the one drawing's.
+void SceneViewTest::bandsDrawAsOneDrawing() {
+    QFETCH(QSize, view);
+    QFETCH(int, format);
+    const QImage scene = tirhan::testing::NoisePicture();
+    const SceneFit fit = FitScene(WorldView::kShown, view);
+    const QPoint offset(7, 33);
+    const auto drawn = [&](bool bands) {
+        QImage store(view + QSize(20, 50), QImage::Format(format));
+        store.fill(Qt::magenta);
+        QPainter painter(&store);
+        painter.setClipRect(QRect(offset, view));
+        painter.translate(offset);
+        if (bands) {
+            DrawScene(painter, scene, WorldView::kShown, fit);
+        } else {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, !fit.whole);
+            painter.drawImage(fit.place, scene, QRect(QPoint(0, 0), WorldView::kShown));
+        }
+        return store;
+    };
+    QVERIFY(fit.place.height() > kBandRows);  // two bands at least
+    const QImage one = drawn(false);
+    QCOMPARE(drawn(true), one);
+    // The whole place drawn, to its first and last rows and columns.
+    const QRectF inside = fit.place.adjusted(1, 1, -1, -1).translated(offset);
+    for (const QPointF at : {inside.topLeft(), inside.bottomRight(), inside.center()}) {
+        QVERIFY(one.pixelColor(at.toPoint()) != QColor(Qt::magenta));
+    }
 }
 
 void SceneViewTest::clickInTheViewSelectsAsInTheWindow() {

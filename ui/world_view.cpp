@@ -54,6 +54,20 @@ SceneFit FitScene(QSize scene, QSize view) {
     return fit;
 }
 
+void DrawScene(QPainter& painter, const QImage& scene, QSize shown, const SceneFit& fit) {
+    const QRect source(QPoint(0, 0), shown);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !fit.whole);
+    // Each band is a clip of the same drawing, so that every row is sampled exactly as in one.
+    const QRect inside = fit.place.toAlignedRect();
+    for (int top = inside.top(); top <= inside.bottom(); top += kBandRows) {
+        painter.save();
+        painter.setClipRect(QRect(inside.left(), top, inside.width(), kBandRows),
+                            Qt::IntersectClip);
+        painter.drawImage(fit.place, scene, source);
+        painter.restore();
+    }
+}
+
 WorldView::WorldView(TForm1& form, QWidget* parent) : QWidget(parent), form_(form) {
     setObjectName(QStringLiteral("WorldView"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -88,8 +102,7 @@ void WorldView::paintEvent(QPaintEvent*) {
     for (const QRect& part : margins) {
         painter.fillRect(part, kMargin);
     }
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, !fit.whole);
-    painter.drawImage(fit.place, form_.SceneImage(), QRect(QPoint(0, 0), kShown));
+    DrawScene(painter, form_.SceneImage(), kShown, fit);
     if (const auto ring = form_.SceneRing()) {
         // As the simulation window rings it, scaled, its pens never thinner than there.
         const double f = fit.factor;

@@ -6,12 +6,15 @@
 // Owns: nothing but its paint costs. Touches: the simulation window (its scene, ring and click).
 #pragma once
 
+#include <QImage>
 #include <QPoint>
 #include <QRectF>
 #include <QSize>
 #include <QWidget>
 #include <cstdint>
 #include <optional>
+
+class QPainter;
 
 namespace tirhan::ui {
 
@@ -31,6 +34,13 @@ struct SceneFit {
 // little smaller rather than a smoothed one that fills the view.
 inline constexpr double kWholeFactorSlack = 0.06;
 SceneFit FitScene(QSize scene, QSize view);
+
+// Draws the top `shown` rows and columns of `scene` into `fit.place`, smoothed unless the factor
+// is whole, in bands of at most kBandRows rows: Qt spreads a smoothed picture of more rows over
+// worker threads, which at a view's size costs several times the processor time of drawing it on
+// one. Every row comes out as one drawImage of the whole picture draws it.
+inline constexpr int kBandRows = 64;
+void DrawScene(QPainter& painter, const QImage& scene, QSize shown, const SceneFit& fit);
 
 class WorldView : public QWidget {
 public:
