@@ -271,8 +271,14 @@ void SceneViewTest::viewRepaintsOnlyForANewScene() {
         }
         paused = view.Repaints();
     }
+    const std::uint64_t scenes = h.form().ScenesShown();
     QTest::qWait(300);
-    QCOMPARE(view.Repaints(), paused);
+    // A scene the simulation window still shows for the pause is one to show here too.
+    const auto shown = static_cast<int>(h.form().ScenesShown() - scenes);
+    QVERIFY2(view.Repaints() - paused <= shown,
+             qPrintable(QStringLiteral("%1 repaints paused, %2 new scenes")
+                            .arg(view.Repaints() - paused)
+                            .arg(shown)));
     // The picture is the scene the simulation window shows now.
     const SceneFit fit = view.Fit();
     QVERIFY(!fit.place.isEmpty());
