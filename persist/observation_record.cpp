@@ -356,10 +356,12 @@ bool ReadObservationRecord(Lines& lines, std::size_t creatures, ObservationRecor
                           Words("ObservationRecord", " не степень двойки"));
     }
     if (version > 1 && r.interval == 1) {
-        return lines.Fail("история с шагом образцов 1 пишется в версии 1");
+        return lines.Fail(
+            Words("ObservationRecord", "история с шагом образцов 1 пишется в версии 1"));
     }
     if (version > 1 && !std::has_single_bit(r.early)) {
-        return lines.Fail("частота первых образцов " + Number(r.early) + " не степень двойки");
+        return lines.Fail(Words("ObservationRecord", "частота первых образцов ") + Number(r.early) +
+                          Words("ObservationRecord", " не степень двойки"));
     }
     if (!lines.Numbers(events, 4, kCountMost)) {
         return false;

@@ -1017,6 +1017,18 @@
         <source>Конец прогона</source>
         <translation>End of run</translation>
     </message>
+    <message>
+        <source>Конца прогона %1 нет в папке опыта: она записана программой, которая концы прогонов не сохраняла. Начало прогона открыть можно.</source>
+        <translation>The end of run %1 is not in the lab folder: it was written by a program that did not keep the ends of runs. The start of the run can be opened.</translation>
+    </message>
+    <message>
+        <source>Прогон %1 ещё не закончен: его конец будет в папке опыта, когда прогон закончится.</source>
+        <translation>Run %1 has not finished yet: its end will be in the lab folder once the run finishes.</translation>
+    </message>
+    <message>
+        <source>Прогон %1 не закончен: опыт остановлен, не удался или ещё не запущен. Когда опыт продолжится и прогон закончится, его конец будет в папке опыта.</source>
+        <translation>Run %1 has not finished: the lab was paused, failed or has not been started. Once the lab goes on and the run finishes, its end will be in the lab folder.</translation>
+    </message>
 </context>
 <context>
     <name>MainMenu</name>
@@ -1448,6 +1460,14 @@
     <message>
         <source>не меньше </source>
         <translation>at least </translation>
+    </message>
+    <message>
+        <source>история с шагом образцов 1 пишется в версии 1</source>
+        <translation>a history with a sample step of 1 is written in version 1</translation>
+    </message>
+    <message>
+        <source>частота первых образцов </source>
+        <translation>the step of the first samples </translation>
     </message>
 </context>
 <context>

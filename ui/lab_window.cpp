@@ -503,19 +503,22 @@ bool LabWindow::OpenRunEnd(int index) {
     if (!QFileInfo(file).isFile()) {
         // The run's table lies in the folder once the run is done, after its end file.
         if (QFileInfo(folder.filePath(Q(SeriesName(i, plan_.total)))).isFile()) {
-            return Refuse(QStringLiteral("Конца прогона %1 нет в папке опыта: она записана "
-                                         "программой, которая концы прогонов не сохраняла. "
-                                         "Начало прогона открыть можно.")
+            return Refuse(Tr("LabWindow",
+                             "Конца прогона %1 нет в папке опыта: она записана "
+                             "программой, которая концы прогонов не сохраняла. "
+                             "Начало прогона открыть можно.")
                               .arg(index));
         }
         if (Running()) {
-            return Refuse(QStringLiteral("Прогон %1 ещё не закончен: его конец будет в папке "
-                                         "опыта, когда прогон закончится.")
+            return Refuse(Tr("LabWindow",
+                             "Прогон %1 ещё не закончен: его конец будет в папке "
+                             "опыта, когда прогон закончится.")
                               .arg(index));
         }
-        return Refuse(QStringLiteral("Прогон %1 не закончен: опыт остановлен, не удался или ещё "
-                                     "не запущен. Когда опыт продолжится и прогон закончится, "
-                                     "его конец будет в папке опыта.")
+        return Refuse(Tr("LabWindow",
+                         "Прогон %1 не закончен: опыт остановлен, не удался или ещё "
+                         "не запущен. Когда опыт продолжится и прогон закончится, "
+                         "его конец будет в папке опыта.")
                           .arg(index));
     }
     if (!window_.LoadPlanet(file)) {
