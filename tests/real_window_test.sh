@@ -714,6 +714,7 @@ reload_next_day() {
       sleep 0.5
       xdotool type --delay 10 "scene.bmp"
       xdotool key --clearmodifiers Return
+      wait_until_gone "$pid" "Сохранение картинки..."
       sleep 1
     fi
     if [ -f "$HOME/Pictures/scene.bmp" ]; then
@@ -729,6 +730,7 @@ reload_next_day() {
       shot picture-dialog-again
       xdotool type --delay 10 "scene.png"
       xdotool key --clearmodifiers Return
+      wait_until_gone "$pid" "Сохранение картинки..."
       sleep 1
     fi
     if [ "$(head -c 4 "$HOME/Pictures/scene.png" 2>/dev/null | tail -c 3)" = PNG ] &&
@@ -743,6 +745,8 @@ reload_next_day() {
       shot open-dialog
       xdotool type --delay 10 "lesson.yelt"
       xdotool key --clearmodifiers Return
+      # On a loaded machine the planet may take a while: keys go to the world only after.
+      wait_until_gone "$pid" "(Открыть|Open)"
       sleep 1
     fi
     if [ "$(windows_named "$pid" "Тирхан." | wc -l)" -eq 1 ]; then
