@@ -886,23 +886,39 @@ world_moves_where_seen() {
   fi
 }
 
-observation_on_screen() {
-  local size=$1 wm=$2 room=$3 display_file="$work/display-$1-${2:-plain}"
-  local screen_w=${size%x*} screen_h=${size#*x}
-  label="observation window at $size, ${wm:-no window manager}"
-  new_session "screen-$size-${wm:-plain}"
+# A screen of its own for a scenario: an X server of SIZE (its display number written to FILE),
+# with openbox on it when WM is openbox, made the display until close_screen. Sets the caller's
+# xvfb, wm_pid and old_display (declared local there).
+open_screen() {
+  local size=$1 wm=$2 display_file=$3 waited
   Xvfb -displayfd 3 -screen 0 "${size}x24" -noreset -nolisten tcp 3>"$display_file" \
     >"$session/xvfb.log" 2>&1 &
-  local xvfb=$! waited
+  xvfb=$!
+  old_display=$DISPLAY
+  wm_pid=""
   for waited in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
-  local old_display=$DISPLAY
   export DISPLAY=:$(cat "$display_file")
-  local wm_pid=""
   if [ -n "$wm" ]; then
     openbox >"$session/openbox.log" 2>&1 &
     wm_pid=$!
     sleep 1
   fi
+}
+
+close_screen() {
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+  export DISPLAY=$old_display
+}
+
+observation_on_screen() {
+  local size=$1 wm=$2 room=$3 display_file="$work/display-$1-${2:-plain}"
+  local screen_w=${size%x*} screen_h=${size#*x}
+  label="observation window at $size, ${wm:-no window manager}"
+  new_session "screen-$size-${wm:-plain}"
+  local xvfb wm_pid old_display
+  open_screen "$size" "$wm" "$display_file"
   local planet="$session/planet.yelt"
   "$sim" new --out "$planet" --seed 11 >/dev/null
   sed -i '19s/.*/1\r/' "$planet"
@@ -1036,10 +1052,7 @@ observation_on_screen() {
     shot no-observation-window
     stop_program
   fi
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-  wait "$xvfb" 2>/dev/null
-  export DISPLAY=$old_display
+  close_screen
 }
 
 # A lab folder of the command line opened in the lab window (Ctrl+K, Ctrl+O and its plan.ini) on
@@ -1050,16 +1063,8 @@ lab_run_end() {
   local size=$1 wm=$2 display_file="$work/display-lab-$1-${2:-plain}"
   label="lab run at its end, $size, ${wm:-no window manager}"
   new_session "lab-end-$size-${wm:-plain}"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -noreset -nolisten tcp 3>"$display_file" \
-    >"$session/xvfb.log" 2>&1 &
-  local xvfb=$! waited old_display=$DISPLAY wm_pid=""
-  for waited in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
-  export DISPLAY=:$(cat "$display_file")
-  if [ -n "$wm" ]; then
-    openbox >"$session/openbox.log" 2>&1 &
-    wm_pid=$!
-    sleep 1
-  fi
+  local xvfb wm_pid old_display
+  open_screen "$size" "$wm" "$display_file"
   local planet="$session/planet.yelt" folder="$session/lab" id lab_id obs_id start_at end_at
   "$sim" new --out "$planet" --seed 11 >/dev/null
   printf 'name = конец\nticks = 20000\nseed = 3\n[condition ровная]\n[condition отбор]\ncurve-left = 1\ncurve-peak = 20\ncurve-right = 80\n' >"$session/plan.ini"
@@ -1105,10 +1110,7 @@ lab_run_end() {
     press "$id" ctrl+q
     expect_end "Ctrl+Q after a run's end" ctrl-q-lab-end
   fi
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-  wait "$xvfb" 2>/dev/null
-  export DISPLAY=$old_display
+  close_screen
 }
 
 # The program in English (--language en) on a screen of each size, with and without a window
@@ -1119,18 +1121,8 @@ english_windows() {
   local size=$1 wm=$2 display_file="$work/display-en-$1-${2:-plain}"
   label="English at $size, ${wm:-no window manager}"
   new_session "english-$size-${wm:-plain}"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -noreset -nolisten tcp 3>"$display_file" \
-    >"$session/xvfb.log" 2>&1 &
-  local xvfb=$! waited
-  for waited in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
-  local old_display=$DISPLAY
-  export DISPLAY=:$(cat "$display_file")
-  local wm_pid=""
-  if [ -n "$wm" ]; then
-    openbox >"$session/openbox.log" 2>&1 &
-    wm_pid=$!
-    sleep 1
-  fi
+  local xvfb wm_pid old_display
+  open_screen "$size" "$wm" "$display_file"
   start_program --language en
   local id main_id obs_id about_id
   if id=$(wait_for_window "$pid" "Input..."); then
@@ -1166,10 +1158,7 @@ english_windows() {
     shot english-no-start-dialog
   fi
   stop_program
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-  wait "$xvfb" 2>/dev/null
-  export DISPLAY=$old_display
+  close_screen
 }
 
 new_session plain
